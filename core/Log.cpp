@@ -1,0 +1,6 @@
+#include "Log.h"
+
+void LogText (const juce::String& text)
+{
+    juce::Logger::writeToLog (text);
+}

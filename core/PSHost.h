@@ -1,0 +1,502 @@
+// The binary contract between the Zentha shell and an instrument module.
+//
+// Shell and module are built apart, so everything here is a fixed layout: the objects'
+// data fields sit at fixed byte offsets (checked below) and their operations at fixed
+// positions in the table of virtual operations. Declaration order is table order under
+// the Itanium C++ ABI, so never reorder, insert or remove an operation; a position the
+// contract leaves unused keeps a placeholder. A virtual destructor would take two table
+// entries under g++, so the objects declare none: the module object is released through
+// FreeModule and the host object through its first operation.
+//
+// Text the shell takes from the module is NUL-terminated 8-bit text, one character per
+// byte (U+0000 to U+00FF); text the shell hands to the module is NUL-terminated UTF-8.
+// Integers are 32-bit unless stated, bool is one byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <pthread.h>
+
+namespace juce { class Image; class CriticalSection; class String; }
+
+class PSHost;
+class InstrumentModule;
+class ModuleControl;
+
+namespace ModuleInterface
+{
+    // The host API level this shell implements; a resource file must declare the same.
+    constexpr int HostApiLevel = 9;
+
+    // Room for the edited text of a label in ModuleControl::payload, terminator included.
+    // Longer text is cut to fit; a module's label objects must provide this many bytes.
+    constexpr int LabelPayloadCapacity = 1024;
+
+    constexpr int NumJacks = 24;
+}
+
+//==============================================================================
+// Events the shell sends to InstrumentModule::HandleEvent. Value 0.0, a, b, c 0 and data
+// null unless stated.
+enum ModuleEvent : int
+{
+    FileDropped = 22,             // data: full path (UTF-8) of a file dropped on the editor
+    StateLoadBegin = 23,          // b: 1 while a host state or a command-line preset is restored
+    StateLoadEnd = 24,
+    KeyPressed = 37,              // value: 1.0 when still held; data: the key press; nonzero result consumes it
+    KeyboardKeyDown = 39,         // a: note
+    KeyboardKeyUp = 40,           // a: note
+    KeyboardNoteShownOn = 41,     // a: note, b: velocity, c: channel
+    KeyboardNoteShownOff = 42,    // as 41
+    MidiPanic = 43,
+    MPEModeChanged = 44,          // value: 1.0 when MPE mode is on
+    MPEPitchBendRangeChanged = 45,// value: range in semitones, 0 when not in use
+    MPEAssignmentsChanged = 46,
+    ThemeChanged = 47,            // data: theme name
+    QuestionAnswered = 48,        // value: 1.0 yes; data: tag
+    PropertiesChanged = 49,
+    ContextMenuOpening = 50,      // data: ContextMenuItems
+    ContextMenuItemChosen = 51,   // b: index of the chosen module item
+    TextEntered = 52,             // data: TextEntryRecord
+    EnvelopeChanged = 53,         // data: EnvelopeRecord
+    EditorResized = 54,           // b: width, c: height
+    TransportJumped = 55
+};
+
+// Events the shell sends to ModuleControl::HandleEvent.
+enum ControlEvent : int
+{
+    SoundPlayed = 11,
+    SoundStopped = 12,
+    ButtonPressed = 13,
+    ButtonDragEnter = 14,         // data: the other button's ModuleControl
+    ButtonDragExit = 15,          // data: the other button's ModuleControl
+    ButtonReleased = 16,
+    LabelTextChanged = 17,        // data: the text in payload
+    ScrollbarMoved = 18           // a: new start of the visible range
+};
+
+//==============================================================================
+// Records pointed to by the data argument of some events.
+struct ContextMenuItems
+{
+    const char** items;   // filled by the module, owned by the module
+    int32_t count;
+};
+
+struct TextEntryRecord
+{
+    const char* tag;
+    const char* text;
+};
+
+struct EnvelopeRecord
+{
+    double attackTime;
+    double decayTime;
+    double sustainLevel;
+    double releaseTime;
+    uint8_t flag;
+};
+
+//==============================================================================
+// A buffer of MIDI events: a run of events, each an int32 sample position, a uint16 length
+// n and n message bytes, in ascending sample position.
+struct PSMidiBuffer
+{
+    uint8_t* data;
+    int32_t capacity;
+    int32_t used;
+};
+
+// Walks the events of a PSMidiBuffer without copying them.
+class PSMidiBufferReader
+{
+public:
+    explicit PSMidiBufferReader (const PSMidiBuffer* buffer) noexcept
+        : pos (buffer != nullptr ? buffer->data : nullptr),
+          end (buffer != nullptr && buffer->data != nullptr ? buffer->data + buffer->used : nullptr) {}
+
+    // Returns false when no event is left; otherwise sets the event's fields.
+    bool Next (int32_t& samplePosition, const uint8_t*& bytes, int& length) noexcept
+    {
+        constexpr std::ptrdiff_t headerSize = sizeof (int32_t) + sizeof (uint16_t);
+        if (pos == nullptr || end - pos < headerSize)
+            return false;
+
+        int32_t position;
+        uint16_t size;
+        __builtin_memcpy (&position, pos, sizeof (position));
+        __builtin_memcpy (&size, pos + sizeof (int32_t), sizeof (size));
+        if (end - pos - headerSize < size)
+            return false;
+
+        samplePosition = position;
+        bytes = pos + headerSize;
+        length = size;
+        pos += headerSize + size;
+        return true;
+    }
+
+private:
+    const uint8_t* pos;
+    const uint8_t* end;
+};
+
+// One MIDI message, the argument of PSHost::SendMidiOut.
+struct PSMidiMessage
+{
+    union
+    {
+        uint8_t inlineBytes[8];   // the bytes themselves when length is at most 8
+        const uint8_t* bytes;     // otherwise a pointer to them
+    };
+    double timeStamp;
+    int32_t length;
+};
+
+//==============================================================================
+// The object a module creates for each of its controls. The shell calls the operations
+// below and reads or writes the data fields directly. Positions 51 and 52 depend on the
+// kind of control: see the kind classes after this one.
+class ModuleControl
+{
+public:
+    virtual void Unused00() {}                                                    //  0
+    virtual void SetHandle (int /*handle*/) {}                                    //  1
+    virtual void Unused02() {}                                                    //  2
+    virtual void Unused03() {}                                                    //  3
+    virtual void Unused04() {}                                                    //  4
+    virtual const char* GetValueText() { return nullptr; }                        //  5
+    virtual double GetValue() { return 0.0; }                                     //  6
+    virtual void Unused07() {}                                                    //  7
+    virtual void ValueChanged (double /*value*/, int, bool, bool) {}              //  8
+    virtual void Unused09() {}  virtual void Unused10() {}  virtual void Unused11() {}
+    virtual void Unused12() {}  virtual void Unused13() {}  virtual void Unused14() {}
+    virtual void Unused15() {}  virtual void Unused16() {}  virtual void Unused17() {}
+    virtual void Unused18() {}  virtual void Unused19() {}  virtual void Unused20() {}
+    virtual void Unused21() {}  virtual void Unused22() {}  virtual void Unused23() {}
+    virtual void Unused24() {}  virtual void Unused25() {}  virtual void Unused26() {}
+    virtual void Unused27() {}  virtual void Unused28() {}  virtual void Unused29() {}
+    virtual void Unused30() {}  virtual void Unused31() {}  virtual void Unused32() {}
+    virtual void Unused33() {}  virtual void Unused34() {}                        //  9-34
+    virtual void MouseMove (int /*x*/, int /*y*/, int /*modifiers*/) {}           // 35
+    virtual void MouseExit (int /*modifiers*/) {}                                 // 36
+    virtual void LeftMouseDown (int /*x*/, int /*y*/, int /*modifiers*/) {}       // 37
+    virtual void LeftMouseUp (int /*x*/, int /*y*/, int /*modifiers*/) {}         // 38
+    virtual void RightMouseDown (int /*x*/, int /*y*/, int /*modifiers*/) {}      // 39
+    virtual void RightMouseUp (int /*x*/, int /*y*/, int /*modifiers*/) {}        // 40
+    virtual void MouseDoubleClick (int /*x*/, int /*y*/, int /*modifiers*/) {}    // 41
+    virtual void Unused42() {}  virtual void Unused43() {}
+    virtual void Unused44() {}  virtual void Unused45() {}                        // 42-45
+    virtual void SetMPEEnabled (bool /*enabled*/) {}                              // 46
+    virtual void Unused47() {}                                                    // 47
+    virtual double GetMPEValue() { return 0.0; }                                  // 48
+    virtual void Unused49() {}                                                    // 49
+    virtual void HandleEvent (int /*event*/, double /*value*/, int /*a*/, int /*b*/,
+                              int /*c*/, const void* /*data*/) {}                 // 50
+
+    // ADSR envelope payload: four doubles 24 bytes apart.
+    struct EnvelopePayload
+    {
+        double attackTime;   uint8_t gap0[16];
+        double decayTime;    uint8_t gap1[16];
+        double sustainLevel; uint8_t gap2[16];
+        double releaseTime;
+    };
+
+    char name[512] {};                  // read once when the control is created
+    char displayName[696] {};           // read once when the control is created
+    int32_t lineBounds[4] {};           // lines: x, y, width, height, written by the shell
+    uint8_t unusedA[200] {};
+    uint8_t mpeEnabled = 0;             // set by the module
+    uint8_t mpeRelative = 0;            // written by the shell
+    uint8_t mpeAssignable = 0;          // set by the module
+    uint8_t unusedB = 0;
+    uint16_t mpeChangeMarks[16] {};     // written by the shell, one per MIDI channel
+    uint8_t unusedC[4] {};
+    double mpeMinimum = 0.0;
+    double mpeMaximum = 0.0;
+    double mpeAmount = 0.0;
+    double* mpeValues = nullptr;        // 16 doubles supplied by the module
+    uint8_t unusedD[16] {};
+
+    union Payload
+    {
+        char labelText[ModuleInterface::LabelPayloadCapacity];
+        int32_t scrollbarStart;
+        EnvelopePayload envelope;
+    } payload {};
+
+protected:
+    ModuleControl() = default;
+    ~ModuleControl() = default;
+};
+
+// Jack objects (module API level 0 and 1 hear of connections here).
+class ModuleJackControl : public ModuleControl
+{
+public:
+    virtual void JackConnected (ModuleControl* /*otherJack*/) {}                  // 51
+    virtual void JackDisconnected (int /*zero*/, bool /*userEdit*/) {}            // 52
+};
+
+// Multi-jack objects.
+class ModuleMultiJackControl : public ModuleControl
+{
+public:
+    virtual int AddJackRequested() { return 0; }                                  // 51
+    virtual bool RemoveJackRequested (int /*handle*/) { return true; }            // 52
+};
+
+// Label objects.
+class ModuleLabelControl : public ModuleControl
+{
+public:
+    virtual void Unused51() {}                                                    // 51
+    virtual void TextEdited (const char* /*text*/) {}                             // 52
+};
+
+// Canvas objects: the returned picture is drawn at the control's origin.
+class ModuleCanvasControl : public ModuleControl
+{
+public:
+    virtual void Unused51() {}                                                    // 51
+    virtual const juce::Image* RenderCanvas (int /*x*/, int /*y*/, int /*right*/, int /*bottom*/) { return nullptr; } // 52
+};
+
+//==============================================================================
+// The module object returned by GetModule.
+class InstrumentModule
+{
+public:
+    virtual void Unused00() {}                                                    //  0
+    virtual void Initialize() = 0;                                                //  1
+    virtual void Shutdown() = 0;                                                  //  2
+    virtual int HandleEvent (ModuleControl* control, int event, double value,
+                             int a, int b, int c, const void* data) = 0;          //  3
+    virtual const char* GetValueText (ModuleControl* control) = 0;                //  4
+    virtual const void* GetState (int* size) = 0;                                 //  5
+    virtual void SetState (const void* data, int size) = 0;                       //  6
+    virtual void ProcessSample() = 0;                                             //  7
+    virtual void Unused08() {}                                                    //  8
+    virtual void ApplyUndoState (const char* /*actionId*/, double /*value*/,
+                                 const void* /*data*/) {}                         //  9
+    virtual void ValueTextEntered (ModuleControl* /*control*/, double /*value*/,
+                                   const char* /*text*/) {}                       // 10
+    virtual void Unused11() {}                                                    // 11
+    virtual void Unused12() {}                                                    // 12
+    virtual ModuleControl* CreateCable (int /*cableType*/) { return nullptr; }    // 13
+    virtual void DeleteCable (ModuleControl* /*cable*/) {}                        // 14
+    virtual void Prepare (double /*sampleRate*/, int /*blockSize*/) {}            // 15
+    virtual void JackConnected (ModuleControl* /*jack*/, ModuleControl* /*other*/) {} // 16
+    virtual void JackDisconnected (ModuleControl* /*jack*/, bool /*userEdit*/) {} // 17
+    virtual void TimerCallback (int /*timerId*/) {}                               // 18
+    virtual void SetHostLevel (int /*level*/) {}                                  // 19
+
+protected:
+    InstrumentModule() = default;
+    ~InstrumentModule() = default;
+};
+
+//==============================================================================
+// The host object a module receives from GetModule and keeps for its whole life. The shell
+// defines the operations; a module only reads the data fields and calls the operations.
+// Operations from 4 on belong to families this shell offers step by step; a position not
+// yet offered does nothing.
+//
+// Positions of the families this shell does not offer yet, for the X-macro pattern.
+#define ZENTHA_UNOFFERED_SLOTS_4_TO_258(X) \
+    X(004) X(005) X(006) X(007) X(008) X(009) X(010) X(011) X(012) X(013) \
+    X(014) X(015) X(016) X(017) X(018) X(019) X(020) X(021) X(022) X(023) \
+    X(024) X(025) X(026) X(027) X(028) X(029) X(030) X(031) X(032) X(033) \
+    X(034) X(035) X(036) X(037) X(038) X(039) X(040) X(041) X(042) X(043) \
+    X(044) X(045) X(046) X(047) X(048) X(049) X(050) X(051) X(052) X(053) \
+    X(054) X(055) X(056) X(057) X(058) X(059) X(060) X(061) X(062) X(063) \
+    X(064) X(065) X(066) X(067) X(068) X(069) X(070) X(071) X(072) X(073) \
+    X(074) X(075) X(076) X(077) X(078) X(079) X(080) X(081) X(082) X(083) \
+    X(084) X(085) X(086) X(087) X(088) X(089) X(090) X(091) X(092) X(093) \
+    X(094) X(095) X(096) X(097) X(098) X(099) X(100) X(101) X(102) X(103) \
+    X(104) X(105) X(106) X(107) X(108) X(109) X(110) X(111) X(112) X(113) \
+    X(114) X(115) X(116) X(117) X(118) X(119) X(120) X(121) X(122) X(123) \
+    X(124) X(125) X(126) X(127) X(128) X(129) X(130) X(131) X(132) X(133) \
+    X(134) X(135) X(136) X(137) X(138) X(139) X(140) X(141) X(142) X(143) \
+    X(144) X(145) X(146) X(147) X(148) X(149) X(150) X(151) X(152) X(153) \
+    X(154) X(155) X(156) X(157) X(158) X(159) X(160) X(161) X(162) X(163) \
+    X(164) X(165) X(166) X(167) X(168) X(169) X(170) X(171) X(172) X(173) \
+    X(174) X(175) X(176) X(177) X(178) X(179) X(180) X(181) X(182) X(183) \
+    X(184) X(185) X(186) X(187) X(188) X(189) X(190) X(191) X(192) X(193) \
+    X(194) X(195) X(196) X(197) X(198) X(199) X(200) X(201) X(202) X(203) \
+    X(204) X(205) X(206) X(207) X(208) X(209) X(210) X(211) X(212) X(213) \
+    X(214) X(215) X(216) X(217) X(218) X(219) X(220) X(221) X(222) X(223) \
+    X(224) X(225) X(226) X(227) X(228) X(229) X(230) X(231) X(232) X(233) \
+    X(234) X(235) X(236) X(237) X(238) X(239) X(240) X(241) X(242) X(243) \
+    X(244) X(245) X(246) X(247) X(248) X(249) X(250) X(251) X(252) X(253) \
+    X(254) X(255) X(256) X(257) X(258)
+#define ZENTHA_UNOFFERED_SLOTS_261_TO_312(X) \
+    X(261) X(262) X(263) X(264) X(265) X(266) X(267) X(268) X(269) X(270) \
+    X(271) X(272) X(273) X(274) X(275) X(276) X(277) X(278) X(279) X(280) \
+    X(281) X(282) X(283) X(284) X(285) X(286) X(287) X(288) X(289) X(290) \
+    X(291) X(292) X(293) X(294) X(295) X(296) X(297) X(298) X(299) X(300) \
+    X(301) X(302) X(303) X(304) X(305) X(306) X(307) X(308) X(309) X(310) \
+    X(311) X(312)
+
+#define ZENTHA_UNOFFERED_SLOT(n) virtual void Slot##n();
+
+class PSHost
+{
+public:
+    // 0: frees what the object owns, then the object itself when deleteObject is set.
+    virtual void Destroy (bool deleteObject);
+    // 1: levels of an input jack at the current sample (sample value x 5).
+    virtual void GetInputJackValue (int jack, double* left, double* right);
+    // 2: levels written to an output jack at the current sample.
+    virtual void SetOutputJackValue (int jack, double left, double right);
+    // 3: the MIDI of the current sample, all stamped at position 0; null when there is none.
+    virtual const PSMidiBuffer* GetMidiInput();
+    // 4-258: application services and the control families.
+    ZENTHA_UNOFFERED_SLOTS_4_TO_258 (ZENTHA_UNOFFERED_SLOT)
+    // 259: queues a MIDI message at the current sample.
+    virtual void SendMidiOut (const PSMidiMessage* message);
+    // 260: the module's own oversampling factor.
+    virtual void SetOversampling (int factor);
+    // 261-312: the remaining families.
+    ZENTHA_UNOFFERED_SLOTS_261_TO_312 (ZENTHA_UNOFFERED_SLOT)
+
+    // A module may hold the audio lock to keep its own work from interleaving with a
+    // block: AudioLock holds a recursive pthread mutex at its start.
+    void LockAudio() noexcept   { pthread_mutex_lock (reinterpret_cast<pthread_mutex_t*> (AudioLock)); }
+    void UnlockAudio() noexcept { pthread_mutex_unlock (reinterpret_cast<pthread_mutex_t*> (AudioLock)); }
+
+    // The shell's own view of the lock, and the setter of HostFilePath; modules don't call these.
+    juce::CriticalSection& GetAudioLock() noexcept;
+    void SetHostFilePath (const juce::String& path);
+
+    void* Owner;                  // the instance hub; opaque to the module
+    int64_t CallCount;            // ProcessSample calls since the last preparation
+    bool CallParity;              // flips after every ProcessSample call
+    uint8_t unusedA[7];
+    double Tempo;                 // beats per minute
+    int32_t TimeSigNumerator;
+    int32_t TimeSigDenominator;
+    double SampleRate;            // the rate the module runs at, oversampling included
+    int32_t ReservedA;
+    int32_t ReservedB;
+    int32_t NumInputChannels;     // of the current block
+    int32_t NumOutputChannels;    // of the current block
+    int32_t ReservedC;
+    int32_t ReservedD;
+    double TimeInSeconds;         // play position of the block
+    double PpqPosition;           // play position of the block in quarter notes
+    int64_t SampleIndex;          // index in the block of the output sample being rendered
+    PSMidiBuffer* MidiOut;        // collects the module's MIDI output of the block
+    bool IsPlaying;
+    bool IsLoading;               // no block is rendered while set
+    uint8_t unusedB[6];
+    alignas (8) unsigned char AudioLock[48]; // held by the shell for every whole block
+    const char* HostFilePath;     // UTF-8 path of the file holding the host code
+    bool OutputHold;              // while set, oversampled output writes nothing
+    uint8_t unusedC[7];
+    double LastBlockStart;        // host position in samples of the previous block
+    int32_t LastBlockSize;        // sample count of the previous block
+    char LayoutName[1024];        // the layout last selected by the module
+    uint8_t unusedD[4];
+
+private:
+    friend class PSCore;
+    explicit PSHost (void* owner);
+    ~PSHost();
+    PSHost (const PSHost&) = delete;
+    PSHost& operator= (const PSHost&) = delete;
+};
+
+#undef ZENTHA_UNOFFERED_SLOT
+
+//==============================================================================
+// A small object handed to the module beside PSHost: a log.
+class PSResources
+{
+public:
+    virtual void Reserved();                                                      // 0
+    virtual void LogMessage (const char* text);                                   // 1
+
+    PSHost* Host;
+
+    void Destroy();   // the shell frees it; modules don't call this
+
+private:
+    friend class PSCore;
+    explicit PSResources (PSHost* host) : Host (host) {}
+    ~PSResources() = default;
+};
+
+//==============================================================================
+// The library exports, looked up by name.
+#define ZENTHA_MODULE_EXPORT extern "C" __attribute__ ((visibility ("default")))
+
+extern "C"
+{
+    using GetModuleFunction = InstrumentModule* (*) (PSHost* host);   // required
+    using GetAPIVersionFunction = int (*)();                          // optional: level 0 without it
+    using FreeModuleFunction = void (*) (InstrumentModule* module);   // optional
+}
+
+//==============================================================================
+// The layout both sides rely on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert (sizeof (void*) == 8, "the module interface is 64-bit only");
+static_assert (sizeof (PSHost) == 1224);
+static_assert (offsetof (PSHost, Owner) == 8);
+static_assert (offsetof (PSHost, CallCount) == 16);
+static_assert (offsetof (PSHost, CallParity) == 24);
+static_assert (offsetof (PSHost, Tempo) == 32);
+static_assert (offsetof (PSHost, TimeSigNumerator) == 40);
+static_assert (offsetof (PSHost, TimeSigDenominator) == 44);
+static_assert (offsetof (PSHost, SampleRate) == 48);
+static_assert (offsetof (PSHost, ReservedA) == 56);
+static_assert (offsetof (PSHost, ReservedB) == 60);
+static_assert (offsetof (PSHost, NumInputChannels) == 64);
+static_assert (offsetof (PSHost, NumOutputChannels) == 68);
+static_assert (offsetof (PSHost, ReservedC) == 72);
+static_assert (offsetof (PSHost, ReservedD) == 76);
+static_assert (offsetof (PSHost, TimeInSeconds) == 80);
+static_assert (offsetof (PSHost, PpqPosition) == 88);
+static_assert (offsetof (PSHost, SampleIndex) == 96);
+static_assert (offsetof (PSHost, MidiOut) == 104);
+static_assert (offsetof (PSHost, IsPlaying) == 112);
+static_assert (offsetof (PSHost, IsLoading) == 113);
+static_assert (offsetof (PSHost, AudioLock) == 120);
+static_assert (sizeof (pthread_mutex_t) <= sizeof (PSHost::AudioLock));
+static_assert (offsetof (PSHost, HostFilePath) == 168);
+static_assert (offsetof (PSHost, OutputHold) == 176);
+static_assert (offsetof (PSHost, LastBlockStart) == 184);
+static_assert (offsetof (PSHost, LastBlockSize) == 192);
+static_assert (offsetof (PSHost, LayoutName) == 196);
+
+static_assert (offsetof (ModuleControl, name) == 8);
+static_assert (offsetof (ModuleControl, displayName) == 520);
+static_assert (offsetof (ModuleControl, lineBounds) == 1216);
+static_assert (offsetof (ModuleControl, mpeEnabled) == 1432);
+static_assert (offsetof (ModuleControl, mpeRelative) == 1433);
+static_assert (offsetof (ModuleControl, mpeAssignable) == 1434);
+static_assert (offsetof (ModuleControl, mpeChangeMarks) == 1436);
+static_assert (offsetof (ModuleControl, mpeMinimum) == 1472);
+static_assert (offsetof (ModuleControl, mpeMaximum) == 1480);
+static_assert (offsetof (ModuleControl, mpeAmount) == 1488);
+static_assert (offsetof (ModuleControl, mpeValues) == 1496);
+static_assert (offsetof (ModuleControl, payload) == 1520);
+static_assert (offsetof (ModuleControl::EnvelopePayload, decayTime) == 24);
+static_assert (offsetof (ModuleControl::EnvelopePayload, sustainLevel) == 48);
+static_assert (offsetof (ModuleControl::EnvelopePayload, releaseTime) == 72);
+
+static_assert (sizeof (PSResources) == 16);
+static_assert (offsetof (PSResources, Host) == 8);
+
+static_assert (sizeof (PSMidiBuffer) == 16);
+static_assert (offsetof (PSMidiMessage, timeStamp) == 8);
+static_assert (offsetof (PSMidiMessage, length) == 16);
+static_assert (offsetof (ContextMenuItems, count) == 8);
+static_assert (offsetof (TextEntryRecord, text) == 8);
+static_assert (offsetof (EnvelopeRecord, flag) == 32);
+#pragma GCC diagnostic pop

@@ -1,0 +1,220 @@
+#include "DemoModule.h"
+
+#include <cmath>
+#include <new>
+
+namespace
+{
+    // The host measures jack signals in levels: an audio sample value of 1.0 is level 5.
+    constexpr double levelPerSampleValue = 5.0;
+
+    // The module's note echo goes out on MIDI channel 16.
+    constexpr uint8_t echoNoteOn = 0x9f;
+    constexpr uint8_t echoNoteOff = 0x8f;
+
+    bool isUsableSampleRate (double rate) noexcept
+    {
+        return std::isfinite (rate) && rate >= 1000.0 && rate <= 4.0e6;
+    }
+
+    // Calls from outside the audio thread hold the host's audio lock while they touch the
+    // synth, so they never land in the middle of a block.
+    class ScopedAudioLock
+    {
+    public:
+        explicit ScopedAudioLock (PSHost& lockedHost) noexcept : host (lockedHost) { host.LockAudio(); }
+        ~ScopedAudioLock() { host.UnlockAudio(); }
+        ScopedAudioLock (const ScopedAudioLock&) = delete;
+        ScopedAudioLock& operator= (const ScopedAudioLock&) = delete;
+
+    private:
+        PSHost& host;
+    };
+}
+
+DemoModule::DemoModule (PSHost& hostObject) noexcept
+    : host (hostObject)
+{
+}
+
+void DemoModule::Initialize()
+{
+    const ScopedAudioLock lock (host);
+    // Prepare may never come; until it does the host's field is the only word on the rate.
+    observedHostRate = host.SampleRate;
+    if (isUsableSampleRate (observedHostRate))
+        synth.SetSampleRate (observedHostRate);
+    synth.SetParameters (parameters);
+    synth.Panic();
+}
+
+void DemoModule::Shutdown()
+{
+    const ScopedAudioLock lock (host);
+    synth.Panic();
+}
+
+int DemoModule::HandleEvent (ModuleControl*, int event, double, int, int, int, const void*)
+{
+    // The shell sends the panic while it prepares, holding its render lock: taking the
+    // audio lock here could deadlock against a block, so the next sample acts on it.
+    if (event == MidiPanic)
+        panicRequested = true;
+    // Nothing here consumes a key press or any other event.
+    return 0;
+}
+
+const char* DemoModule::GetValueText (ModuleControl*)
+{
+    // The module has no controls yet.
+    return nullptr;
+}
+
+const void* DemoModule::GetState (int* size)
+{
+    ParameterState::Write (parameters, stateBlob);
+    if (size != nullptr)
+        *size = ParameterState::Size;
+    return stateBlob;
+}
+
+void DemoModule::SetState (const void* data, int size)
+{
+    // A blob from another version or a damaged file leaves the sound as it was.
+    if (! ParameterState::Read (data, size, parameters))
+        return;
+
+    const ScopedAudioLock lock (host);
+    synth.SetParameters (parameters);
+}
+
+void DemoModule::ProcessSample()
+{
+    if (panicRequested.exchange (false))
+        synth.Panic();
+    followHostSampleRate();
+
+    // Only the first call of an oversampled output sample carries MIDI.
+    if (const PSMidiBuffer* midi = host.GetMidiInput())
+    {
+        PSMidiBufferReader reader (midi);
+        int32_t position;
+        const uint8_t* bytes;
+        int length;
+        while (reader.Next (position, bytes, length))
+            handleMidiMessage (bytes, length);
+    }
+
+    double left, right;
+    synth.Render (left, right);
+    host.SetOutputJackValue (0, left * levelPerSampleValue, right * levelPerSampleValue);
+}
+
+void DemoModule::Prepare (double sampleRate, int)
+{
+    // No block runs while the shell prepares (it holds its render lock), and taking the
+    // audio lock inside that lock would invert the shell's lock order.
+    if (isUsableSampleRate (sampleRate))
+        synth.SetSampleRate (sampleRate);
+}
+
+void DemoModule::SetHostLevel (int level)
+{
+    hostLevel = level;
+}
+
+// Each event is one complete message; running status and anything of the wrong length
+// are dropped rather than guessed at.
+void DemoModule::handleMidiMessage (const uint8_t* bytes, int length) noexcept
+{
+    if (length != 3 || bytes[0] < 0x80 || bytes[0] >= 0xf0 || ((bytes[1] | bytes[2]) & 0x80) != 0)
+        return;
+
+    const int channel = bytes[0] & 0x0f;
+    const int data1 = bytes[1];
+    const int data2 = bytes[2];
+    switch (bytes[0] & 0xf0)
+    {
+        case 0x90:
+            if (data2 > 0)
+                noteOn (channel, data1, data2);
+            else
+                noteOff (channel, data1, 0);
+            break;
+
+        case 0x80:
+            noteOff (channel, data1, data2);
+            break;
+
+        case 0xb0:
+            synth.ControlChange (data1, data2);
+            break;
+
+        case 0xe0:
+            synth.PitchBend (data1 | (data2 << 7));
+            break;
+
+        default:
+            break;
+    }
+}
+
+// The module echoes the notes it plays to the host's MIDI output: every accepted
+// note-on goes back as a note-on on channel 16 with the same note and velocity, and the
+// key's note-off follows as a channel-16 note-off when it arrives. The echo is the one
+// kind of MIDI the module sends; it lets the host's output path be checked end to end.
+void DemoModule::noteOn (int channel, int note, int velocity) noexcept
+{
+    synth.NoteOn (channel, note, velocity);
+    keysDown[channel][note] = true;
+    sendEcho (echoNoteOn, note, velocity);
+}
+
+void DemoModule::noteOff (int channel, int note, int velocity) noexcept
+{
+    synth.NoteOff (channel, note);
+    if (! keysDown[channel][note])
+        return;
+    keysDown[channel][note] = false;
+    sendEcho (echoNoteOff, note, velocity);
+}
+
+void DemoModule::sendEcho (uint8_t status, int note, int velocity) noexcept
+{
+    PSMidiMessage message {};
+    message.inlineBytes[0] = status;
+    message.inlineBytes[1] = static_cast<uint8_t> (note);
+    message.inlineBytes[2] = static_cast<uint8_t> (velocity);
+    // The host stamps the message with the current sample itself.
+    message.timeStamp = 0.0;
+    message.length = 3;
+    host.SendMidiOut (&message);
+}
+
+void DemoModule::followHostSampleRate() noexcept
+{
+    const double rate = host.SampleRate;
+    if (rate == observedHostRate)
+        return;
+    observedHostRate = rate;
+    if (isUsableSampleRate (rate))
+        synth.SetSampleRate (rate);
+}
+
+//==============================================================================
+ZENTHA_MODULE_EXPORT InstrumentModule* GetModule (PSHost* host)
+{
+    if (host == nullptr)
+        return nullptr;
+    return new (std::nothrow) DemoModule (*host);
+}
+
+ZENTHA_MODULE_EXPORT int GetAPIVersion()
+{
+    return 3;
+}
+
+ZENTHA_MODULE_EXPORT void FreeModule (InstrumentModule* module)
+{
+    delete static_cast<DemoModule*> (module);
+}

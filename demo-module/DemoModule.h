@@ -1,0 +1,50 @@
+// The demo instrument module: connects the host's per-sample calls to the synthesizer.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "PSHost.h"
+#include "Synth.h"
+#include "SynthParameters.h"
+
+class DemoModule final : public InstrumentModule
+{
+public:
+    explicit DemoModule (PSHost& host) noexcept;
+
+    void Initialize() override;
+    void Shutdown() override;
+    int HandleEvent (ModuleControl* control, int event, double value,
+                     int a, int b, int c, const void* data) override;
+    const char* GetValueText (ModuleControl* control) override;
+    const void* GetState (int* size) override;
+    void SetState (const void* data, int size) override;
+    void ProcessSample() override;
+    void Prepare (double sampleRate, int blockSize) override;
+    void SetHostLevel (int level) override;
+
+private:
+    void handleMidiMessage (const uint8_t* bytes, int length) noexcept;
+    void noteOn (int channel, int note, int velocity) noexcept;
+    void noteOff (int channel, int note, int velocity) noexcept;
+    void sendEcho (uint8_t status, int note, int velocity) noexcept;
+    void followHostSampleRate() noexcept;
+
+    PSHost& host;
+    Synth synth;
+
+    // Owned by the control thread; the synth gets a copy under the audio lock.
+    SynthParameters parameters;
+    uint8_t stateBlob[ParameterState::Size] {};
+
+    // Keys whose note-on was echoed, so each echoed note-on gets exactly one note-off.
+    bool keysDown[16][128] {};
+
+    // The host's rate as last seen, to notice when it changes without a Prepare call.
+    double observedHostRate = 0.0;
+    // Set by a MIDI panic from any thread; the audio thread silences the synth.
+    std::atomic<bool> panicRequested { false };
+    // The API level the shell offers; optional host services must check it before use.
+    int hostLevel = 0;
+};

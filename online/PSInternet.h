@@ -1,0 +1,6 @@
+// The process-wide client of the maker's web service.
+#pragma once
+
+class PSInternet
+{
+};

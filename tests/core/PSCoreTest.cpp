@@ -1,0 +1,93 @@
+// The instance hub: what it makes, shares and frees, its host object and module timers.
+#include "support/ModuleFixture.h"
+#include "controls/ResourceManager.h"
+#include "controls/SvgDrawableCache.h"
+#include "core/ProcessWide.h"
+#include "online/PSInternet.h"
+
+class PSCoreTest : public ModuleFixture {};
+
+TEST_F (PSCoreTest, SharedObjectsLiveAsLongAsTheLastInstance)
+{
+    auto first = MakeProcessor();
+    auto second = MakeProcessor();
+
+    EXPECT_EQ (first->GetCore()->InstanceId, 1);
+    EXPECT_EQ (second->GetCore()->InstanceId, 2);
+    EXPECT_NE (first->GetCore()->TooltipWindow, nullptr);
+    EXPECT_EQ (second->GetCore()->TooltipWindow, nullptr);
+    EXPECT_EQ (ProcessWide<ResourceManager>::GetUserCount(), 2);
+
+    first.reset();
+    EXPECT_NE (ProcessWide<ResourceManager>::Get(), nullptr);
+    EXPECT_NE (ProcessWide<SvgDrawableCache>::Get(), nullptr);
+    EXPECT_NE (ProcessWide<PSInternet>::Get(), nullptr);
+    EXPECT_EQ (PSPrefs::GetUserCount(), 1);
+
+    second.reset();
+    EXPECT_EQ (ProcessWide<ResourceManager>::Get(), nullptr);
+    EXPECT_EQ (ProcessWide<SvgDrawableCache>::Get(), nullptr);
+    EXPECT_EQ (ProcessWide<PSInternet>::Get(), nullptr);
+    EXPECT_EQ (PSPrefs::GetUserCount(), 0);
+}
+
+TEST_F (PSCoreTest, StartsAndShutsDownWithItsLogLines)
+{
+    auto processor = MakeProcessor();
+    const auto wrapper = juce::String (processor->getWrapperTypeDescription (processor->wrapperType));
+    EXPECT_EQ (processor->GetCore()->GetInstanceLabel(), wrapper + " ID:1");
+    processor.reset();
+
+    const auto lines = log.Lines();
+    EXPECT_TRUE (lines.contains ("Instance ID = (1) STARTING UP Zentha: wrapper type = " + wrapper));
+    EXPECT_TRUE (lines.contains ("Instance ID = (1) SHUTTING DOWN Zentha: wrapper type = " + wrapper));
+    EXPECT_LT (log.IndexOf ("Instance ID = (1) STARTING UP"), log.IndexOf ("Instance ID = (1) SHUTTING DOWN"));
+
+    // A hub without a processor stays quiet about itself.
+    const int before = lines.size();
+    PSCore { nullptr };
+    EXPECT_EQ (log.Lines().size(), before);
+    EXPECT_EQ (PSCore (nullptr).GetInstanceLabel(), juce::String());
+}
+
+TEST_F (PSCoreTest, CreateHostKeepsTheHostAndRenewsItsResources)
+{
+    PSCore core (nullptr);
+    EXPECT_FALSE (core.CreateHost (-1));
+    EXPECT_EQ (core.Host, nullptr);
+    EXPECT_GE (log.IndexOf ("Unable to create host with apiLevel =>-1"), 0);
+
+    ASSERT_TRUE (core.CreateHost (ModuleInterface::HostApiLevel));
+    PSHost* host = core.Host;
+    host->ReservedA = 17;
+    host->ReservedB = 17;
+    host->Tempo = 99.0;
+
+    EXPECT_TRUE (core.CreateHost (-3));
+    EXPECT_EQ (core.Host, host);
+    EXPECT_EQ (host->ReservedA, 0);
+    EXPECT_EQ (host->ReservedB, 1);
+    EXPECT_EQ (host->Tempo, 99.0);
+    EXPECT_EQ (core.Resources->Host, host);
+}
+
+TEST_F (PSCoreTest, ModuleTimersCallTheModuleWhileOneIsLoaded)
+{
+    auto processor = MakeProcessor();
+    auto* core = processor->GetCore();
+    auto& probe = Probe (*processor);
+
+    core->Timers->startTimer (7, 5);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    ASSERT_FALSE (probe.timerTicks.empty());
+    EXPECT_TRUE (std::all_of (probe.timerTicks.begin(), probe.timerTicks.end(), [] (int id) { return id == 7; }));
+
+    // Once the module is gone, a tick reaches nobody.
+    auto* module = core->Module;
+    core->Module = nullptr;
+    const auto ticks = probe.timerTicks.size();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (probe.timerTicks.size(), ticks);
+    core->Timers->stopTimer (7);
+    core->Module = module;
+}

@@ -1,0 +1,57 @@
+#include "ProbeModule.h"
+
+namespace
+{
+    int apiLevel = 3;
+    int freedCount = 0;
+}
+
+void ProbeModule::Initialize()  { ++initializeCount; }
+void ProbeModule::Shutdown()    { ++shutdownCount; }
+
+int ProbeModule::HandleEvent (ModuleControl*, int event, double value, int a, int b, int c, const void*)
+{
+    events.push_back ({ event, value, a, b, c });
+    return 0;
+}
+
+const void* ProbeModule::GetState (int* size)
+{
+    *size = (int) state.size();
+    return state.data();
+}
+
+void ProbeModule::SetState (const void* data, int size)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    state.assign (bytes, bytes + size);
+}
+
+void ProbeModule::ProcessSample()
+{
+    ProbeCall call { host->SampleIndex, host->SampleRate, {}, false };
+    if (const auto* midi = host->GetMidiInput())
+    {
+        call.hadMidi = true;
+        PSMidiBufferReader reader (midi);
+        int32_t position;
+        const uint8_t* bytes;
+        int length;
+        while (reader.Next (position, bytes, length))
+            call.midi.insert (call.midi.end(), bytes, bytes + length);
+    }
+    calls.push_back (std::move (call));
+
+    if (onProcess)
+        onProcess (*this);
+}
+
+void ProbeModule::Prepare (double sampleRate, int blockSize) { prepares.emplace_back (sampleRate, blockSize); }
+void ProbeModule::TimerCallback (int timerId)                { timerTicks.push_back (timerId); }
+void ProbeModule::SetHostLevel (int level)                   { hostLevels.push_back (level); }
+
+ZENTHA_MODULE_EXPORT InstrumentModule* GetModule (PSHost* host)   { return new ProbeModule (host); }
+ZENTHA_MODULE_EXPORT int GetAPIVersion()                          { return apiLevel; }
+ZENTHA_MODULE_EXPORT void FreeModule (InstrumentModule* module)   { ++freedCount; delete static_cast<ProbeModule*> (module); }
+ZENTHA_MODULE_EXPORT void ProbeSetApiLevel (int level)            { apiLevel = level; }
+ZENTHA_MODULE_EXPORT int ProbeFreedCount()                        { return freedCount; }

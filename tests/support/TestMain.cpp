@@ -1,0 +1,19 @@
+// Runs every test with JUCE's message manager alive on the main thread.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+#include <X11/Xlib.h>
+
+namespace
+{
+    // Without a window manager some X requests fail; JUCE installs a tolerant handler only
+    // inside a JUCEApplication, so a test program needs its own.
+    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    XSetErrorHandler (ignoreXErrors);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}

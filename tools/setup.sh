@@ -1,0 +1,38 @@
+# Shared by run.sh and test.sh: installs what the build needs and configures the build
+# folder. Source it; it sets ZENTHA_BUILD_DIR.
+set -euo pipefail
+
+ZENTHA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ZENTHA_BUILD_DIR="${ZENTHA_BUILD_DIR:-$ZENTHA_ROOT/build}"
+ZENTHA_BUILD_TYPE="${ZENTHA_BUILD_TYPE:-RelWithDebInfo}"
+
+ZENTHA_PACKAGES=(
+    cmake ninja-build g++ pkg-config ccache
+    juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-openssl-dev
+    libfreetype-dev libx11-dev libflac-dev libvorbis-dev
+    libgtest-dev libbenchmark-dev
+    xvfb xauth x11-apps
+)
+
+zentha_install_packages() {
+    local missing=()
+    for package in "${ZENTHA_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+zentha_configure() {
+    # ccache hits across build folders and for JUCE's files that use __DATE__.
+    export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$ZENTHA_ROOT" CCACHE_NOHASHDIR=1
+    cmake -S "$ZENTHA_ROOT" -B "$ZENTHA_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$ZENTHA_BUILD_TYPE" >/dev/null
+}
+
+zentha_install_packages
+zentha_configure
