@@ -11,24 +11,27 @@ namespace
     int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
 
     // Settings, logs and data the tests write go to a fresh home of their own, never the user's.
-    void UseTemporaryHome()
+    juce::File UseTemporaryHome()
     {
         char folder[] = "/tmp/zentha-tests-XXXXXX";
         if (mkdtemp (folder) == nullptr)
-            return;
+            return {};
         const std::string home (folder);
         setenv ("HOME", home.c_str(), 1);
         setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         setenv ("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
         setenv ("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+        return juce::File (home);
     }
 }
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    UseTemporaryHome();
+    const auto home = UseTemporaryHome();
     XSetErrorHandler (ignoreXErrors);
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    home.deleteRecursively();
+    return result;
 }
