@@ -1,0 +1,339 @@
+// The built VST3 bundle as a host sees it: loaded through JUCE's own VST3 hosting, never
+// through our classes, so the wrapper, the bundle layout, the exported entry points and
+// the module the plug-in loads on its own are all exercised together.
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+
+    // Zentha.vst3/Contents/x86_64-linux/Zentha.so: the bundle is three folders up.
+    juce::File BinaryFile()  { return juce::File (ZENTHA_VST3_BINARY_PATH); }
+    juce::File BundleFolder() { return BinaryFile().getParentDirectory().getParentDirectory().getParentDirectory(); }
+
+    int BlocksFor (double seconds) { return (int) std::ceil (seconds * rate / blockSize); }
+
+    // The whole output of a run of blocks, one block after the other.
+    struct Render
+    {
+        juce::AudioBuffer<float> audio;
+
+        bool IsFinite() const
+        {
+            for (int c = 0; c < audio.getNumChannels(); ++c)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    if (! std::isfinite (audio.getSample (c, i)))
+                        return false;
+            return true;
+        }
+
+        // Over the samples [start, start + length) of the run, counted from its first block.
+        float Rms (int channel, int start, int length) const  { return audio.getRMSLevel (channel, start, length); }
+        float Magnitude (int start, int length) const         { return audio.getMagnitude (start, length); }
+    };
+
+    // Plays the blocks, handing each block's MIDI from `midiAtBlock` (keyed by block
+    // number). Every buffer arrives dirty, as a host reusing its buffers would hand it over.
+    Render Play (juce::AudioPluginInstance& plugin, int numBlocks, const std::map<int, juce::MidiBuffer>& midiAtBlock)
+    {
+        const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+        Render render { juce::AudioBuffer<float> (channels, numBlocks * blockSize) };
+        juce::AudioBuffer<float> block (channels, blockSize);
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            for (int c = 0; c < channels; ++c)
+                juce::FloatVectorOperations::fill (block.getWritePointer (c), 0.25f, blockSize);
+
+            juce::MidiBuffer midi;
+            if (const auto found = midiAtBlock.find (b); found != midiAtBlock.end())
+                midi = found->second;
+
+            plugin.processBlock (block, midi);
+
+            for (int c = 0; c < channels; ++c)
+                render.audio.copyFrom (c, b * blockSize, block, c, 0, blockSize);
+        }
+        return render;
+    }
+
+    juce::MidiBuffer Event (const juce::MidiMessage& message, int position = 0)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (message, position);
+        return midi;
+    }
+
+    // The state a hosted VST3 instance hands out is XML holding the component's own state
+    // as base64; the component's state is the shell's value tree.
+    juce::ValueTree ShellStateOf (const juce::MemoryBlock& hostedState)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (hostedState.getData(), (int) hostedState.getSize());
+        if (xml == nullptr || ! xml->hasTagName ("VST3PluginState"))
+            return {};
+        const auto* component = xml->getChildByName ("IComponent");
+        juce::MemoryBlock bytes;
+        if (component == nullptr || ! bytes.fromBase64Encoding (component->getAllSubText()))
+            return {};
+        return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
+    }
+
+    // The hosted state with the shell's value tree replaced; the rest stays as it was.
+    juce::MemoryBlock WithShellState (const juce::MemoryBlock& hostedState, const juce::ValueTree& shellState)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (hostedState.getData(), (int) hostedState.getSize());
+        juce::MemoryOutputStream bytes;
+        shellState.writeToStream (bytes);
+        auto* component = xml->getChildByName ("IComponent");
+        component->deleteAllTextElements();
+        component->addTextElement (bytes.getMemoryBlock().toBase64Encoding());
+
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        return result;
+    }
+
+    // The demo module's saved settings: "ZDMS", version, count, then little-endian doubles;
+    // the master volume is the last value.
+    constexpr size_t moduleStateSize = 8 + 16 * 8;
+    constexpr size_t volumeOffset = 8 + 15 * 8;
+
+    double VolumeIn (const juce::MemoryBlock& moduleState)
+    {
+        uint64_t bits = 0;
+        for (size_t i = 0; i < 8; ++i)
+            bits |= (uint64_t) (uint8_t) moduleState[volumeOffset + i] << (8 * i);
+        double value;
+        std::memcpy (&value, &bits, sizeof (value));
+        return value;
+    }
+
+    void SetVolumeIn (juce::MemoryBlock& moduleState, double value)
+    {
+        uint64_t bits;
+        std::memcpy (&bits, &value, sizeof (bits));
+        for (size_t i = 0; i < 8; ++i)
+            moduleState[volumeOffset + i] = (char) ((bits >> (8 * i)) & 0xff);
+    }
+
+    const juce::Identifier moduleStateKey ("ModuleStateData");
+}
+
+class Vst3HostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        format.findAllTypesForFile (descriptions, BundleFolder().getFullPathName());
+        ASSERT_EQ (descriptions.size(), 1);
+    }
+
+    // A fresh instance the way a host makes one, on the message thread.
+    std::unique_ptr<juce::AudioPluginInstance> MakeInstance()
+    {
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*descriptions[0], rate, blockSize, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+};
+
+TEST_F (Vst3HostTest, BundleExportsTheEntryPointsAndHidesTheShell)
+{
+    EXPECT_EQ (BundleFolder().getFileName(), "Zentha.vst3");
+    EXPECT_TRUE (format.fileMightContainThisPluginType (BundleFolder().getFullPathName()));
+
+    juce::DynamicLibrary library;
+    ASSERT_TRUE (library.open (BinaryFile().getFullPathName()));
+    for (const char* exported : { "GetPluginFactory", "ModuleEntry", "ModuleExit" })
+        EXPECT_NE (library.getFunction (exported), nullptr) << exported;
+
+    // The plug-in carries its own copy of the shell and of JUCE; were they visible, the
+    // loader could bind them to a host's (or this test's) copy of the same names.
+    for (const char* hidden : { "_Z18createPluginFilterv",
+                                "_ZN7PSPrefs11GetInstanceEv",
+                                "_ZN4juce14MessageManager11getInstanceEv",
+                                "_ZN22PspluginAudioProcessor12processBlockERN4juce11AudioBufferIfEERNS0_10MidiBufferE" })
+        EXPECT_EQ (library.getFunction (hidden), nullptr) << hidden;
+}
+
+TEST_F (Vst3HostTest, DescribesItselfAsTheInstrument)
+{
+    const auto& description = *descriptions[0];
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_EQ (description.name, "Zentha");
+    EXPECT_EQ (description.manufacturerName, "Tavren Audio");
+    EXPECT_EQ (description.version, "1.0.8");
+    EXPECT_TRUE (description.category.contains ("Instrument")) << description.category;
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 0);
+    EXPECT_EQ (description.numOutputChannels, 2);
+    EXPECT_EQ (juce::File (description.fileOrIdentifier), BundleFolder());
+}
+
+TEST_F (Vst3HostTest, InstanceTakesMidiAndOffersStereoOrMonoOutputOnly)
+{
+    auto plugin = MakeInstance();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), "Zentha");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_EQ (plugin->getBusCount (true), 0);
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 0);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getChannelLayoutOfBus (false, 0), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+
+    struct Row { juce::AudioChannelSet output; bool accepted; };
+    const Row rows[] = { { juce::AudioChannelSet::mono(), true },
+                         { juce::AudioChannelSet::quadraphonic(), false },
+                         { juce::AudioChannelSet::create5point1(), false },
+                         { juce::AudioChannelSet::stereo(), true } };
+
+    for (const auto& row : rows)
+    {
+        const auto before = plugin->getBusesLayout();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (row.output);
+
+        EXPECT_EQ (plugin->setBusesLayout (layout), row.accepted) << row.output.getDescription();
+        const auto expected = row.accepted ? row.output : before.getMainOutputChannelSet();
+        EXPECT_EQ (plugin->getChannelLayoutOfBus (false, 0), expected) << row.output.getDescription();
+        EXPECT_EQ (plugin->getTotalNumInputChannels(), 0) << row.output.getDescription();
+    }
+}
+
+// From a fresh instance: silence without notes, a clear sound on every output channel
+// starting where the key goes down, and silence again once its release has run out.
+TEST_F (Vst3HostTest, PlaysANoteAndIsSilentWithoutOne)
+{
+    for (const auto& output : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
+    {
+        SCOPED_TRACE (output.getDescription().toStdString());
+        auto plugin = MakeInstance();
+        ASSERT_NE (plugin, nullptr);
+
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (output);
+        ASSERT_TRUE (plugin->setBusesLayout (layout));
+        plugin->prepareToPlay (rate, blockSize);
+
+        const int quietBlocks = BlocksFor (2.0);      // nothing played yet
+        const int heldBlocks = BlocksFor (0.2);       // note 60 held
+        const int releasedBlocks = BlocksFor (1.5);   // long past the release
+        const int tailBlocks = BlocksFor (0.5);       // must be silent again
+
+        // The key goes down in the middle of a block: the host's event offset must survive
+        // the trip through the wrapper down to the module's own sample.
+        constexpr int noteOnOffset = 300;
+        const int noteOnBlock = quietBlocks;
+        const int noteOffBlock = quietBlocks + heldBlocks;
+        const auto render = Play (*plugin, quietBlocks + heldBlocks + releasedBlocks + tailBlocks,
+                                  { { noteOnBlock, Event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), noteOnOffset) },
+                                    { noteOffBlock, Event (juce::MidiMessage::noteOff (1, 60)) } });
+
+        const int noteOn = noteOnBlock * blockSize + noteOnOffset;
+        const int noteOff = noteOffBlock * blockSize;
+        const int tail = (noteOffBlock + releasedBlocks) * blockSize;
+
+        EXPECT_TRUE (render.IsFinite());
+        EXPECT_LT (render.Magnitude (0, noteOn), 1.0e-6f);
+        EXPECT_GT (render.Magnitude (noteOn, 16), 1.0e-4f);
+        for (int c = 0; c < output.size(); ++c)
+            EXPECT_GT (render.Rms (c, noteOn, noteOff - noteOn), 0.01f) << "channel " << c;
+        EXPECT_LT (render.Magnitude (tail, tailBlocks * blockSize), 1.0e-6f);
+
+        plugin->releaseResources();
+    }
+}
+
+// VST3 carries controllers as parameters rather than as MIDI: the sustain pedal must still
+// reach the module, holding the note past its key-up until the pedal comes up.
+TEST_F (Vst3HostTest, SustainPedalReachesTheModule)
+{
+    auto plugin = MakeInstance();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (rate, blockSize);
+
+    const int heldBlocks = BlocksFor (0.2);       // key down, pedal down
+    const int pedalBlocks = BlocksFor (1.5);      // key up, pedal still down
+    const int releasedBlocks = BlocksFor (1.5);   // pedal up, long past the release
+
+    juce::MidiBuffer start;
+    start.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    start.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 10);
+    const int keyUpBlock = heldBlocks;
+    const int pedalUpBlock = heldBlocks + pedalBlocks;
+    const auto render = Play (*plugin, heldBlocks + pedalBlocks + releasedBlocks,
+                              { { 0, start },
+                                { keyUpBlock, Event (juce::MidiMessage::noteOff (1, 60)) },
+                                { pedalUpBlock, Event (juce::MidiMessage::controllerEvent (1, 64, 0)) } });
+
+    const int lastHalfSecondOfPedal = pedalUpBlock * blockSize - (int) (0.5 * rate);
+    const int end = (pedalUpBlock + releasedBlocks) * blockSize;
+    const int lastBlock = end - blockSize;
+
+    EXPECT_TRUE (render.IsFinite());
+    EXPECT_GT (render.Rms (0, lastHalfSecondOfPedal, pedalUpBlock * blockSize - lastHalfSecondOfPedal), 0.01f);
+    EXPECT_LT (render.Magnitude (lastBlock, blockSize), 1.0e-6f);
+}
+
+// The shell's state travels through the VST3 state of the hosted instance: a setting
+// changed in the saved state reaches a fresh instance's module, is heard there and is
+// handed on unchanged by that instance's own state.
+TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
+{
+    auto source = MakeInstance();
+    ASSERT_NE (source, nullptr);
+    juce::MemoryBlock saved;
+    source->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    auto shellState = ShellStateOf (saved);
+    ASSERT_TRUE (shellState.isValid());
+    EXPECT_EQ (shellState.getType().toString(), "savedState");
+    const auto* moduleBytes = shellState.getProperty (moduleStateKey).getBinaryData();
+    ASSERT_NE (moduleBytes, nullptr);
+    ASSERT_EQ (moduleBytes->getSize(), moduleStateSize);
+    EXPECT_EQ (moduleBytes->toString().substring (0, 4), "ZDMS");
+    EXPECT_GT (VolumeIn (*moduleBytes), 0.0);
+
+    // The same state with the volume turned all the way down.
+    auto silentModuleState = *moduleBytes;
+    SetVolumeIn (silentModuleState, 0.0);
+    shellState.setProperty (moduleStateKey, silentModuleState, nullptr);
+    const auto silentState = WithShellState (saved, shellState);
+
+    auto restored = MakeInstance();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (silentState.getData(), (int) silentState.getSize());
+
+    juce::MemoryBlock handedOn;
+    restored->getStateInformation (handedOn);
+    const auto restoredShellState = ShellStateOf (handedOn);
+    ASSERT_TRUE (restoredShellState.isValid());
+    const auto* restoredModuleBytes = restoredShellState.getProperty (moduleStateKey).getBinaryData();
+    ASSERT_NE (restoredModuleBytes, nullptr);
+    EXPECT_EQ (*restoredModuleBytes, silentModuleState);
+    EXPECT_TRUE (restoredShellState.isEquivalentTo (shellState));
+
+    // Played side by side, the source sounds and the restored instance does not.
+    const std::map<int, juce::MidiBuffer> note { { 0, Event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)) } };
+    for (auto* plugin : { source.get(), restored.get() })
+        plugin->prepareToPlay (rate, blockSize);
+    const int blocks = BlocksFor (0.2);
+    const auto fromSource = Play (*source, blocks, note);
+    const auto fromRestored = Play (*restored, blocks, note);
+
+    EXPECT_GT (fromSource.Rms (0, 0, blocks * blockSize), 0.01f);
+    EXPECT_TRUE (fromRestored.IsFinite());
+    EXPECT_LT (fromRestored.Magnitude (0, blocks * blockSize), 1.0e-6f);
+}
