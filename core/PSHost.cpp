@@ -50,6 +50,8 @@ PSHost::PSHost (void* owner)
       unusedD {}
 {
     new (AudioLock) juce::CriticalSection();
+    // Room for a busy block of module MIDI, so sending does not allocate on the audio thread.
+    asMidiBuffer (MidiOut).ensureSize (16384);
 }
 
 PSHost::~PSHost()

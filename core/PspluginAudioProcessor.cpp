@@ -460,35 +460,46 @@ void PspluginAudioProcessor::FilterIncomingMidi (juce::MidiBuffer& midi)
 
     for (const auto event : midi)
     {
-        const auto message = event.getMessage();
-        if (core->MappingManager->ProcessMidiMessage (message))
+        // Mappings only ever match short messages; a long system-exclusive message would
+        // cost an allocation to wrap, so it passes straight through.
+        if (event.numBytes <= 8 && core->MappingManager->ProcessMidiMessage (event.getMessage()))
             continue;
 
         filteredMidi.addEvent (event.data, event.numBytes, event.samplePosition);
 
-        if (message.isProgramChange() && prefs->bProgramChangesChangePresets
-            && presets.GetNumPresetsInCategory() > 0)
-            core->Gui->HandleProgramChange (message.getProgramChangeNumber());
+        const bool isProgramChange = event.numBytes == 2 && (event.data[0] & 0xf0) == 0xc0;
+        if (isProgramChange && prefs->bProgramChangesChangePresets && presets.GetNumPresetsInCategory() > 0)
+            core->Gui->HandleProgramChange (event.data[1]);
     }
 
-    midi.swapWith (filteredMidi);
+    // Copied back rather than exchanged, so the host's buffer keeps its own storage.
+    midi.clear();
+    midi.addEvents (filteredMidi, 0, -1, 0);
 }
 
 //==============================================================================
 void PspluginAudioProcessor::CollectSampleMidi (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
                                                 int sampleIndex, int lastSample)
 {
-    SampleMidiBuffer.clear();
-
     // Events stamped outside the block are played at its nearest edge rather than lost.
-    while (next != end && juce::jlimit (0, lastSample, (*next).samplePosition) <= sampleIndex)
+    const auto isDue = [&] { return next != end && juce::jlimit (0, lastSample, (*next).samplePosition) <= sampleIndex; };
+
+    if (! isDue())
+    {
+        core->SampleMidi = nullptr;
+        return;
+    }
+
+    SampleMidiBuffer.clear();
+    do
     {
         const auto event = *next;
         SampleMidiBuffer.addEvent (event.data, event.numBytes, 0);
         ++next;
     }
+    while (isDue());
 
-    core->SampleMidi = SampleMidiBuffer.isEmpty() ? nullptr : &SampleMidiBuffer;
+    core->SampleMidi = &SampleMidiBuffer;
 }
 
 void PspluginAudioProcessor::CountModuleCall()
