@@ -36,11 +36,24 @@ PspluginAudioProcessor::PspluginAudioProcessor()
 
 bool PspluginAudioProcessor::Init()
 {
+    // The maker's catalogue has not assigned this product its ids; only the online client reads them.
+    const juce::String pluginProductId, updateProductId, installerProductId, moduleProductId, ecosystemId;
+
     PSPrefs::AddRef();
     prefs = PSPrefs::GetInstance();
-    prefs->SetProductIdentity (productName, productVersion);
+    prefs->SetProductIdentity (productName, productName, productVersion, pluginProductId, updateProductId, installerProductId);
+    prefs->ModuleProductId = moduleProductId;
+    prefs->EcosystemId = ecosystemId;
     prefs->Options = ProductOptions();
     prefs->PresetFileSuffix = "zenthapreset";
+
+    // Later instances share the settings already in memory and the log already running.
+    const bool firstInstance = PSPrefs::GetUserCount() == 1;
+    if (firstInstance)
+    {
+        prefs->OpenSettingsFile();
+        prefs->SetLoggingOn (prefs->ReadLoggingOn(), true);
+    }
 
     const juce::PluginHostType hostType;
     LogText ("Instance type = " + juce::String (getWrapperTypeDescription (wrapperType)));
@@ -51,10 +64,19 @@ bool PspluginAudioProcessor::Init()
 
     core = std::make_unique<PSCore> (this);
 
+    if (firstInstance)
+        prefs->Load();
+
     const bool loaded = LoadModule();
 
     core->LeftFilters = leftFilters;
     core->RightFilters = rightFilters;
+
+    if (wrapperType == wrapperType_Standalone && prefs->LastStandaloneQuality > 0)
+    {
+        SetOversamplingFactor (prefs->LastStandaloneQuality);
+        core->QualitySetting = prefs->LastStandaloneQuality;
+    }
     return loaded;
 }
 
@@ -63,9 +85,13 @@ PspluginAudioProcessor::~PspluginAudioProcessor()
     LogText ("~PspluginAudioProcessor Enter");
 
     if (core != nullptr)
-    {
         core->Gui->SaveSessionOnShutdown();
 
+    if (prefs != nullptr)
+        prefs->Save();
+
+    if (core != nullptr)
+    {
         if (core->Module != nullptr)
         {
             core->Module->Shutdown();

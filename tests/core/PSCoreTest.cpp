@@ -44,7 +44,8 @@ TEST_F (PSCoreTest, StartsAndShutsDownWithItsLogLines)
     EXPECT_LT (log.IndexOf ("Instance ID = (1) STARTING UP"), log.IndexOf ("Instance ID = (1) SHUTTING DOWN"));
 
     // A hub without a processor stays quiet about itself.
-    const int before = lines.size();
+    ScopedShellLog shellLog;
+    const int before = log.Lines().size();
     PSCore { nullptr };
     EXPECT_EQ (log.Lines().size(), before);
     EXPECT_EQ (PSCore (nullptr).GetInstanceLabel(), juce::String());
@@ -52,6 +53,7 @@ TEST_F (PSCoreTest, StartsAndShutsDownWithItsLogLines)
 
 TEST_F (PSCoreTest, CreateHostKeepsTheHostAndRenewsItsResources)
 {
+    ScopedShellLog shellLog;
     PSCore core (nullptr);
     EXPECT_FALSE (core.CreateHost (-1));
     EXPECT_EQ (core.Host, nullptr);

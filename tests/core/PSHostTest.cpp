@@ -361,6 +361,7 @@ TEST (PSHostMidi, NoMidiOnASampleIsNullNotEmpty)
 //==============================================================================
 TEST (PSResourcesLog, ModuleTextIsReadByteByByte)
 {
+    ScopedShellLog shellLog;
     LogCapture log;
     PSCore core (nullptr);
     ASSERT_TRUE (core.CreateHost (ModuleInterface::HostApiLevel));

@@ -1,4 +1,48 @@
 #include "ModuleFixture.h"
+#include "core/Log.h"
+
+namespace
+{
+    // "HH:MM:SS.mmm " in front of every line the shell logs.
+    juce::String WithoutTimeStamp (const juce::String& line)
+    {
+        static const juce::String pattern ("99:99:99.999 ");
+        for (int i = 0; i < pattern.length(); ++i)
+            if (pattern[i] == '9' ? ! juce::CharacterFunctions::isDigit (line[i]) : line[i] != pattern[i])
+                return line;
+        return line.substring (pattern.length());
+    }
+}
+
+LogCapture::LogCapture()
+{
+    for (const auto& log : FindLogsNewestFirst (TestHome::LogFolder()))
+        sizesAtStart[log.getFileName()] = log.getSize();
+}
+
+juce::StringArray LogCapture::Lines() const
+{
+    auto logs = FindLogsNewestFirst (TestHome::LogFolder());
+    std::reverse (logs.begin(), logs.end());
+
+    juce::StringArray lines;
+    for (const auto& log : logs)
+    {
+        juce::FileInputStream in (log);
+        if (const auto known = sizesAtStart.find (log.getFileName()); known != sizesAtStart.end())
+            in.setPosition (known->second);
+
+        auto text = in.readEntireStreamAsString();
+        if (text.endsWith ("\r\n"))
+            text = text.dropLastCharacters (2);
+        if (text.isEmpty())
+            continue;
+
+        for (const auto& line : juce::StringArray::fromLines (text))
+            lines.add (WithoutTimeStamp (line));
+    }
+    return lines;
+}
 
 int LogCapture::IndexOf (const juce::String& start) const
 {
@@ -9,8 +53,27 @@ int LogCapture::IndexOf (const juce::String& start) const
     return -1;
 }
 
+ScopedShellLog::ScopedShellLog()
+{
+    PSPrefs::AddRef();
+    auto* prefs = PSPrefs::GetInstance();
+    prefs->SetProductIdentity ("Zentha", "Zentha", "1.0.8", {}, {}, {});
+    prefs->SetLoggingOn (true, false);
+}
+
+ScopedShellLog::~ScopedShellLog()
+{
+    PSPrefs::Release();
+}
+
+void ModuleFixture::RemoveStoredSettings()
+{
+    TestHome::SettingsFile().deleteFile();
+}
+
 void ModuleFixture::SetUp()
 {
+    RemoveStoredSettings();
     ASSERT_TRUE (probeLibrary.open (ZENTHA_PROBE_MODULE_PATH));
     SetProbeApiLevel (3);
 }
@@ -18,6 +81,7 @@ void ModuleFixture::SetUp()
 void ModuleFixture::TearDown()
 {
     PSPrefs::GetInstance()->pluginFileLocation.clear();
+    RemoveStoredSettings();
 }
 
 std::unique_ptr<PspluginAudioProcessor> ModuleFixture::MakeProcessor (const juce::String& modulePath)

@@ -2,36 +2,38 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <map>
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
 #include "core/PspluginAudioProcessor.h"
 #include "support/ProbeModule.h"
+#include "support/TestHome.h"
 
-// Collects log lines while installed as JUCE's current logger.
-class LogCapture : public juce::Logger
+// Reads what the shell writes into its log files from the moment it is made: the rest of
+// the log running then and every log started since, oldest first, each line without its
+// time stamp (banner lines as they are).
+class LogCapture
 {
 public:
-    LogCapture()  { juce::Logger::setCurrentLogger (this); }
-    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
+    LogCapture();
 
-    void logMessage (const juce::String& message) override
-    {
-        const juce::ScopedLock sl (lock);
-        lines.add (message);
-    }
-
-    juce::StringArray Lines() const
-    {
-        const juce::ScopedLock sl (lock);
-        return lines;
-    }
+    juce::StringArray Lines() const;
 
     // Index of the first line starting with the text, or -1.
     int IndexOf (const juce::String& start) const;
 
 private:
-    juce::CriticalSection lock;
-    juce::StringArray lines;
+    // The size of each log already there: only what is written after it counts.
+    std::map<juce::String, juce::int64> sizesAtStart;
+};
+
+// The shell's log started the way the first instance starts it, for tests that log
+// without a processor; it ends with the settings store when this goes.
+class ScopedShellLog
+{
+public:
+    ScopedShellLog();
+    ~ScopedShellLog();
 };
 
 // A play head whose position the test sets before each block.
@@ -54,6 +56,8 @@ protected:
     static PSHost& Host (PspluginAudioProcessor& processor) { return *processor.GetCore()->Host; }
 
     void SetProbeApiLevel (int level);
+    // Each test starts, and leaves the next one, without stored settings.
+    static void RemoveStoredSettings();
     int ProbeFreedCount();
 
     LogCapture log;
