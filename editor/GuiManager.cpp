@@ -3,6 +3,7 @@
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../presets/PresetManager.h"
+#include "PSContainer.h"
 
 namespace
 {
@@ -19,6 +20,8 @@ GuiManager::~GuiManager()
 void GuiManager::Initialise()
 {
     presetManager = std::make_unique<PresetManager>();
+    container = std::make_unique<PSContainer> (core);
+    addAndMakeVisible (*container);
 }
 
 void GuiManager::OnShutDown()

@@ -1,5 +1,6 @@
 // The editor root of one instance: it outlives the editor window, holds the instance's
-// preset manager and carries the host state between the processor and the panel.
+// preset manager and module panel and carries the host state between the processor and
+// the panel.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,6 +8,7 @@
 
 class PSCore;
 class PresetManager;
+class PSContainer;
 
 class GuiManager : public juce::Component,
                    private juce::AsyncUpdater
@@ -29,12 +31,15 @@ public:
     bool TakeMidiActivity() { return midiActivity.exchange (false); }
 
     PresetManager& GetPresetManager() { return *presetManager; }
+    // The module panel; made by Initialise.
+    PSContainer& GetContainer() { return *container; }
 
 private:
     void handleAsyncUpdate() override;
 
     PSCore& core;
     std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<PSContainer> container;
     std::atomic<int> pendingProgramChange { -1 };
     std::atomic<bool> midiActivity { false };
     // A host state that arrived while no module was loaded, handed back unchanged.
