@@ -166,11 +166,6 @@ namespace
     }
 
     //==========================================================================
-    class SilentLogger : public juce::Logger
-    {
-        void logMessage (const juce::String&) override {}
-    };
-
     std::unique_ptr<PspluginAudioProcessor> MakeProcessor()
     {
         PSPrefs::GetInstance()->pluginFileLocation = ZENTHA_DEMO_MODULE_PATH;
@@ -619,8 +614,6 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    SilentLogger silentLogger;
-    juce::Logger::setCurrentLogger (&silentLogger);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     const Score score = MakeScore (seconds);
@@ -799,7 +792,6 @@ int main (int argc, char** argv)
         PrintProbe (title, sysexProbe);
     }
 
-    juce::Logger::setCurrentLogger (nullptr);
     home.deleteRecursively();
     return 0;
 }
