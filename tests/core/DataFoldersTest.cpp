@@ -1,5 +1,6 @@
 // The data folders: the roots in the user's home, the maker and product folders, where the
 // settings file lies, and the private folders and files the shell makes for a user's data.
+#include "support/ScopedEnvironment.h"
 #include "support/TestHome.h"
 #include "core/DataFolders.h"
 #include "core/PSPrefs.h"
@@ -10,30 +11,6 @@
 namespace
 {
     // An environment variable set (or, with no value, removed) for the scope only.
-    struct ScopedEnvironment
-    {
-        ScopedEnvironment (const char* variableName, std::optional<juce::String> value) : name (variableName)
-        {
-            if (const char* old = std::getenv (name))
-                previous = juce::String (juce::CharPointer_UTF8 (old));
-            if (value.has_value())
-                setenv (name, value->toRawUTF8(), 1);
-            else
-                unsetenv (name);
-        }
-
-        ~ScopedEnvironment()
-        {
-            if (previous.has_value())
-                setenv (name, previous->toRawUTF8(), 1);
-            else
-                unsetenv (name);
-        }
-
-        const char* name;
-        std::optional<juce::String> previous;
-    };
-
     juce::String PathOf (const juce::File& file) { return file.getFullPathName(); }
 }
 

@@ -1,6 +1,7 @@
 // The log: file names, the banner and machine description, stamped lines, pruning of old
 // logs, clearing, the fallback folder, writers coming and going under other threads, and
 // what the processor's start-up writes.
+#include "support/ScopedEnvironment.h"
 #include "support/ModuleFixture.h"
 #include "support/TestHome.h"
 #include "core/Log.h"
@@ -39,28 +40,6 @@ namespace
         names.sort (false);
         return names;
     }
-
-    // An environment variable set for the scope only.
-    struct ScopedEnvironment
-    {
-        ScopedEnvironment (const char* variableName, const juce::String& value) : name (variableName)
-        {
-            if (const char* old = std::getenv (name))
-                previous = juce::String (juce::CharPointer_UTF8 (old));
-            setenv (name, value.toRawUTF8(), 1);
-        }
-
-        ~ScopedEnvironment()
-        {
-            if (previous.has_value())
-                setenv (name, previous->toRawUTF8(), 1);
-            else
-                unsetenv (name);
-        }
-
-        const char* name;
-        std::optional<juce::String> previous;
-    };
 }
 
 class LogTest : public ::testing::Test
