@@ -4,6 +4,7 @@
 #include "PSPrefs.h"
 #include "PspluginAudioProcessorEditor.h"
 #include "../editor/GuiManager.h"
+#include "../editor/PSContainer.h"
 #include "../midi/ControlMappingManager.h"
 #include "../presets/PresetManager.h"
 
@@ -112,6 +113,33 @@ PspluginAudioProcessor::~PspluginAudioProcessor()
 }
 
 //==============================================================================
+namespace
+{
+    // Asks the user for a file the settings do not name; the chosen path, or empty.
+    juce::String LocateFile (const juce::String& title, const juce::String& startPath, const juce::String& filter)
+    {
+        LogText (title);
+        if (! PspluginAudioProcessor::LocateDialogsEnabled)
+            return {};
+
+        juce::FileChooser chooser (title, juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File(), filter);
+        return chooser.browseForFileToOpen() ? chooser.getResult().getFullPathName() : juce::String();
+    }
+
+    // An empty setting falls back to the instrument built alongside the shell, when present.
+    juce::String PathOrBuiltDefault (const juce::String& setting, const char* builtDefault)
+    {
+        if (setting.isNotEmpty() || ! juce::File (builtDefault).existsAsFile())
+            return setting;
+        return builtDefault;
+    }
+
+    bool NamesAFile (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    }
+}
+
 bool PspluginAudioProcessor::LoadModule()
 {
     if (core->Host != nullptr)
@@ -124,17 +152,31 @@ bool PspluginAudioProcessor::LoadModule()
     auto* host = core->Host;
     host->IsLoading = true;
 
-    // Only an absolute path: a bare name would make the loader search the library paths.
-    const juce::String path = prefs->pluginFileLocation.isNotEmpty() ? prefs->pluginFileLocation
-                                                                     : juce::String (ZENTHA_DEFAULT_MODULE_PATH);
-    const juce::File file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-    if (! file.existsAsFile())
-        LogText ("Library file not found: " + path);
+    auto modulePath = PathOrBuiltDefault (prefs->pluginFileLocation, ZENTHA_DEFAULT_MODULE_PATH);
+    if (! NamesAFile (modulePath))
+    {
+        LogText ("Library file not found: " + modulePath);
+        if (const auto chosen = LocateFile ("Locate the plugin *module* file", modulePath, "*.so"); chosen.isNotEmpty())
+            prefs->pluginFileLocation = modulePath = chosen;
+    }
+
+    auto resourcePath = PathOrBuiltDefault (prefs->pluginResourceFileLocation, ZENTHA_DEFAULT_RESOURCE_PATH);
+    if (! NamesAFile (resourcePath))
+    {
+        LogText ("Resource file not found: " + resourcePath);
+        if (const auto chosen = LocateFile ("Locate the plugin *resource* file", resourcePath, "*.module;*.resource"); chosen.isNotEmpty())
+            prefs->pluginResourceFileLocation = resourcePath = chosen;
+    }
 
     InstrumentModule* module = nullptr;
     moduleLibrary = std::make_unique<juce::DynamicLibrary>();
 
-    if (! file.existsAsFile() || ! moduleLibrary->open (file.getFullPathName()))
+    if (! core->Gui->GetContainer().LoadResourceFile (resourcePath))
+    {
+        failure = "Failed to open plugin resource file";
+    }
+    // Only an absolute path: a bare name would make the loader search the library paths.
+    else if (! NamesAFile (modulePath) || ! moduleLibrary->open (juce::File (modulePath).getFullPathName()))
     {
         failure = "Failed to open module file";
     }
@@ -148,7 +190,7 @@ bool PspluginAudioProcessor::LoadModule()
     }
     else
     {
-        LogText ("Loading module from file: " + file.getFullPathName());
+        LogText ("Module library: " + juce::File (modulePath).getLinkedTarget().getFullPathName());
         auto getApiVersion = reinterpret_cast<GetAPIVersionFunction> (moduleLibrary->getFunction ("GetAPIVersion"));
         freeModule = reinterpret_cast<FreeModuleFunction> (moduleLibrary->getFunction ("FreeModule"));
 

@@ -63,6 +63,10 @@ public:
 
     juce::CriticalSection RenderLock;
 
+    // Whether a missing module or resource file is asked for with a file dialog; off for
+    // unattended runs, where nobody could answer it.
+    static inline bool LocateDialogsEnabled = true;
+
 private:
     bool LoadModule();
     void UpdateTransport (int numSamples);

@@ -27,6 +27,7 @@ void GuiManager::Initialise()
 void GuiManager::OnShutDown()
 {
     cancelPendingUpdate();
+    container->UnloadModule();
 }
 
 void GuiManager::SaveSessionOnShutdown()

@@ -1,9 +1,13 @@
-// The module panel of one instance. It keeps the module's property store: named values the
-// module sets through its host object, written to a file shared by every instance of the
-// product, and watched so that another instance's change reaches this module too.
+// The module panel of one instance. It reads the module's resource file (the resources go
+// to the process-wide store, the lookup names and themes stay here) and keeps the module's
+// property store: named values the module sets through its host object, written to a file
+// shared by every instance of the product, and watched so that another instance's change
+// reaches this module too.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <map>
+#include "../controls/ResourceId.h"
 #include "../core/PluginPropertiesFile.h"
 
 class PSCore;
@@ -19,6 +23,25 @@ public:
     explicit PSContainer (PSCore& owner);
 
     PSCore& GetCore() const { return core; }
+
+    // Reads the resource file and applies it; false when it cannot be opened or read, or
+    // when it does not suit this host.
+    bool LoadResourceFile (const juce::String& path);
+    bool ApplyManifest (const juce::ValueTree& manifest);
+    void RegisterResources (const juce::ValueTree& resources);
+    void ReadResourceLookup (const juce::ValueTree& lookup);
+    void AddResourceLookup (const juce::String& idText, const juce::String& name, const juce::String& category);
+    void ReadThemeInfo (const juce::ValueTree& info);
+    // The id a name stands for in a category (names compared ignoring case); with no
+    // category, the first category that knows the name. The zero id when none does.
+    ResourceId FindResourceID (const juce::String& name, const juce::String& category) const;
+    // Gives back the resources this panel registered.
+    void UnloadModule();
+    void UnregisterResources();
+
+    int GetManifestApiLevel() const { return manifestApiLevel; }
+    const juce::StringArray& GetThemeNames() const { return themeNames; }
+    const juce::String& GetDefaultTheme() const { return defaultTheme; }
 
     // Reads the store from the file; a missing file leaves the store as it is.
     void LoadPluginProperties();
@@ -44,6 +67,21 @@ public:
 
 private:
     PSCore& core;
+
+    // What the resource file told this panel.
+    struct ResourceLookup
+    {
+        juce::StringPairArray idsByName { true };    // names compared ignoring case
+        juce::StringPairArray namesById { false };
+    };
+
+    int manifestApiLevel = 0;
+    juce::File resourceFolder;
+    juce::Array<ResourceId> registeredResources;
+    std::map<juce::String, ResourceLookup> lookups;
+    juce::StringArray themeNames;
+    juce::String defaultTheme;
+    juce::ValueTree controlThemes;
 
     // The module calls the store from any thread while the watch reloads it on the
     // message thread.

@@ -11,6 +11,7 @@ ZENTHA_PACKAGES=(
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-openssl-dev
     libfreetype-dev libx11-dev libflac-dev libvorbis-dev
     libgtest-dev libbenchmark-dev
+    fonts-dejavu-core
     xvfb xauth x11-apps
 )
 

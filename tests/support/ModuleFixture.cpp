@@ -76,6 +76,7 @@ void ModuleFixture::SetUp()
     RemoveStoredSettings();
     ASSERT_TRUE (probeLibrary.open (ZENTHA_PROBE_MODULE_PATH));
     SetProbeApiLevel (3);
+    SetProbeCreatesNothing (false);
 }
 
 void ModuleFixture::TearDown()
@@ -84,9 +85,24 @@ void ModuleFixture::TearDown()
     RemoveStoredSettings();
 }
 
-std::unique_ptr<PspluginAudioProcessor> ModuleFixture::MakeProcessor (const juce::String& modulePath)
+juce::String ModuleFixture::MinimalResourceFile()
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("minimal.resource");
+    if (! file.existsAsFile())
+    {
+        juce::ValueTree manifest ("resourceFile");
+        manifest.setProperty ("apiVersion", ModuleInterface::HostApiLevel, nullptr);
+        juce::FileOutputStream out (file);
+        manifest.writeToStream (out);
+    }
+    return file.getFullPathName();
+}
+
+std::unique_ptr<PspluginAudioProcessor> ModuleFixture::MakeProcessor (const juce::String& modulePath,
+                                                                      const juce::String& resourcePath)
 {
     PSPrefs::GetInstance()->pluginFileLocation = modulePath;
+    PSPrefs::GetInstance()->pluginResourceFileLocation = resourcePath.isNotEmpty() ? resourcePath : MinimalResourceFile();
     std::unique_ptr<PspluginAudioProcessor> processor (static_cast<PspluginAudioProcessor*> (createPluginFilter()));
     return processor;
 }
@@ -99,6 +115,11 @@ ProbeModule& ModuleFixture::Probe (PspluginAudioProcessor& processor)
 void ModuleFixture::SetProbeApiLevel (int level)
 {
     reinterpret_cast<ProbeSetApiLevelFunction> (probeLibrary.getFunction ("ProbeSetApiLevel")) (level);
+}
+
+void ModuleFixture::SetProbeCreatesNothing (bool nothing)
+{
+    reinterpret_cast<ProbeSetCreateNothingFunction> (probeLibrary.getFunction ("ProbeSetCreateNothing")) (nothing);
 }
 
 int ModuleFixture::ProbeFreedCount()

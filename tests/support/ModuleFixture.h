@@ -51,11 +51,16 @@ protected:
     void TearDown() override;
 
     // A processor started the way every deliverable starts it, loading the given library.
-    std::unique_ptr<PspluginAudioProcessor> MakeProcessor (const juce::String& modulePath = ZENTHA_PROBE_MODULE_PATH);
+    // With no resource file named, a file that declares the host's level and nothing else.
+    std::unique_ptr<PspluginAudioProcessor> MakeProcessor (const juce::String& modulePath = ZENTHA_PROBE_MODULE_PATH,
+                                                           const juce::String& resourcePath = {});
+    static juce::String MinimalResourceFile();
     static ProbeModule& Probe (PspluginAudioProcessor& processor);
     static PSHost& Host (PspluginAudioProcessor& processor) { return *processor.GetCore()->Host; }
 
     void SetProbeApiLevel (int level);
+    // Makes the probe's GetModule answer null.
+    void SetProbeCreatesNothing (bool nothing);
     // Each test starts, and leaves the next one, without stored settings.
     static void RemoveStoredSettings();
     int ProbeFreedCount();

@@ -3,6 +3,7 @@
 namespace
 {
     int apiLevel = 3;
+    bool createNothing = false;
     int freedCount = 0;
 }
 
@@ -50,8 +51,9 @@ void ProbeModule::Prepare (double sampleRate, int blockSize) { prepares.emplace_
 void ProbeModule::TimerCallback (int timerId)                { timerTicks.push_back (timerId); }
 void ProbeModule::SetHostLevel (int level)                   { hostLevels.push_back (level); }
 
-ZENTHA_MODULE_EXPORT InstrumentModule* GetModule (PSHost* host)   { return new ProbeModule (host); }
+ZENTHA_MODULE_EXPORT InstrumentModule* GetModule (PSHost* host)   { return createNothing ? nullptr : new ProbeModule (host); }
 ZENTHA_MODULE_EXPORT int GetAPIVersion()                          { return apiLevel; }
 ZENTHA_MODULE_EXPORT void FreeModule (InstrumentModule* module)   { ++freedCount; delete static_cast<ProbeModule*> (module); }
 ZENTHA_MODULE_EXPORT void ProbeSetApiLevel (int level)            { apiLevel = level; }
 ZENTHA_MODULE_EXPORT int ProbeFreedCount()                        { return freedCount; }
+ZENTHA_MODULE_EXPORT void ProbeSetCreateNothing (bool nothing)    { createNothing = nothing; }

@@ -56,4 +56,5 @@ extern "C"
 {
     using ProbeSetApiLevelFunction = void (*) (int level);
     using ProbeFreedCountFunction = int (*)();
+    using ProbeSetCreateNothingFunction = void (*) (bool nothing);
 }

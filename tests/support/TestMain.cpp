@@ -1,6 +1,7 @@
 // Runs every test with JUCE's message manager alive on the main thread.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include "core/PspluginAudioProcessor.h"
 #include <X11/Xlib.h>
 #include <cstdlib>
 
@@ -30,6 +31,8 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     const auto home = UseTemporaryHome();
     XSetErrorHandler (ignoreXErrors);
+    // Nobody could answer a file dialog here.
+    PspluginAudioProcessor::LocateDialogsEnabled = false;
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
     home.deleteRecursively();

@@ -1,0 +1,21 @@
+// SVG text from the module's resource file, checked before JUCE's SVG parser sees it. JUCE's
+// XML reader and SVG parser recurse without limit: deep nesting, an element that reaches
+// itself through its links and entities defined through other entities exhaust the stack.
+// The SVG parser also reads a linked picture file from wherever the link points, and
+// decodes embedded pictures with decoders that crash on damaged ones.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace SvgDocument
+{
+    constexpr int MaxDepth = 256;
+    constexpr int MaxLinkChain = 64;
+    // What the entities of a document type may expand to in all, in characters.
+    constexpr juce::int64 MaxEntityExpansion = 16 * 1024 * 1024;
+
+    // The "svg" document element, ready for Drawable::createFromSVG, its embedded pictures
+    // decoded safely and encoded afresh; null, with the reason in problem, when the bytes are
+    // not an SVG document JUCE can parse safely.
+    std::unique_ptr<juce::XmlElement> Read (const void* data, int size, juce::String& problem);
+}

@@ -1,0 +1,137 @@
+// The module panel's side of the resource file: the manifest, the lookup names and themes.
+#include "PSContainer.h"
+#include "../controls/ResourceManager.h"
+#include "../core/Log.h"
+#include "../core/PSCore.h"
+#include "../core/PSHost.h"
+
+namespace
+{
+    const juce::Identifier apiVersionKey ("apiVersion");
+    const juce::Identifier resourcesKey ("resources");
+    const juce::Identifier resourceLookupKey ("resourceLookup");
+    const juce::Identifier infoKey ("info");
+    const juce::Identifier idKey ("id");
+    const juce::Identifier themeNamesKey ("themeNames");
+    const juce::Identifier defaultThemeKey ("default_theme");
+    const juce::Identifier controlThemesKey ("controlThemes");
+}
+
+bool PSContainer::LoadResourceFile (const juce::String& path)
+{
+    LogText ("Loading module from file: " + path);
+
+    const juce::File file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    const auto read = ValueTreeStreamReader::ReadFile (file, ResourceManager::ResourceFileLimits);
+    if (! read.tree.isValid())
+    {
+        LogText ("Resource file " + path + " was not read: " + read.problem);
+        return false;
+    }
+
+    resourceFolder = file.getParentDirectory();
+    return ApplyManifest (read.tree);
+}
+
+bool PSContainer::ApplyManifest (const juce::ValueTree& manifest)
+{
+    const auto resources = manifest.getChildWithName (resourcesKey);
+    manifestApiLevel = manifest.getProperty (apiVersionKey, 0);
+
+    if (manifestApiLevel != ModuleInterface::HostApiLevel)
+    {
+        LogText ("Module API Level " + juce::String (manifestApiLevel) + " does not match Host API Level "
+                 + juce::String (ModuleInterface::HostApiLevel));
+        return false;
+    }
+
+    if (! core.CreateHost (manifestApiLevel))
+        return false;
+
+    if (resources.isValid())
+        RegisterResources (resources);
+    if (const auto lookup = manifest.getChildWithName (resourceLookupKey); lookup.isValid())
+        ReadResourceLookup (lookup);
+    if (const auto info = manifest.getChildWithName (infoKey); info.isValid())
+        ReadThemeInfo (info);
+    return true;
+}
+
+void PSContainer::RegisterResources (const juce::ValueTree& resources)
+{
+    registeredResources.clear();
+    if (auto* manager = ResourceManager::GetInstance())
+        manager->AddResources (resources, resourceFolder);
+
+    for (const auto& entry : resources)
+    {
+        const auto id = ResourceId::FromText (entry.getProperty (idKey).toString());
+        if (! id.IsZero())
+            registeredResources.addIfNotAlreadyThere (id);
+    }
+}
+
+void PSContainer::ReadResourceLookup (const juce::ValueTree& lookup)
+{
+    lookups.clear();
+    for (const auto& category : lookup)
+        for (int i = 0; i < category.getNumProperties(); ++i)
+        {
+            const auto name = category.getPropertyName (i);
+            AddResourceLookup (category.getProperty (name).toString(), name.toString(), category.getType().toString());
+        }
+}
+
+void PSContainer::AddResourceLookup (const juce::String& idText, const juce::String& name, const juce::String& category)
+{
+    auto& maps = lookups[category];
+    maps.idsByName.set (name, idText);
+    maps.namesById.set (idText, name);
+}
+
+void PSContainer::ReadThemeInfo (const juce::ValueTree& info)
+{
+    themeNames.clear();
+    const auto names = info.getChildWithName (themeNamesKey);
+    for (int i = 0;; ++i)
+    {
+        const juce::Identifier key ("name" + juce::String (i));
+        if (! names.hasProperty (key))
+            break;
+        if (const auto name = names.getProperty (key).toString(); name.isNotEmpty())
+            themeNames.add (name);
+    }
+    defaultTheme = names.getProperty (defaultThemeKey).toString();
+
+    if (! themeNames.isEmpty())
+        controlThemes = info.getChildWithName (controlThemesKey).createCopy();
+}
+
+ResourceId PSContainer::FindResourceID (const juce::String& name, const juce::String& category) const
+{
+    if (category.isNotEmpty())
+    {
+        const auto found = lookups.find (category);
+        if (found == lookups.end() || ! found->second.idsByName.containsKey (name))
+            return {};
+        return ResourceId::FromText (found->second.idsByName[name]);
+    }
+
+    for (const auto& [categoryName, maps] : lookups)
+        if (const auto idText = maps.idsByName[name]; idText.isNotEmpty())
+            return ResourceId::FromText (idText);
+    return {};
+}
+
+void PSContainer::UnloadModule()
+{
+    UnregisterResources();
+}
+
+void PSContainer::UnregisterResources()
+{
+    if (auto* manager = ResourceManager::GetInstance())
+        for (const auto& id : registeredResources)
+            manager->ReleaseResource (id);
+    registeredResources.clear();
+}

@@ -1,0 +1,153 @@
+// The SVG drawable cache: one parse per text, use counts, and SVG that JUCE's parser must
+// not see (it would exhaust the stack or read local files).
+#include "controls/SvgDocument.h"
+#include "controls/SvgDrawableCache.h"
+#include "support/ModuleFixture.h"
+#include "support/ResourceFixtures.h"
+
+namespace
+{
+    const juce::String svgOpen ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 10 10\">");
+    const juce::String rect ("<rect width=\"4\" height=\"4\" fill=\"#ff0000\"/>");
+
+    juce::String Svg (const juce::String& body) { return svgOpen + body + "</svg>"; }
+
+    juce::String Repeated (const juce::String& text, int times) { return juce::String::repeatedString (text, times); }
+
+    // Elements nested that deep inside the svg element.
+    juce::String Nested (int depth, const juce::String& afterOpen = {}, const juce::String& openTag = "<g>")
+    {
+        return Svg (Repeated (openTag + afterOpen, depth) + rect + Repeated ("</g>", depth));
+    }
+
+    juce::String Base64Png (const juce::MemoryBlock& png)
+    {
+        juce::MemoryOutputStream out;
+        juce::Base64::convertToBase64 (out, png.getData(), png.getSize());
+        return out.toString();
+    }
+
+    class CacheUser
+    {
+    public:
+        CacheUser() : cache (ProcessWide<SvgDrawableCache>::AddUser()) {}
+        ~CacheUser() { ProcessWide<SvgDrawableCache>::ReleaseUser(); }
+
+        SvgDrawableCache& cache;
+    };
+}
+
+class SvgDrawableCacheTest : public ::testing::Test
+{
+protected:
+    juce::DrawableComposite* Get (const std::string& text) { return cache.GetDrawable (text.data(), (int) text.size()); }
+
+    int SvgLogLines() const
+    {
+        const auto lines = log.Lines();
+        return (int) std::count_if (lines.begin(), lines.end(), [] (const juce::String& l) { return l.startsWith ("SVG picture of "); });
+    }
+
+    LogCapture log;
+    ScopedShellLog shellLog;
+    CacheUser user;
+    SvgDrawableCache& cache = user.cache;
+};
+
+TEST_F (SvgDrawableCacheTest, OneDrawablePerTextSharedAndCounted)
+{
+    EXPECT_EQ (SvgDrawableCache::GetInstance(), &cache);
+    const auto text = Svg (rect).toStdString();
+    auto* drawable = Get (text);
+    ASSERT_NE (drawable, nullptr);
+    EXPECT_EQ (drawable->getContentArea(), juce::Rectangle<float> (0, 0, 10, 10).toFloat());
+    EXPECT_EQ (Get (text), drawable);
+    // The size is not part of the key: one byte could not be parsed, yet the drawable comes back.
+    EXPECT_EQ (cache.GetDrawable (text.data(), 1), drawable);
+
+    // The same text at another place is another key.
+    const std::string copy (text);
+    auto* other = Get (copy);
+    ASSERT_NE (other, nullptr);
+    EXPECT_NE (other, drawable);
+    cache.Release (other);
+    EXPECT_EQ (cache.AddReference (other), nullptr);
+
+    cache.Release (drawable);
+    cache.Release (drawable);
+    EXPECT_EQ (cache.AddReference (drawable), drawable);
+    cache.Release (drawable);
+    cache.Release (drawable);
+    // The last use gave it back: the cache no longer holds it, and more releases do nothing.
+    EXPECT_EQ (cache.AddReference (drawable), nullptr);
+    cache.Release (drawable);
+    cache.Release (nullptr);
+}
+
+TEST_F (SvgDrawableCacheTest, AcceptableSvgIsParsed)
+{
+    const auto smallPng = ResourceFixtures::PngBytes (juce::Colours::red, 2, 2);
+    const std::pair<const char*, juce::String> cases[] {
+        { "a plain picture", Svg (rect) },
+        { "nesting at the limit", Nested (SvgDocument::MaxDepth - 1) },
+        { "tags inside comments, CDATA and attribute values", Nested (SvgDocument::MaxDepth - 1, "<!-- <g><g> --><![CDATA[<g><g>]]>", "<g id=\"a<b\" data-x='<g>'>") },
+        { "a document type with entities",
+          "<?xml version=\"1.0\"?><!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" "
+          "[<!ENTITY ns_svg \"http://www.w3.org/2000/svg\"><!ENTITY ns_xlink \"http://www.w3.org/1999/xlink\">]>"
+          "<svg xmlns=\"&ns_svg;\" xmlns:xlink=\"&ns_xlink;\" viewBox=\"0 0 10 10\">" + rect + "</svg>" },
+        { "gradients linking on and a use of a path",
+          Svg ("<defs><linearGradient id=\"g1\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>"
+               "<linearGradient id=\"g2\" xlink:href=\"#g1\"/><path id=\"p\" d=\"M0 0 L5 5 L0 5 Z\"/></defs>"
+               "<rect width=\"4\" height=\"4\" fill=\"url(#g2)\"/><use xlink:href=\"#p\"/>") },
+        { "an embedded picture", Svg ("<image width=\"2\" height=\"2\" xlink:href=\"data:image/png;base64," + Base64Png (smallPng) + "\"/>") },
+    };
+
+    for (const auto& [label, text] : cases)
+    {
+        SCOPED_TRACE (label);
+        const auto bytes = text.toStdString();
+        auto* drawable = Get (bytes);
+        EXPECT_NE (drawable, nullptr);
+        cache.Release (drawable);
+    }
+    EXPECT_EQ (SvgLogLines(), 0);
+}
+
+TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
+{
+    const juce::String bigEntity ("<!ENTITY a \"" + Repeated ("x", 100000) + "\">");
+    const auto png = ResourceFixtures::PngBytes (juce::Colours::red);
+    const std::pair<const char*, juce::String> cases[] {
+        { "empty", "" },
+        { "not SVG", "<html><body/></html>" },
+        { "cut short", svgOpen + "<rect width=\"4\"" },
+        { "nesting past the limit", Nested (SvgDocument::MaxDepth) },
+        { "very deep nesting", Nested (20000) },
+        { "closing tags hidden in comments", Nested (20000, "<!-- </g> -->") },
+        { "closing tags hidden in CDATA", Nested (20000, "<![CDATA[</g>]]>") },
+        { "closing tags hidden in attribute values", Nested (20000, {}, "<g title=\"</g>\">") },
+        { "a use that refers to itself", Svg ("<use id=\"a\" xlink:href=\"#a\"/>") },
+        { "uses in a circle", Svg ("<clipPath id=\"c\"><use id=\"a\" xlink:href=\"#b\"/><use id=\"b\" xlink:href=\"#a\"/></clipPath>"
+                                   "<rect clip-path=\"url(#c)\" width=\"4\" height=\"4\"/>") },
+        { "gradients in a circle", Svg ("<linearGradient id=\"g1\" xlink:href=\"#g2\"/><linearGradient id=\"g2\" xlink:href=\"#g1\"/>"
+                                        "<rect fill=\"url(#g1)\" width=\"4\" height=\"4\"/>") },
+        { "a long chain of links", Svg ([] { juce::String s; for (int i = 0; i < 100; ++i) s << "<use id=\"u" << i << "\" xlink:href=\"#u" << (i + 1) << "\"/>"; return s; }()) },
+        { "entities through entities", "<!DOCTYPE svg [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>" + Svg ("<text>&a;</text>") },
+        { "entities that expand too far", "<!DOCTYPE svg [" + bigEntity + "]>" + Svg ("<text>" + Repeated ("&a;", 200) + "</text>") },
+        { "a linked picture file", Svg ("<image width=\"2\" height=\"2\" xlink:href=\"/etc/hostname\"/>") },
+        { "an embedded picture claiming a huge size",
+          Svg ("<image width=\"2\" height=\"2\" xlink:href=\"data:image/png;base64," + Base64Png (ResourceFixtures::PngClaiming (1000000, 1000000)) + "\"/>") },
+    };
+
+    std::vector<std::pair<std::string, std::string>> inputs { { "raster bytes", std::string (static_cast<const char*> (png.getData()), png.getSize()) } };
+    for (const auto& [label, text] : cases)
+        inputs.emplace_back (label, text.toStdString());
+
+    for (const auto& [label, bytes] : inputs)
+    {
+        SCOPED_TRACE (label);
+        const int before = SvgLogLines();
+        EXPECT_EQ (Get (bytes), nullptr);
+        EXPECT_EQ (SvgLogLines(), before + 1);
+    }
+}
