@@ -8,6 +8,7 @@
 // The paths render side by side, block by block, so a busy spell of the machine costs
 // them all alike. The heap calls of the rendering thread are counted in every block
 // after a short warm-up.
+#include "tests/support/TemporaryHome.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
 #include "core/PspluginAudioProcessor.h"
@@ -549,21 +550,6 @@ namespace
                      probe.hostReservationBefore, probe.hostReservationAfter, probe.moduleOutReservationAfter);
     }
 
-    // The shell reads and writes settings, logs and data under the user's home; a run must
-    // neither depend on nor change the user's own, so it gets a fresh home of its own.
-    juce::File UseTemporaryHome()
-    {
-        char folder[] = "/tmp/zentha-bench-XXXXXX";
-        if (mkdtemp (folder) == nullptr)
-            return {};
-        const std::string home (folder);
-        setenv ("HOME", home.c_str(), 1);
-        setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-        setenv ("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-        setenv ("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-        return juce::File (home);
-    }
-
     void Usage()
     {
         std::printf ("ZenthaBench [--runs N] [--seconds S] [--only floor|1x|2x|4x|probes]...\n"
@@ -607,7 +593,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    const auto home = UseTemporaryHome();
+    const auto home = UseTemporaryHome ("zentha-bench");
     if (home == juce::File())
     {
         std::fprintf (stderr, "Could not make a temporary home folder\n");
