@@ -4,87 +4,272 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace SvgDocument
 {
 namespace
 {
-    // Walks the markup the way JUCE's XML reader does, before it does: the nesting depth of
-    // elements (comments, CDATA, processing instructions and quoted attribute values do
-    // not count), and a document type whose entities refer to other entities or could
-    // expand past the limit.
-    juce::String CheckMarkup (std::string_view text)
+    // Accepts only well-formed markup of a plain kind, so that JUCE's XML reader, which
+    // mishandles much that is not (it can loop for ever, or read past the end of the text),
+    // only ever takes its ordinary paths. Names are ASCII, attribute values are quoted and
+    // free of '<', every reference is complete, end tags match, elements nest at most
+    // MaxDepth deep, and a document type's entities neither use other entities nor expand
+    // past MaxEntityExpansion.
+    class MarkupCheck
     {
-        size_t i = 0;
-        int depth = 0;
-        size_t subsetLength = 0;
-        const auto skipPast = [&] (std::string_view end)
-        {
-            const auto found = text.find (end, i);
-            i = found == std::string_view::npos ? text.size() : found + end.size();
-        };
+    public:
+        explicit MarkupCheck (std::string_view markup) : text (markup) {}
 
-        while ((i = text.find ('<', i)) != std::string_view::npos && ++i < text.size())
+        juce::String FindProblem()
         {
-            if (text.compare (i, 3, "!--") == 0)
-            {
-                skipPast ("-->");
-            }
-            else if (text.compare (i, 8, "![CDATA[") == 0)
-            {
-                skipPast ("]]>");
-            }
-            else if (text[i] == '?')
-            {
-                skipPast ("?>");
-            }
-            else if (text[i] == '!')
-            {
-                // A document type ends where its angle brackets balance.
-                const auto start = i;
-                for (int open = 1; open > 0 && i < text.size(); ++i)
-                    open += text[i] == '<' ? 1 : text[i] == '>' ? -1 : 0;
+            if (! Prolog() || ! Elements())
+                return problem;
+            Misc();
+            if (at != text.size())
+                return "has more after its document element";
 
-                const auto declaration = text.substr (start, i - start);
-                const auto subsetStart = declaration.find ('[');
-                const auto subsetEnd = declaration.rfind (']');
-                if (subsetStart != std::string_view::npos && subsetEnd != std::string_view::npos && subsetEnd > subsetStart)
-                {
-                    if (declaration.find ('&') != std::string_view::npos)
-                        return "defines entities through other entities";
-                    subsetLength += subsetEnd - subsetStart;
-                }
-            }
-            else if (text[i] == '/')
-            {
-                depth = juce::jmax (0, depth - 1);
-                skipPast (">");
-            }
-            else
-            {
-                char quote = 0;
-                for (; i < text.size() && (quote != 0 || text[i] != '>'); ++i)
-                {
-                    if (quote != 0)
-                        quote = text[i] == quote ? 0 : quote;
-                    else if (text[i] == '"' || text[i] == '\'')
-                        quote = text[i];
-                }
-                const bool selfClosing = i < text.size() && text[i - 1] == '/';
-                if (! selfClosing && ++depth > MaxDepth)
-                    return "nests elements more than " + juce::String (MaxDepth) + " deep";
-            }
-        }
-
-        // Every reference could expand to any entity of the document type.
-        if (subsetLength > 0)
-        {
+            // Every reference could expand to any entity of the document type.
             const auto references = (juce::int64) std::count (text.begin(), text.end(), '&');
             if (references * (juce::int64) subsetLength > MaxEntityExpansion)
                 return "has entities that expand too far";
+            return {};
         }
-        return {};
-    }
+
+    private:
+        bool Fail (const char* why)
+        {
+            problem = why;
+            return false;
+        }
+
+        bool Malformed() { return Fail ("is not well-formed XML"); }
+
+        bool Next (std::string_view expected) const { return text.compare (at, expected.size(), expected) == 0; }
+        char Peek() const { return at < text.size() ? text[at] : 0; }
+
+        bool Skip (std::string_view expected)
+        {
+            if (! Next (expected))
+                return false;
+            at += expected.size();
+            return true;
+        }
+
+        bool SkipPast (std::string_view end)
+        {
+            const auto found = text.find (end, at);
+            if (found == std::string_view::npos)
+                return Malformed();
+            at = found + end.size();
+            return true;
+        }
+
+        static bool IsSpace (char c)     { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+        static bool IsLetter (char c)    { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+        static bool IsDigit (char c)     { return c >= '0' && c <= '9'; }
+        static bool IsNameStart (char c) { return IsLetter (c) || c == '_' || c == ':'; }
+        static bool IsNameChar (char c)  { return IsNameStart (c) || IsDigit (c) || c == '-' || c == '.'; }
+
+        bool Space()
+        {
+            const auto start = at;
+            while (IsSpace (Peek()))
+                ++at;
+            return at != start;
+        }
+
+        std::string_view Name()
+        {
+            const auto start = at;
+            if (IsNameStart (Peek()))
+                while (IsNameChar (Peek()))
+                    ++at;
+            return text.substr (start, at - start);
+        }
+
+        // Whitespace, comments and processing instructions.
+        bool Misc()
+        {
+            for (;;)
+            {
+                Space();
+                if (Skip ("<!--"))
+                {
+                    if (! SkipPast ("-->"))
+                        return false;
+                }
+                else if (Skip ("<?"))
+                {
+                    if (! SkipPast ("?>"))
+                        return false;
+                }
+                else
+                {
+                    return true;
+                }
+            }
+        }
+
+        // A document type ends where its angle brackets balance, as JUCE finds its end.
+        bool Prolog()
+        {
+            if (! Misc())
+                return false;
+            if (! Skip ("<!DOCTYPE"))
+                return true;
+
+            const auto start = at;
+            for (int open = 1; open > 0; ++at)
+            {
+                if (at == text.size())
+                    return Malformed();
+                open += text[at] == '<' ? 1 : text[at] == '>' ? -1 : 0;
+            }
+            const auto declaration = text.substr (start, at - start);
+            if (declaration.find ('&') != std::string_view::npos)
+                return Fail ("defines entities through other entities");
+            subsetLength = declaration.size();
+            return Misc();
+        }
+
+        // "&name;", "&#digits;" or "&#xdigits;", naming a character that exists.
+        bool Reference()
+        {
+            ++at;
+            if (! Skip ("#"))
+                return ! Name().empty() && Skip (";") ? true : Malformed();
+
+            const bool hex = Skip ("x") || Skip ("X");
+            juce::int64 code = 0;
+            int numDigits = 0;
+            for (;; ++at, ++numDigits)
+            {
+                const int digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) Peek())
+                                      : (IsDigit (Peek()) ? Peek() - '0' : -1);
+                if (digit < 0 || numDigits == 8)
+                    break;
+                code = code * (hex ? 16 : 10) + digit;
+            }
+            const bool exists = code > 0 && code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
+            return numDigits > 0 && exists && Skip (";") ? true : Malformed();
+        }
+
+        bool AttributeValue()
+        {
+            const char quote = Peek();
+            if (quote != '"' && quote != '\'')
+                return Malformed();
+            for (++at; Peek() != quote;)
+            {
+                const char c = Peek();
+                if (c == 0 || c == '<')
+                    return Malformed();
+                if (c != '&')
+                    ++at;
+                else if (! Reference())
+                    return false;
+            }
+            ++at;
+            return true;
+        }
+
+        // A start tag after its "<": true with empty set when it closes itself.
+        bool StartTag (std::string_view& name, bool& empty)
+        {
+            name = Name();
+            if (name.empty())
+                return Malformed();
+            for (;;)
+            {
+                const bool spaced = Space();
+                empty = Skip ("/>");
+                if (empty || Skip (">"))
+                    return true;
+                if (! spaced || Name().empty())
+                    return Malformed();
+                Space();
+                if (! Skip ("="))
+                    return Malformed();
+                Space();
+                if (! AttributeValue())
+                    return false;
+            }
+        }
+
+        // The document element and everything inside it, without recursion.
+        bool Elements()
+        {
+            std::vector<std::string_view> open;
+            do
+            {
+                if (! Skip ("<"))
+                    return open.empty() ? Fail ("has no document element") : Malformed();
+
+                std::string_view name;
+                bool empty = false;
+                if (! StartTag (name, empty))
+                    return false;
+                if (! empty)
+                {
+                    open.push_back (name);
+                    if ((int) open.size() > MaxDepth)
+                        return Fail ("nests elements too deeply");
+                }
+
+                // Content up to the next start tag or the end of the element just opened.
+                while (! open.empty())
+                {
+                    const char c = Peek();
+                    if (c == 0)
+                        return Malformed();
+                    if (c == '&')
+                    {
+                        if (! Reference())
+                            return false;
+                    }
+                    else if (c != '<')
+                    {
+                        ++at;
+                    }
+                    else if (Skip ("<!--"))
+                    {
+                        if (! SkipPast ("-->"))
+                            return false;
+                    }
+                    else if (Skip ("<![CDATA["))
+                    {
+                        if (! SkipPast ("]]>"))
+                            return false;
+                    }
+                    else if (Skip ("<?"))
+                    {
+                        if (! SkipPast ("?>"))
+                            return false;
+                    }
+                    else if (Skip ("</"))
+                    {
+                        if (Name() != open.back())
+                            return Malformed();
+                        Space();
+                        if (! Skip (">"))
+                            return Malformed();
+                        open.pop_back();
+                    }
+                    else
+                    {
+                        break;
+                    }
+                }
+            } while (! open.empty());
+            return true;
+        }
+
+        const std::string_view text;
+        size_t at = 0;
+        size_t subsetLength = 0;
+        juce::String problem;
+    };
 
     bool IsDefs (const juce::XmlElement& e)     { return e.getTagName().equalsIgnoreCase ("defs"); }
     bool IsImage (const juce::XmlElement& e)
@@ -165,10 +350,98 @@ namespace
         return {};
     }
 
+    // JUCE's path reader steps over the end of the path data when it ends in a horizontal or
+    // vertical line command without its coordinate (or with only spaces and commas after
+    // it). Such an ending draws nothing, so it is dropped.
+    void TrimPathData (juce::XmlElement& e)
+    {
+        if (! e.hasAttribute ("d"))
+            return;
+
+        const auto path = e.getStringAttribute ("d");
+        auto end = path.getCharPointer().findTerminatingNull();
+        const auto start = path.getCharPointer();
+        while (end != start)
+        {
+            const auto c = *(end - 1);
+            if (! juce::CharacterFunctions::isWhitespace (c) && c != ',' && c != 'H' && c != 'h' && c != 'V' && c != 'v')
+                break;
+            --end;
+        }
+        if (*end != 0)
+            e.setAttribute ("d", juce::String (start, end));
+    }
+
+    // JUCE's parser clips every element by the clip path it names or inherits from any
+    // element around it (through an attribute, a style or a style-sheet class), parsing
+    // the clip path's content again each time. A clip path that is clipped itself makes
+    // that endless; many clipped elements or style-sheet lookups make it slow.
+    class ClipCheck
+    {
+    public:
+        explicit ClipCheck (const juce::XmlElement& document) : svg (document)
+        {
+            CollectStyleSheets (svg);
+            sheetClips = styleSheet.contains ("clip-path");
+        }
+
+        juce::String FindProblem()
+        {
+            Walk (svg, false, false);
+            if (problem.isEmpty() && clippedElements * juce::jmax<juce::int64> (1, clipPathElements) > MaxClipWork)
+                problem = "clips too much to draw";
+            if (problem.isEmpty() && classElements * (juce::int64) styleSheet.length() > MaxStyleWork)
+                problem = "has too large a style sheet for its elements";
+            return problem;
+        }
+
+    private:
+        static constexpr juce::int64 MaxClipWork = 4000000;
+        static constexpr juce::int64 MaxStyleWork = 64 * 1024 * 1024;
+
+        // Every style element counts, wherever it is.
+        void CollectStyleSheets (const juce::XmlElement& e)
+        {
+            for (auto* child = e.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+            {
+                if (child->getTagName() == "style")
+                    styleSheet += child->getAllSubText();
+                CollectStyleSheets (*child);
+            }
+        }
+
+        bool NamesClip (const juce::XmlElement& e) const
+        {
+            return e.hasAttribute ("clip-path") || e.getStringAttribute ("style").contains ("clip-path")
+                   || (sheetClips && e.hasAttribute ("class"));
+        }
+
+        void Walk (const juce::XmlElement& e, bool inheritedClip, bool insideClipPath)
+        {
+            const bool clipped = inheritedClip || NamesClip (e);
+            const bool isClipPath = e.getTagNameWithoutNamespace().equalsIgnoreCase ("clipPath");
+            if (clipped && (isClipPath || insideClipPath))
+                problem = "clips a clip path";
+            clippedElements += clipped ? 1 : 0;
+            clipPathElements += insideClipPath ? 1 : 0;
+            classElements += e.hasAttribute ("class") ? 1 : 0;
+
+            for (auto* child = e.getFirstChildElement(); child != nullptr && problem.isEmpty(); child = child->getNextElement())
+                Walk (*child, clipped, insideClipPath || isClipPath);
+        }
+
+        const juce::XmlElement& svg;
+        juce::String styleSheet;
+        bool sheetClips = false;
+        juce::int64 clippedElements = 0, clipPathElements = 0, classElements = 0;
+        juce::String problem;
+    };
+
     juce::String CheckElements (juce::XmlElement& parent, const std::map<juce::String, const juce::XmlElement*>& ids)
     {
         for (auto* e : parent.getChildIterator())
         {
+            TrimPathData (*e);
             auto problem = CheckLinks (*e, ids);
             if (problem.isEmpty() && IsImage (*e))
                 problem = CheckPicture (*e);
@@ -192,7 +465,7 @@ std::unique_ptr<juce::XmlElement> Read (const void* data, int size, juce::String
 
     // Decoded the way JUCE's drawable loader decodes it (any byte-order mark honoured).
     const auto text = juce::String::createStringFromData (data, size);
-    problem = CheckMarkup (std::string_view (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    problem = MarkupCheck (std::string_view (text.toRawUTF8(), text.getNumBytesAsUTF8())).FindProblem();
     if (problem.isNotEmpty())
         return {};
 
@@ -205,7 +478,9 @@ std::unique_ptr<juce::XmlElement> Read (const void* data, int size, juce::String
 
     std::map<juce::String, const juce::XmlElement*> ids;
     CollectIds (*svg, ids);
-    problem = CheckElements (*svg, ids);
+    problem = ClipCheck (*svg).FindProblem();
+    if (problem.isEmpty())
+        problem = CheckElements (*svg, ids);
     if (problem.isNotEmpty())
         return {};
     return svg;

@@ -4,6 +4,7 @@
 #include "SkinDefinition.h"
 #include "../core/Log.h"
 #include <atomic>
+#include <cmath>
 #include <sys/stat.h>
 
 namespace

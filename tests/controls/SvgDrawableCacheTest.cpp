@@ -90,7 +90,10 @@ TEST_F (SvgDrawableCacheTest, AcceptableSvgIsParsed)
     const std::pair<const char*, juce::String> cases[] {
         { "a plain picture", Svg (rect) },
         { "nesting at the limit", Nested (SvgDocument::MaxDepth - 1) },
-        { "tags inside comments, CDATA and attribute values", Nested (SvgDocument::MaxDepth - 1, "<!-- <g><g> --><![CDATA[<g><g>]]>", "<g id=\"a<b\" data-x='<g>'>") },
+        { "tags inside comments and CDATA, and markup characters in values",
+          Nested (SvgDocument::MaxDepth - 1, "<!-- <g><g> --><![CDATA[<g><g>]]>&lt;g&gt;&#x3c;&#60;", "<g id=\"a&lt;b\" data-x='a>b/>'>") },
+        { "a header, comments and processing instructions around the picture",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand -->\n" + Svg (rect) + "\n<!-- end --><?done?>\n" },
         { "a document type with entities",
           "<?xml version=\"1.0\"?><!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" "
           "[<!ENTITY ns_svg \"http://www.w3.org/2000/svg\"><!ENTITY ns_xlink \"http://www.w3.org/1999/xlink\">]>"
@@ -99,6 +102,7 @@ TEST_F (SvgDrawableCacheTest, AcceptableSvgIsParsed)
           Svg ("<defs><linearGradient id=\"g1\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>"
                "<linearGradient id=\"g2\" xlink:href=\"#g1\"/><path id=\"p\" d=\"M0 0 L5 5 L0 5 Z\"/></defs>"
                "<rect width=\"4\" height=\"4\" fill=\"url(#g2)\"/><use xlink:href=\"#p\"/>") },
+        { "clipped elements", Svg ("<clipPath id=\"c\"><rect width=\"2\" height=\"2\"/></clipPath><g clip-path=\"url(#c)\">" + rect + rect + "</g>") },
         { "an embedded picture", Svg ("<image width=\"2\" height=\"2\" xlink:href=\"data:image/png;base64," + Base64Png (smallPng) + "\"/>") },
     };
 
@@ -113,6 +117,27 @@ TEST_F (SvgDrawableCacheTest, AcceptableSvgIsParsed)
     EXPECT_EQ (SvgLogLines(), 0);
 }
 
+TEST (SvgDocument, PathDataLosesAnEndingJucesPathReaderWouldOverrun)
+{
+    const std::pair<const char*, const char*> cases[] {
+        { "M0 0 H10 ", "M0 0 H10" },
+        { "M0 0 V5 , ", "M0 0 V5" },
+        { "M0 0 L1 1 h", "M0 0 L1 1" },
+        { "M0 0 H 4 v\t\n", "M0 0 H 4" },
+        { "M0 0 L1 1 Z", "M0 0 L1 1 Z" },
+        { "", "" },
+    };
+    for (const auto& [path, kept] : cases)
+    {
+        SCOPED_TRACE (path);
+        const auto text = Svg ("<path d=\"" + juce::String (path) + "\"/>").toStdString();
+        juce::String problem;
+        const auto svg = SvgDocument::Read (text.data(), (int) text.size(), problem);
+        ASSERT_NE (svg, nullptr) << problem;
+        EXPECT_EQ (svg->getChildByName ("path")->getStringAttribute ("d"), kept);
+    }
+}
+
 TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
 {
     const juce::String bigEntity ("<!ENTITY a \"" + Repeated ("x", 100000) + "\">");
@@ -121,6 +146,12 @@ TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
         { "empty", "" },
         { "not SVG", "<html><body/></html>" },
         { "cut short", svgOpen + "<rect width=\"4\"" },
+        { "end tags that do not match", svgOpen + "<g>" + rect + "</h></svg>" },
+        { "an unquoted attribute value", svgOpen + "<rect width=4/></svg>" },
+        { "a reference without its end", Svg ("<text>&amp</text>") },
+        { "a reference to no character", Svg ("<text>&#0;</text>") },
+        { "a reference past the last character", Svg ("<text>&#x110000;</text>") },
+        { "more after the picture", Svg (rect) + "<svg/>" },
         { "nesting past the limit", Nested (SvgDocument::MaxDepth) },
         { "very deep nesting", Nested (20000) },
         { "closing tags hidden in comments", Nested (20000, "<!-- </g> -->") },
@@ -134,12 +165,22 @@ TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
         { "a long chain of links", Svg ([] { juce::String s; for (int i = 0; i < 100; ++i) s << "<use id=\"u" << i << "\" xlink:href=\"#u" << (i + 1) << "\"/>"; return s; }()) },
         { "entities through entities", "<!DOCTYPE svg [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>" + Svg ("<text>&a;</text>") },
         { "entities that expand too far", "<!DOCTYPE svg [" + bigEntity + "]>" + Svg ("<text>" + Repeated ("&a;", 200) + "</text>") },
+        { "a character reference running into the end", svgOpen + "<text>&#x4" },
+        { "a character reference marker at the end", svgOpen + "<text>&#x" },
+        { "a clip path clipped by the clip it defines", "<svg xmlns=\"http://www.w3.org/2000/svg\" clip-path=\"url(#c)\"><clipPath id=\"c\"><g>"
+                                                      + rect + "</g></clipPath>" + rect + "</svg>" },
+        { "a clip path whose content is clipped", Svg ("<clipPath id=\"c\"><g><rect style=\"clip-path:url(#c)\" width=\"1\" height=\"1\"/></g></clipPath>"
+                                                       "<rect clip-path=\"url(#c)\" width=\"4\" height=\"4\"/>") },
+        { "a clip path clipped through the style sheet", Svg ("<style>.k { clip-path: url(#c) }</style><clipPath id=\"c\"><g class=\"k\">"
+                                                              + rect + "</g></clipPath><rect class=\"k\" width=\"4\" height=\"4\"/>") },
         { "a linked picture file", Svg ("<image width=\"2\" height=\"2\" xlink:href=\"/etc/hostname\"/>") },
         { "an embedded picture claiming a huge size",
           Svg ("<image width=\"2\" height=\"2\" xlink:href=\"data:image/png;base64," + Base64Png (ResourceFixtures::PngClaiming (1000000, 1000000)) + "\"/>") },
     };
 
-    std::vector<std::pair<std::string, std::string>> inputs { { "raster bytes", std::string (static_cast<const char*> (png.getData()), png.getSize()) } };
+    std::vector<std::pair<std::string, std::string>> inputs {
+        { "raster bytes", std::string (static_cast<const char*> (png.getData()), png.getSize()) },
+    };
     for (const auto& [label, text] : cases)
         inputs.emplace_back (label, text.toStdString());
 
