@@ -114,6 +114,8 @@ namespace
         if (! packer.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
             return "cannot start the packer";
         const auto output = packer.readAllProcessOutput();
+        // The output can end before the process has: its exit code is only known after.
+        packer.waitForProcessToFinish (60000);
         exitCode = (int) packer.getExitCode();
         return output;
     }
