@@ -80,7 +80,8 @@ TEST_F (PSCoreTest, ModuleTimersCallTheModuleWhileOneIsLoaded)
     auto& probe = Probe (*processor);
 
     core->Timers->startTimer (7, 5);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    for (int turn = 0; turn < 200 && probe.timerTicks.empty(); ++turn)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     ASSERT_FALSE (probe.timerTicks.empty());
     EXPECT_TRUE (std::all_of (probe.timerTicks.begin(), probe.timerTicks.end(), [] (int id) { return id == 7; }));
 

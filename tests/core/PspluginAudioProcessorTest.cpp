@@ -369,7 +369,9 @@ TEST_F (ProcessorTest, ProgramChangeSwitchesPresetOnlyWhenAllowed)
         // The module hears the program change either way.
         EXPECT_EQ (Probe (*processor).calls[4].midi, (std::vector<uint8_t> { 0xc0, 2 }));
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        // The switch happens on the message thread; give a loaded machine time for it.
+        for (int turn = 0; turn < (allowed ? 200 : 5) && presets.GetCurrentPresetIndex() < 0; ++turn)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
         EXPECT_EQ (presets.GetCurrentPresetIndex(), allowed ? 2 : -1) << "allowed " << allowed;
         PSPrefs::GetInstance()->bProgramChangesChangePresets = true;
     }
