@@ -210,6 +210,8 @@ namespace
                 bool empty = false;
                 if (! StartTag (name, empty))
                     return false;
+                if (++numElements > MaxElements)
+                    return Fail ("has too many elements");
                 if (! empty)
                 {
                     open.push_back (name);
@@ -267,6 +269,7 @@ namespace
 
         const std::string_view text;
         size_t at = 0;
+        int numElements = 0;
         size_t subsetLength = 0;
         juce::String problem;
     };
@@ -372,14 +375,33 @@ namespace
             e.setAttribute ("d", juce::String (start, end));
     }
 
+    // JUCE strokes a dashed line by adding dash lengths to a float position along it: on a
+    // line long enough for a dash, the position stops moving and the parse never ends. So
+    // lines are drawn without their dashes.
+    void DropDashes (juce::XmlElement& e)
+    {
+        e.removeAttribute ("stroke-dasharray");
+        const auto style = e.getStringAttribute ("style");
+        if (! style.containsIgnoreCase ("stroke-dasharray"))
+            return;
+
+        juce::StringArray declarations;
+        declarations.addTokens (style, ";", {});
+        for (int i = declarations.size(); --i >= 0;)
+            if (declarations[i].upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase ("stroke-dasharray"))
+                declarations.remove (i);
+        e.setAttribute ("style", declarations.joinIntoString (";"));
+    }
+
     // JUCE's parser clips every element by the clip path it names or inherits from any
     // element around it (through an attribute, a style or a style-sheet class), parsing
     // the clip path's content again each time. A clip path that is clipped itself makes
-    // that endless; many clipped elements or style-sheet lookups make it slow.
-    class ClipCheck
+    // that endless; many clipped elements or style-sheet lookups make it slow. A style
+    // sheet that dashes lines cannot have its dashes dropped as styles can.
+    class StyleCheck
     {
     public:
-        explicit ClipCheck (const juce::XmlElement& document) : svg (document)
+        explicit StyleCheck (const juce::XmlElement& document) : svg (document)
         {
             CollectStyleSheets (svg);
             sheetClips = styleSheet.contains ("clip-path");
@@ -387,6 +409,8 @@ namespace
 
         juce::String FindProblem()
         {
+            if (styleSheet.containsIgnoreCase ("stroke-dasharray"))
+                return "dashes lines in its style sheet";
             Walk (svg, false, false);
             if (problem.isEmpty() && clippedElements * juce::jmax<juce::int64> (1, clipPathElements) > MaxClipWork)
                 problem = "clips too much to draw";
@@ -442,6 +466,7 @@ namespace
         for (auto* e : parent.getChildIterator())
         {
             TrimPathData (*e);
+            DropDashes (*e);
             auto problem = CheckLinks (*e, ids);
             if (problem.isEmpty() && IsImage (*e))
                 problem = CheckPicture (*e);
@@ -478,7 +503,7 @@ std::unique_ptr<juce::XmlElement> Read (const void* data, int size, juce::String
 
     std::map<juce::String, const juce::XmlElement*> ids;
     CollectIds (*svg, ids);
-    problem = ClipCheck (*svg).FindProblem();
+    problem = StyleCheck (*svg).FindProblem();
     if (problem.isEmpty())
         problem = CheckElements (*svg, ids);
     if (problem.isNotEmpty())

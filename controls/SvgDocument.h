@@ -9,7 +9,10 @@
 
 namespace SvgDocument
 {
-    constexpr int MaxDepth = 256;
+    // JUCE's parser looks every style up through all enclosing elements, so its work grows
+    // with both; pictures for controls need far less.
+    constexpr int MaxDepth = 64;
+    constexpr int MaxElements = 20000;
     constexpr int MaxLinkChain = 64;
     // What the entities of a document type may expand to in all, in characters.
     constexpr juce::int64 MaxEntityExpansion = 16 * 1024 * 1024;

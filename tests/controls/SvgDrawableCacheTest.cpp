@@ -138,6 +138,34 @@ TEST (SvgDocument, PathDataLosesAnEndingJucesPathReaderWouldOverrun)
     }
 }
 
+TEST (SvgDocument, ElementsAreCountedUpToTheLimit)
+{
+    // The svg element is one of them.
+    for (const auto& [count, accepted] : { std::pair (SvgDocument::MaxElements - 1, true), std::pair (SvgDocument::MaxElements, false) })
+    {
+        const auto text = Svg (Repeated (rect, count)).toStdString();
+        juce::String problem;
+        EXPECT_EQ (SvgDocument::Read (text.data(), (int) text.size(), problem) != nullptr, accepted) << count;
+        EXPECT_EQ (problem.isEmpty(), accepted) << problem;
+    }
+}
+
+TEST (SvgDocument, LinesLoseTheirDashes)
+{
+    // A dash JUCE's stroker could never get past on a line this long.
+    const auto text = Svg ("<g stroke-dasharray=\"0.01\"><path stroke=\"#000\" stroke-dasharray=\"0.01,0.02\" "
+                           "style=\"fill:none; stroke-dasharray: 0.01 ;stroke-width:2\" d=\"M0 0 L100000000 0\"/></g>").toStdString();
+    juce::String problem;
+    const auto svg = SvgDocument::Read (text.data(), (int) text.size(), problem);
+    ASSERT_NE (svg, nullptr) << problem;
+    const auto* group = svg->getChildByName ("g");
+    const auto* path = group->getChildByName ("path");
+    EXPECT_FALSE (group->hasAttribute ("stroke-dasharray"));
+    EXPECT_FALSE (path->hasAttribute ("stroke-dasharray"));
+    EXPECT_EQ (path->getStringAttribute ("style"), "fill:none;stroke-width:2");
+    EXPECT_NE (juce::Drawable::createFromSVG (*svg), nullptr);
+}
+
 TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
 {
     const juce::String bigEntity ("<!ENTITY a \"" + Repeated ("x", 100000) + "\">");
@@ -154,6 +182,7 @@ TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
         { "more after the picture", Svg (rect) + "<svg/>" },
         { "nesting past the limit", Nested (SvgDocument::MaxDepth) },
         { "very deep nesting", Nested (20000) },
+        { "too many elements", Svg (Repeated (rect, SvgDocument::MaxElements)) },
         { "closing tags hidden in comments", Nested (20000, "<!-- </g> -->") },
         { "closing tags hidden in CDATA", Nested (20000, "<![CDATA[</g>]]>") },
         { "closing tags hidden in attribute values", Nested (20000, {}, "<g title=\"</g>\">") },
@@ -173,6 +202,7 @@ TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
                                                        "<rect clip-path=\"url(#c)\" width=\"4\" height=\"4\"/>") },
         { "a clip path clipped through the style sheet", Svg ("<style>.k { clip-path: url(#c) }</style><clipPath id=\"c\"><g class=\"k\">"
                                                               + rect + "</g></clipPath><rect class=\"k\" width=\"4\" height=\"4\"/>") },
+        { "a style sheet that dashes lines", Svg ("<style>path { stroke-dasharray: 0.01 }</style><path stroke=\"#000\" d=\"M0 0 L100000000 0\"/>") },
         { "a linked picture file", Svg ("<image width=\"2\" height=\"2\" xlink:href=\"/etc/hostname\"/>") },
         { "an embedded picture claiming a huge size",
           Svg ("<image width=\"2\" height=\"2\" xlink:href=\"data:image/png;base64," + Base64Png (ResourceFixtures::PngClaiming (1000000, 1000000)) + "\"/>") },
