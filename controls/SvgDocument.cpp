@@ -174,20 +174,24 @@ namespace
             return true;
         }
 
-        // A start tag after its "<": true with empty set when it closes itself.
+        // A start tag after its "<": true with empty set when it closes itself. An attribute
+        // named twice is kept twice by JUCE, and only the first would be seen here.
         bool StartTag (std::string_view& name, bool& empty)
         {
             name = Name();
             if (name.empty())
                 return Malformed();
+            std::vector<std::string_view> attributes;
             for (;;)
             {
                 const bool spaced = Space();
                 empty = Skip ("/>");
                 if (empty || Skip (">"))
                     return true;
-                if (! spaced || Name().empty())
+                const auto attribute = spaced ? Name() : std::string_view();
+                if (attribute.empty() || std::find (attributes.begin(), attributes.end(), attribute) != attributes.end())
                     return Malformed();
+                attributes.push_back (attribute);
                 Space();
                 if (! Skip ("="))
                     return Malformed();
@@ -385,10 +389,12 @@ namespace
         if (! style.containsIgnoreCase ("stroke-dasharray"))
             return;
 
+        // JUCE finds a style by its name anywhere in the list, so every declaration that
+        // mentions it goes.
         juce::StringArray declarations;
         declarations.addTokens (style, ";", {});
         for (int i = declarations.size(); --i >= 0;)
-            if (declarations[i].upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase ("stroke-dasharray"))
+            if (declarations[i].containsIgnoreCase ("stroke-dasharray"))
                 declarations.remove (i);
         e.setAttribute ("style", declarations.joinIntoString (";"));
     }

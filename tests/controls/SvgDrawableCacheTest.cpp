@@ -154,7 +154,7 @@ TEST (SvgDocument, LinesLoseTheirDashes)
 {
     // A dash JUCE's stroker could never get past on a line this long.
     const auto text = Svg ("<g stroke-dasharray=\"0.01\"><path stroke=\"#000\" stroke-dasharray=\"0.01,0.02\" "
-                           "style=\"fill:none; stroke-dasharray: 0.01 ;stroke-width:2\" d=\"M0 0 L100000000 0\"/></g>").toStdString();
+                           "style=\"fill:none; stroke-dasharray: 0.01 ;stroke-width:2;x stroke-dasharray y:1\" d=\"M0 0 L100000000 0\"/></g>").toStdString();
     juce::String problem;
     const auto svg = SvgDocument::Read (text.data(), (int) text.size(), problem);
     ASSERT_NE (svg, nullptr) << problem;
@@ -176,6 +176,7 @@ TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
         { "cut short", svgOpen + "<rect width=\"4\"" },
         { "end tags that do not match", svgOpen + "<g>" + rect + "</h></svg>" },
         { "an unquoted attribute value", svgOpen + "<rect width=4/></svg>" },
+        { "an attribute named twice", Svg ("<path stroke=\"#000\" stroke-dasharray=\"1\" stroke-dasharray=\"0.01\" d=\"M0 0 L100000000 0\"/>") },
         { "a reference without its end", Svg ("<text>&amp</text>") },
         { "a reference to no character", Svg ("<text>&#0;</text>") },
         { "a reference past the last character", Svg ("<text>&#x110000;</text>") },
