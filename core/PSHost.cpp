@@ -1,5 +1,5 @@
 // The shell's side of the host object: construction, the jacks, MIDI in and out, and
-// the oversampling request.
+// the oversampling request. The operations on controls are in PSHostControls.cpp.
 #include "PSHost.h"
 #include "AntiAliasFilter.h"
 #include "Log.h"
@@ -181,8 +181,10 @@ void PSHost::SetOversampling (int factor)
 }
 
 #define ZENTHA_UNOFFERED_SLOT_BODY(n) void PSHost::Slot##n() {}
-ZENTHA_UNOFFERED_SLOTS_4_TO_258 (ZENTHA_UNOFFERED_SLOT_BODY)
-ZENTHA_UNOFFERED_SLOTS_261_TO_312 (ZENTHA_UNOFFERED_SLOT_BODY)
+ZENTHA_UNOFFERED_SLOTS_4_TO_25 (ZENTHA_UNOFFERED_SLOT_BODY)
+ZENTHA_UNOFFERED_SLOTS_44_TO_258 (ZENTHA_UNOFFERED_SLOT_BODY)
+ZENTHA_UNOFFERED_SLOTS_261_TO_309 (ZENTHA_UNOFFERED_SLOT_BODY)
+ZENTHA_UNOFFERED_SLOTS_311 (ZENTHA_UNOFFERED_SLOT_BODY)
 #undef ZENTHA_UNOFFERED_SLOT_BODY
 
 //==============================================================================

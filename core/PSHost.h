@@ -22,6 +22,7 @@ namespace juce { class Image; class CriticalSection; class String; }
 class PSHost;
 class InstrumentModule;
 class ModuleControl;
+class PSComponent;
 
 namespace ModuleInterface
 {
@@ -306,11 +307,11 @@ protected:
 // yet offered does nothing.
 //
 // Positions of the families this shell does not offer yet, for the X-macro pattern.
-#define ZENTHA_UNOFFERED_SLOTS_4_TO_258(X) \
+#define ZENTHA_UNOFFERED_SLOTS_4_TO_25(X) \
     X(004) X(005) X(006) X(007) X(008) X(009) X(010) X(011) X(012) X(013) \
     X(014) X(015) X(016) X(017) X(018) X(019) X(020) X(021) X(022) X(023) \
-    X(024) X(025) X(026) X(027) X(028) X(029) X(030) X(031) X(032) X(033) \
-    X(034) X(035) X(036) X(037) X(038) X(039) X(040) X(041) X(042) X(043) \
+    X(024) X(025)
+#define ZENTHA_UNOFFERED_SLOTS_44_TO_258(X) \
     X(044) X(045) X(046) X(047) X(048) X(049) X(050) X(051) X(052) X(053) \
     X(054) X(055) X(056) X(057) X(058) X(059) X(060) X(061) X(062) X(063) \
     X(064) X(065) X(066) X(067) X(068) X(069) X(070) X(071) X(072) X(073) \
@@ -333,13 +334,14 @@ protected:
     X(234) X(235) X(236) X(237) X(238) X(239) X(240) X(241) X(242) X(243) \
     X(244) X(245) X(246) X(247) X(248) X(249) X(250) X(251) X(252) X(253) \
     X(254) X(255) X(256) X(257) X(258)
-#define ZENTHA_UNOFFERED_SLOTS_261_TO_312(X) \
+#define ZENTHA_UNOFFERED_SLOTS_261_TO_309(X) \
     X(261) X(262) X(263) X(264) X(265) X(266) X(267) X(268) X(269) X(270) \
     X(271) X(272) X(273) X(274) X(275) X(276) X(277) X(278) X(279) X(280) \
     X(281) X(282) X(283) X(284) X(285) X(286) X(287) X(288) X(289) X(290) \
     X(291) X(292) X(293) X(294) X(295) X(296) X(297) X(298) X(299) X(300) \
-    X(301) X(302) X(303) X(304) X(305) X(306) X(307) X(308) X(309) X(310) \
-    X(311) X(312)
+    X(301) X(302) X(303) X(304) X(305) X(306) X(307) X(308) X(309)
+#define ZENTHA_UNOFFERED_SLOTS_311(X) \
+    X(311)
 
 #define ZENTHA_UNOFFERED_SLOT(n) virtual void Slot##n();
 
@@ -354,14 +356,56 @@ public:
     virtual void SetOutputJackValue (int jack, double left, double right);
     // 3: the MIDI of the current sample, all stamped at position 0; null when there is none.
     virtual const PSMidiBuffer* GetMidiInput();
-    // 4-258: application services and the control families.
-    ZENTHA_UNOFFERED_SLOTS_4_TO_258 (ZENTHA_UNOFFERED_SLOT)
+    // 4-25: application services.
+    ZENTHA_UNOFFERED_SLOTS_4_TO_25 (ZENTHA_UNOFFERED_SLOT)
+
+    // 26-43, 310, 312: operations on a control of any kind, named by its handle. A handle
+    // that names no control changes nothing and gives false. Value (26), skin (32),
+    // enablement (33), visibility (34) and position (35) may be set from any thread; the
+    // others are meant for the message thread and, called elsewhere, wait for it.
+    // 26: the control's value; the host is told when asked.
+    virtual void SetValue (int handle, double value, bool notifyHost);
+    // 27, 28: the child control's component joins or leaves the parent's.
+    virtual bool AddChildControl (int parentHandle, int childHandle);
+    virtual bool RemoveChildControl (int parentHandle, int childHandle);
+    // 29: does nothing.
+    virtual void ReservedSlot29();
+    // 30: the control's place among its parent's children; out of range: in front.
+    virtual void SetZOrder (int handle, int index);
+    // 31: opacity, 0..1.
+    virtual void SetAlpha (int handle, double alpha);
+    // 32: the control's skin, by its name in the manifest under the control's type.
+    virtual void SetSkin (int handle, const char* resourceName);
+    virtual void SetEnabled (int handle, bool enabled);                           // 33
+    // 34: ignored for a control placed in the toolbar.
+    virtual void SetVisible (int handle, bool visible);
+    virtual void SetPosition (int handle, int x, int y);                         // 35
+    virtual void SetSize (int handle, int width, int height);                    // 36
+    // 37: whether the control's mouse events reach its module control.
+    virtual void SetWantsMouseEvents (int handle, bool wants);
+    virtual void DeleteControl (int handle);                                      // 38
+    // 39: the control's host parameter index; in a plug-in the control makes its host parameter.
+    virtual void SetParameterIndex (int handle, int index);
+    // 40: the control's own edits make no undo steps.
+    virtual void DisableUndo (int handle);
+    // 41: mouse presses reach the module control also while the control is disabled.
+    virtual void SetMouseDownWhenDisabled (int handle, bool on);
+    virtual void BringToFront (int handle, bool grabFocus);                       // 42
+    virtual void SendToBack (int handle);                                         // 43
+
+    // 44-258: the control families.
+    ZENTHA_UNOFFERED_SLOTS_44_TO_258 (ZENTHA_UNOFFERED_SLOT)
     // 259: queues a MIDI message at the current sample.
     virtual void SendMidiOut (const PSMidiMessage* message);
     // 260: the module's own oversampling factor.
     virtual void SetOversampling (int factor);
-    // 261-312: the remaining families.
-    ZENTHA_UNOFFERED_SLOTS_261_TO_312 (ZENTHA_UNOFFERED_SLOT)
+    // 261-309: the remaining families.
+    ZENTHA_UNOFFERED_SLOTS_261_TO_309 (ZENTHA_UNOFFERED_SLOT)
+    // 310: the control is drawn sheared by x and y.
+    virtual void SetShear (int handle, float shearX, float shearY);
+    ZENTHA_UNOFFERED_SLOTS_311 (ZENTHA_UNOFFERED_SLOT)
+    // 312: the mouse is over the control (or one of its children) or drags it.
+    virtual bool IsMouseOverOrDragging (int handle, bool includeChildren);
 
     // A module may hold the audio lock to keep its own work from interleaving with a
     // block: AudioLock holds a recursive pthread mutex at its start.
@@ -371,6 +415,10 @@ public:
     // The shell's own view of the lock, and the setter of HostFilePath; modules don't call these.
     juce::CriticalSection& GetAudioLock() noexcept;
     void SetHostFilePath (const juce::String& path);
+    // What every create slot does once it has built the control: keeps the module's object,
+    // names the control from it, registers it with the panel, shows it in front of the
+    // panel's other children. Returns the control's handle.
+    int AdoptControl (PSComponent& control, ModuleControl* moduleControl);
 
     void* Owner;                  // the instance hub; opaque to the module
     int64_t CallCount;            // ProcessSample calls since the last preparation

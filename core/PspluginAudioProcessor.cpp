@@ -96,6 +96,8 @@ PspluginAudioProcessor::~PspluginAudioProcessor()
         if (core->Module != nullptr)
         {
             core->Module->Shutdown();
+            // The controls outlive the module: none may reach its objects once it is freed.
+            core->Gui->GetContainer().DetachModuleControls();
             if (freeModule != nullptr)
                 freeModule (core->Module);
             core->Module = nullptr;

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
+#include "../controls/ThreadSafeTessaryComponentManager.h"
 
 class PSCore;
 class PresetManager;
@@ -33,6 +34,8 @@ public:
     PresetManager& GetPresetManager() { return *presetManager; }
     // The module panel; made by Initialise.
     PSContainer& GetContainer() { return *container; }
+    // Where controls changed off the message thread leave their updates.
+    ThreadSafeTessaryComponentManager& GetUpdateQueue() { return updateQueue; }
 
 private:
     void handleAsyncUpdate() override;
@@ -40,6 +43,7 @@ private:
     PSCore& core;
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<PSContainer> container;
+    ThreadSafeTessaryComponentManager updateQueue;
     std::atomic<int> pendingProgramChange { -1 };
     std::atomic<bool> midiActivity { false };
     // A host state that arrived while no module was loaded, handed back unchanged.

@@ -1,8 +1,9 @@
 // The module panel of one instance. It reads the module's resource file (the resources go
-// to the process-wide store, the lookup names and themes stay here) and keeps the module's
-// property store: named values the module sets through its host object, written to a file
-// shared by every instance of the product, and watched so that another instance's change
-// reaches this module too.
+// to the process-wide store, the lookup names and themes stay here), keeps the registry of
+// the controls the module created, by handle, and keeps the module's property store: named
+// values the module sets through its host object, written to a file shared by every
+// instance of the product, and watched so that another instance's change reaches this
+// module too.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,6 +11,7 @@
 #include "../controls/ResourceId.h"
 #include "../core/PluginPropertiesFile.h"
 
+class PSComponent;
 class PSCore;
 
 class PSContainer : public juce::Component,
@@ -21,6 +23,8 @@ public:
     static constexpr int PropertiesCheckIntervalMs = 1500;
 
     explicit PSContainer (PSCore& owner);
+    // Deletes the controls still registered.
+    ~PSContainer() override;
 
     PSCore& GetCore() const { return core; }
 
@@ -35,7 +39,7 @@ public:
     // The id a name stands for in a category (names compared ignoring case); with no
     // category, the first category that knows the name. The zero id when none does.
     ResourceId FindResourceID (const juce::String& name, const juce::String& category) const;
-    // Gives back the resources this panel registered.
+    // Deletes the module's controls and gives back the resources this panel registered.
     void UnloadModule();
     void UnregisterResources();
 
@@ -65,8 +69,35 @@ public:
 
     void timerCallback (int timerId) override;
 
+    // The registry: the module's controls sorted by handle. It does not own them; a control
+    // leaves it when destroyed. Lookups come from any thread and return weak references;
+    // RegistryLock is held for the search or the change only, never while a control is
+    // called.
+    void RegisterComponent (PSComponent* control);
+    void UnregisterComponent (PSComponent* control);
+    // A lookup of a handle at or above the handle counter raises the counter past it.
+    juce::WeakReference<PSComponent> FindComponentByHandle (int handle);
+    // The first in handle order with exactly that name.
+    juce::WeakReference<PSComponent> FindComponentByName (const juce::String& name);
+    // The registered controls in handle order.
+    juce::Array<PSComponent*> GetRegisteredComponents() const;
+    // A full repaint of every control, then of the panel; any thread.
+    void RepaintAllComponents();
+    // Gives the control its new handle and moves it to its place in the registry.
+    void ChangeComponentHandle (PSComponent& control, int newHandle);
+    // Before the module is released: no control reaches the module's objects from now on.
+    void DetachModuleControls();
+    // Message thread: deletes every registered control.
+    void DeleteRegisteredControls();
+
+    juce::CriticalSection RegistryLock;
+
 private:
+    // Where a control with that handle goes: after every entry with that handle or a lower one.
+    int InsertPosition (int handle) const;
     PSCore& core;
+
+    juce::Array<PSComponent*> registry;
 
     // What the resource file told this panel.
     struct ResourceLookup

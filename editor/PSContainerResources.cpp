@@ -125,6 +125,7 @@ ResourceId PSContainer::FindResourceID (const juce::String& name, const juce::St
 
 void PSContainer::UnloadModule()
 {
+    DeleteRegisteredControls();
     UnregisterResources();
 }
 

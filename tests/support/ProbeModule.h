@@ -4,6 +4,7 @@
 
 #include "core/PSHost.h"
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct ProbeCall
@@ -19,6 +20,19 @@ struct ProbeEvent
     int event;
     double value;
     int a, b, c;
+};
+
+// A control object the probe owns, as a module owns the objects of its controls: it is
+// freed with the module.
+class ProbeControl final : public ModuleControl
+{
+public:
+    ProbeControl() = default;
+    ~ProbeControl() = default;
+
+    void HandleEvent (int event, double, int, int, int, const void*) override { events.push_back (event); }
+
+    std::vector<int> events;
 };
 
 class ProbeModule final : public InstrumentModule
@@ -49,6 +63,14 @@ public:
 
     // Runs inside every ProcessSample call, after the call was recorded.
     std::function<void (ProbeModule&)> onProcess;
+
+    ProbeControl& AddControl()
+    {
+        controls.push_back (std::make_unique<ProbeControl>());
+        return *controls.back();
+    }
+
+    std::vector<std::unique_ptr<ProbeControl>> controls;
 };
 
 // Exported controls of the probe library itself.

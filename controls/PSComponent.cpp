@@ -1,0 +1,699 @@
+#include "PSComponent.h"
+#include <optional>
+#include "ResourceManager.h"
+#include "ResourceType.h"
+#include "ThreadSafeTessaryComponentManager.h"
+#include "TSUpdaters.h"
+#include "../core/AutoParameter.h"
+#include "../core/ModuleText.h"
+#include "../core/PSCore.h"
+#include "../core/PSHost.h"
+#include "../editor/GuiManager.h"
+#include "../editor/PSContainer.h"
+#include "../midi/MPEAssignment.h"
+#include "../midi/MPEManager.h"
+
+std::atomic<int> PSComponent::NextHandle { 100 };
+std::atomic<int> PSComponent::LastMouseSourceIndex { 0 };
+
+namespace
+{
+    // MPE change marks the shell writes into the module control: 1 changed, 2 forced.
+    constexpr uint16_t MPEChanged = 1;
+    constexpr uint16_t MPEForced = 2;
+    // The assignment marks the first fifteen channels; the last one keeps its mark.
+    constexpr int MPEChannelsMarkedByAssignment = 15;
+    constexpr int MPEChannels = 16;
+
+    bool IsStandaloneProgram()
+    {
+        return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+    }
+
+    juce::Point<int> PositionIn (const juce::MouseEvent& event, juce::Component* component)
+    {
+        return (component != nullptr ? event.getEventRelativeTo (component) : event).getPosition();
+    }
+}
+
+void PSComponent::KeepHandleCounterAbove (int handle)
+{
+    if (handle > MaxHandle)
+        return;
+
+    auto next = NextHandle.load();
+    while (handle >= next && ! NextHandle.compare_exchange_weak (next, handle + 1))
+    {
+    }
+}
+
+bool PSComponent::IsMessageThread()
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+
+PSComponent::PSComponent (PSCore* owner, juce::Component* ownComponent)
+    : core (owner), handle (NextHandle++), component (ownComponent)
+{
+    // The anchor of every weak reference exists from the start, so that updates and
+    // lookups on other threads only ever copy it.
+    masterReference.getSharedPointer (this);
+
+    if (component != nullptr)
+    {
+        component->setWantsKeyboardFocus (false);
+        component->setComponentID (juce::String (handle));
+    }
+}
+
+PSComponent::~PSComponent()
+{
+    // Neither is deleted here, and the module's object is not called: the module may be gone.
+    hostParameter = nullptr;
+    moduleControl = nullptr;
+    ownHostParameter.reset();
+    mpeAssignment.reset();
+
+    if (auto* panel = GetContainer())
+        panel->UnregisterComponent (this);
+
+    cancelPendingUpdate();
+    masterReference.clear();
+}
+
+//==============================================================================
+void PSComponent::handleAsyncUpdate() {}
+
+void PSComponent::Destroy()
+{
+    UnloadSkin();
+}
+
+bool PSComponent::HasState()                                  { return false; }
+void PSComponent::LoadState (const juce::ValueTree&)          {}
+void PSComponent::SaveState (juce::ValueTree&)                {}
+
+void PSComponent::CollectResources (juce::Array<TezzResource*>& resources)
+{
+    skin.GetResources (resources);
+    CollectExtraResources (resources);
+
+    auto* manager = ResourceManager::GetInstance();
+    if (manager == nullptr)
+        return;
+
+    for (const auto& [theme, skinName] : themeSkins)
+    {
+        auto* resource = manager->FindResource (GetResourceId (skinName), false);
+        if (resource == nullptr || resource->GetType() != ResourceType::Skin)
+            continue;
+
+        PSSkin themeSkin;
+        resource->LoadSkin (themeSkin);
+        if (themeSkin.IsLoaded())
+            themeSkin.GetResources (resources);
+    }
+}
+
+void PSComponent::CollectExtraResources (juce::Array<TezzResource*>&) {}
+
+void PSComponent::ApplySkin (PSSkin& newSkin)
+{
+    hoverIsOverlay = newSkin.GetHoverIsOverlay();
+}
+
+void PSComponent::OnSkinUnloaded() {}
+
+void PSComponent::UnloadSkin()
+{
+    OnSkinUnloaded();
+    skin.Unload();
+    skinLoaded = false;
+}
+
+juce::String PSComponent::GetTypeName() { return {}; }
+
+void PSComponent::SetName (const juce::String& newName)
+{
+    name = newName;
+    if (component != nullptr)
+        component->setName (newName);
+}
+
+void PSComponent::SetDisplayName (const juce::String& newName)
+{
+    displayName = newName;
+}
+
+juce::String PSComponent::GetValueText()
+{
+    return moduleControl != nullptr ? TextFromModule (moduleControl->GetValueText()) : juce::String();
+}
+
+bool PSComponent::ShowsValueTooltip() { return false; }
+
+void PSComponent::SetValue (double, bool, bool, bool) {}
+
+void PSComponent::SetNormalizedValue (double value, bool updateControl, bool notifyModule, bool)
+{
+    SetValue (juce::jlimit (0.0, 1.0, value), updateControl, notifyModule, false);
+}
+
+void PSComponent::SetDoublePropertyValue (double, const juce::String&, bool, bool) {}
+
+double PSComponent::NormalizedToValue (double normalized) { return normalized; }
+double PSComponent::ValueToNormalized (double)            { return 0.0; }
+double PSComponent::GetNormalizedValue()                  { return 0.0; }
+double PSComponent::GetValue()                            { return 0.0; }
+bool PSComponent::IsValueControl()                        { return false; }
+bool PSComponent::CanEditValue()                          { return false; }
+bool PSComponent::IsInRadioGroup()                        { return false; }
+bool PSComponent::HasPopupMenu()                          { return true; }
+
+void PSComponent::SetValueFromText (double value, const juce::String& text)
+{
+    auto* module = GetModule();
+    if (! std::isfinite (value) || module == nullptr || moduleControl == nullptr)
+        return;
+    module->ValueTextEntered (moduleControl, value, text.toRawUTF8());
+}
+
+void PSComponent::SetSize (int width, int height)
+{
+    if (component != nullptr)
+        component->setBounds (component->getX(), component->getY(), width, height);
+}
+
+void PSComponent::SetPosition (int x, int y)
+{
+    if (component == nullptr)
+        return;
+
+    if (IsMessageThread())
+        component->setBounds (x, y, component->getWidth(), component->getHeight());
+    else
+        QueueUpdate (std::make_unique<TSSetPosition> (this, x, y));
+}
+
+bool PSComponent::AddChild (PSComponent* child)
+{
+    if (child == nullptr || component == nullptr || child->component == nullptr)
+        return false;
+    component->addChildComponent (child->component);
+    return true;
+}
+
+bool PSComponent::RemoveChild (PSComponent* child)
+{
+    if (child == nullptr || component == nullptr || child->component == nullptr)
+        return false;
+    component->removeChildComponent (child->component);
+    return true;
+}
+
+bool PSComponent::IsDiscrete()             { return false; }
+int PSComponent::GetNumSteps()             { return 0; }
+bool PSComponent::IsMouseEnabled()         { return wantsMouseEvents; }
+bool PSComponent::InterceptsMouseClicks()  { return IsMouseEnabled(); }
+
+void PSComponent::NotifyHost()
+{
+    if (IsMessageThread())
+        NotifyHostWithGesture (false);
+    else
+        QueueUpdate (std::make_unique<TSNotifyHost> (this));
+}
+
+void PSComponent::RepaintThreadSafe (juce::Rectangle<int> area, bool defer)
+{
+    if (component == nullptr)
+        return;
+
+    // The whole control is worked out when the repaint happens: its size belongs to the
+    // message thread.
+    if (defer || ! IsMessageThread())
+    {
+        QueueUpdate (std::make_unique<TSRepainter> (this, area));
+        return;
+    }
+
+    if (! component->isShowing())
+        return;
+    if (area.getWidth() == 0 && area.getHeight() == 0)
+        component->repaint();
+    else
+        component->repaint (area);
+}
+
+void PSComponent::SetNormalizedValueThreadSafe (double value, bool updateControl, bool notifyModule, bool sendChangeMessage)
+{
+    if (IsMessageThread())
+    {
+        SetNormalizedValue (value, updateControl, notifyModule, sendChangeMessage);
+        return;
+    }
+
+    if (notifyModule && TellsModuleAtOnce())
+    {
+        SetNormalizedValue (value, false, true, true);
+        notifyModule = false;
+    }
+    QueueUpdate (std::make_unique<TSSetNormalizedValue> (this, value, updateControl, notifyModule, sendChangeMessage));
+}
+
+void PSComponent::SetValueThreadSafe (double value, bool updateControl, bool notifyModule, bool sendChangeMessage)
+{
+    if (IsMessageThread())
+    {
+        SetValue (value, updateControl, notifyModule, sendChangeMessage);
+        return;
+    }
+
+    if (notifyModule && TellsModuleAtOnce())
+    {
+        SetValue (value, false, true, sendChangeMessage);
+        notifyModule = false;
+    }
+    QueueUpdate (std::make_unique<TSSetValue> (this, value, updateControl, notifyModule));
+}
+
+void PSComponent::SetDoublePropertyValueThreadSafe (double value, const juce::String& propertyName,
+                                                    bool updateControl, bool notifyModule)
+{
+    if (IsMessageThread())
+    {
+        SetDoublePropertyValue (value, propertyName, updateControl, notifyModule);
+        return;
+    }
+
+    if (notifyModule && TellsModuleAtOnce())
+    {
+        SetDoublePropertyValue (value, propertyName, false, true);
+        notifyModule = false;
+    }
+    QueueUpdate (std::make_unique<TSSetDoublePropertyValue> (this, value, updateControl, notifyModule, propertyName));
+}
+
+void PSComponent::SetTheme (const juce::String& themeName)
+{
+    const auto found = themeSkins.find (themeName);
+    if (found == themeSkins.end() || found->second.isEmpty())
+        return;
+    if (found->second != currentSkinName || ! skinLoaded)
+        SetSkinByName (found->second);
+}
+
+ResourceId PSComponent::GetResourceId (const juce::String& resourceName)
+{
+    if (auto* panel = GetContainer())
+        return panel->FindResourceID (resourceName, GetTypeName());
+    return {};
+}
+
+int PSComponent::GetOutline (juce::Rectangle<int>* bounds, juce::Path*)
+{
+    if (bounds == nullptr || component == nullptr)
+        return 2;
+    *bounds = component->getLocalBounds();
+    return 0;
+}
+
+//==============================================================================
+void PSComponent::SetEnabledThreadSafe (bool enabled)
+{
+    if (IsMessageThread())
+    {
+        if (component != nullptr)
+            component->setEnabled (enabled);
+    }
+    else
+    {
+        QueueUpdate (std::make_unique<TSEnable> (this, enabled));
+    }
+}
+
+void PSComponent::SetVisibleThreadSafe (bool visible)
+{
+    if (placedInToolbar)
+        return;
+
+    if (IsMessageThread())
+    {
+        if (component != nullptr)
+            component->setVisible (visible);
+    }
+    else
+    {
+        QueueUpdate (std::make_unique<TSSetVisible> (this, visible));
+    }
+}
+
+bool PSComponent::UpdateSkin (const ResourceId& id)
+{
+    if (! IsMessageThread())
+    {
+        QueueUpdate (std::make_unique<TSUpdateSkin> (this, id));
+        return true;
+    }
+
+    if (id == skin.GetId())
+        return true;
+
+    ReloadSkin (id);
+    if (skinLoaded && component != nullptr)
+        component->repaint();
+    return skinLoaded;
+}
+
+bool PSComponent::ReloadSkin (const ResourceId& id)
+{
+    skin.Unload();
+    if (auto* manager = ResourceManager::GetInstance())
+        if (auto* resource = manager->FindResource (id, false); resource != nullptr && resource->GetType() == ResourceType::Skin)
+            resource->LoadSkin (skin);
+
+    const bool holdsPictures = skin.IsLoaded();
+    if (holdsPictures)
+        ApplySkin (skin);
+    skinLoaded = holdsPictures;
+    return skinLoaded;
+}
+
+void PSComponent::SetSkinByName (const juce::String& skinName)
+{
+    if (skinName == currentSkinName && skinLoaded)
+        return;
+
+    auto* panel = GetContainer();
+    if (panel == nullptr)
+        return;
+
+    const auto id = panel->FindResourceID (skinName, GetTypeName());
+    if (id.IsZero())
+        return;
+    if (UpdateSkin (id))
+        currentSkinName = skinName;
+}
+
+void PSComponent::SetThemeSkin (const juce::String& themeName, const juce::String& skinName)
+{
+    themeSkins[themeName] = skinName;
+}
+
+//==============================================================================
+void PSComponent::NotifyHostWithGesture (bool withGesture)
+{
+    if (IsStandaloneProgram() || hostParameter == nullptr)
+        return;
+
+    const auto value = (float) GetNormalizedValue();
+    if ((double) value == (double) hostParameter->Value.load())
+        return;
+
+    if (withGesture)
+        hostParameter->beginChangeGesture();
+    hostParameter->Value = value;
+    hostParameter->setValue (value);
+    hostParameter->sendValueChangedMessageToListeners (value);
+    if (withGesture)
+        hostParameter->endChangeGesture();
+}
+
+void PSComponent::BeginHostGesture()
+{
+    if (hostParameter == nullptr || IsStandaloneProgram())
+        return;
+    hostParameter->beginChangeGesture();
+    hostGestureOpen = true;
+}
+
+void PSComponent::EndHostGesture()
+{
+    if (hostParameter == nullptr || ! hostGestureOpen || IsStandaloneProgram())
+        return;
+    hostParameter->endChangeGesture();
+    hostGestureOpen = false;
+}
+
+void PSComponent::BindHostParameter (int index)
+{
+    parameterIndex = index;
+    if (IsStandaloneProgram() || hostParameterMade)
+        return;
+
+    ownHostParameter = std::make_unique<AutoParameter> (displayName, displayName, this);
+    hostParameter = ownHostParameter.get();
+    hostParameterMade = true;
+}
+
+void PSComponent::SetHandle (int newHandle, bool alsoComponentID)
+{
+    if (newHandle < 1 || newHandle > MaxHandle)
+        return;
+
+    if (auto* panel = GetContainer())
+        panel->ChangeComponentHandle (*this, newHandle);
+    else
+        handle = newHandle;
+
+    if (alsoComponentID && component != nullptr)
+        component->setComponentID (juce::String (newHandle));
+    KeepHandleCounterAbove (newHandle);
+}
+
+//==============================================================================
+void PSComponent::MarkMPEChannels()
+{
+    for (int channel = 0; channel < MPEChannelsMarkedByAssignment; ++channel)
+        moduleControl->mpeChangeMarks[channel] = MPEChanged;
+}
+
+void PSComponent::SetMPEAssignment (const MPEAssignment* assignment)
+{
+    // The audio thread reads the assignment and writes the marks under the MPE lock.
+    std::optional<juce::ScopedLock> lock;
+    if (core != nullptr && core->MPE != nullptr)
+        lock.emplace (core->MPE->AssignmentLock);
+
+    mpeAssignment.reset();
+    if (assignment == nullptr)
+    {
+        if (moduleControl != nullptr)
+            moduleControl->SetMPEEnabled (false);
+        return;
+    }
+
+    mpeAssignment = std::make_unique<MPEAssignment> (*assignment);
+    if (moduleControl == nullptr)
+        return;
+
+    moduleControl->SetMPEEnabled (true);
+    moduleControl->mpeRelative = assignment->relativeMode == 1 ? 1 : 0;
+    if (moduleControl->mpeEnabled != 0)
+        MarkMPEChannels();
+
+    for (auto [stored, wanted] : { std::pair { &moduleControl->mpeMinimum, assignment->minimum },
+                                   std::pair { &moduleControl->mpeMaximum, assignment->maximum },
+                                   std::pair { &moduleControl->mpeAmount, assignment->amount } })
+    {
+        if (*stored != wanted)
+        {
+            *stored = wanted;
+            MarkMPEChannels();
+        }
+    }
+}
+
+void PSComponent::SetMPEValue (int channel, double value, bool force, bool clear)
+{
+    if (mpeAssignment == nullptr || moduleControl == nullptr || moduleControl->mpeValues == nullptr
+        || ! juce::isPositiveAndBelow (channel, MPEChannels))
+        return;
+
+    auto& entry = moduleControl->mpeValues[channel];
+    if (clear)
+    {
+        entry = 0.0;
+        return;
+    }
+
+    const double limited = juce::jlimit (-1.0, 1.0, value);
+    if (limited != entry || force)
+    {
+        entry = limited;
+        moduleControl->mpeChangeMarks[channel] = force ? MPEForced : MPEChanged;
+    }
+}
+
+//==============================================================================
+bool PSComponent::PassesMouseGate (bool isMouseDown) const
+{
+    if (! wantsMouseEvents)
+        return false;
+    if (isMouseDown && mouseDownWhenDisabled)
+        return true;
+    return component == nullptr || component->isEnabled();
+}
+
+void PSComponent::ForwardMouseMove (const juce::MouseEvent& event)
+{
+    if (! PassesMouseGate (false))
+        return;
+    LastMouseSourceIndex = event.source.getIndex();
+    if (moduleControl != nullptr)
+    {
+        const auto p = PositionIn (event, component);
+        moduleControl->MouseMove (p.x, p.y, event.mods.getRawFlags());
+    }
+}
+
+void PSComponent::ForwardMouseDrag (const juce::MouseEvent& event)
+{
+    ForwardMouseMove (event);
+}
+
+void PSComponent::ForwardMouseExit (const juce::MouseEvent& event)
+{
+    if (! PassesMouseGate (false))
+        return;
+    LastMouseSourceIndex = event.source.getIndex();
+    if (moduleControl != nullptr)
+        moduleControl->MouseExit (event.mods.getRawFlags());
+}
+
+void PSComponent::ForwardMouseDown (const juce::MouseEvent& event)
+{
+    if (! PassesMouseGate (true))
+        return;
+    LastMouseSourceIndex = event.source.getIndex();
+    if (moduleControl == nullptr)
+        return;
+
+    const auto p = PositionIn (event, component);
+    if (event.mods.isRightButtonDown())
+        moduleControl->RightMouseDown (p.x, p.y, event.mods.getRawFlags());
+    else if (event.mods.isLeftButtonDown())
+        moduleControl->LeftMouseDown (p.x, p.y, event.mods.getRawFlags());
+}
+
+void PSComponent::ForwardMouseUp (const juce::MouseEvent& event)
+{
+    if (! PassesMouseGate (false))
+        return;
+    LastMouseSourceIndex = event.source.getIndex();
+    if (moduleControl == nullptr)
+        return;
+
+    const auto p = PositionIn (event, component);
+    if (event.mods.isRightButtonDown())
+        moduleControl->RightMouseUp (p.x, p.y, event.mods.getRawFlags());
+    else if (event.mods.isLeftButtonDown())
+        moduleControl->LeftMouseUp (p.x, p.y, event.mods.getRawFlags());
+}
+
+void PSComponent::ForwardMouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (! PassesMouseGate (false) || ! event.mods.isLeftButtonDown())
+        return;
+    LastMouseSourceIndex = event.source.getIndex();
+    if (moduleControl != nullptr)
+    {
+        const auto p = PositionIn (event, component);
+        moduleControl->MouseDoubleClick (p.x, p.y, event.mods.getRawFlags());
+    }
+}
+
+//==============================================================================
+void PSComponent::SetWantsMouseEvents (bool wants)
+{
+    wantsMouseEvents = wants;
+    ApplyMouseInterception();
+}
+
+void PSComponent::ApplyMouseInterception()
+{
+    if (component == nullptr)
+        return;
+    const bool intercepts = InterceptsMouseClicks();
+    component->setInterceptsMouseClicks (intercepts, intercepts);
+}
+
+void PSComponent::SetAlpha (float alpha)
+{
+    if (component != nullptr)
+        component->setAlpha (juce::jlimit (0.0f, 1.0f, alpha));
+}
+
+void PSComponent::SetZOrder (int index)
+{
+    if (component == nullptr)
+        return;
+    auto* parent = component->getParentComponent();
+    if (parent == nullptr)
+        return;
+
+    const auto bounds = component->getBounds();
+    parent->removeChildComponent (component);
+    parent->addChildComponent (component, index);
+    component->setBounds (bounds);
+}
+
+void PSComponent::SetShear (float x, float y)
+{
+    shearX = x;
+    shearY = y;
+    transform = juce::AffineTransform (1.0f, x, 0.0f, y, 1.0f, 0.0f);
+    RepaintThreadSafe ({}, false);
+}
+
+double PSComponent::GetScale() const
+{
+    if (component == nullptr || ! component->isTransformed())
+        return 1.0;
+    const auto t = component->getTransform();
+    return (std::abs (t.mat00) + std::abs (t.mat11)) / 2.0;
+}
+
+void PSComponent::SetScale (double scale)
+{
+    if (component != nullptr)
+        component->setTransform (juce::AffineTransform::scale ((float) scale));
+}
+
+bool PSComponent::IsOnScreen() const
+{
+    if (component == nullptr || ! component->isShowing())
+        return false;
+
+    auto* top = component->getTopLevelComponent();
+    const auto area = top->getLocalArea (component, component->getLocalBounds());
+    return area.getWidth() > 0 && area.getHeight() > 0 && top->getWidth() > 0 && top->getHeight() > 0
+           && area.getRight() > 0 && area.getBottom() > 0 && area.getX() < top->getWidth() && area.getY() < top->getHeight();
+}
+
+//==============================================================================
+InstrumentModule* PSComponent::GetModule() const
+{
+    return core != nullptr ? core->Module : nullptr;
+}
+
+GuiManager* PSComponent::GetGuiManager() const
+{
+    return core != nullptr ? core->Gui.get() : nullptr;
+}
+
+PSContainer* PSComponent::GetContainer() const
+{
+    // The editor root makes its panel at once and keeps it for its whole life.
+    auto* gui = GetGuiManager();
+    return gui != nullptr ? &gui->GetContainer() : nullptr;
+}
+
+int PSComponent::GetWidth() const  { return component != nullptr ? component->getWidth() : 0; }
+int PSComponent::GetHeight() const { return component != nullptr ? component->getHeight() : 0; }
+
+void PSComponent::QueueUpdate (std::unique_ptr<TSUpdaterBase> update)
+{
+    if (auto* gui = GetGuiManager())
+        gui->GetUpdateQueue().AddUpdater (std::move (update));
+}

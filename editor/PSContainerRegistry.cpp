@@ -1,0 +1,148 @@
+// The module panel's registry of controls: handles and names to controls, from any thread.
+#include "PSContainer.h"
+#include "../controls/PSComponent.h"
+#include "../controls/ThreadSafeTessaryComponentManager.h"
+#include "../controls/TSUpdaters.h"
+#include "../core/PSCore.h"
+#include "GuiManager.h"
+
+PSContainer::~PSContainer()
+{
+    DeleteRegisteredControls();
+}
+
+int PSContainer::InsertPosition (int handle) const
+{
+    int low = 0, high = registry.size();
+    while (low < high)
+    {
+        const int middle = (low + high) / 2;
+        if (registry.getUnchecked (middle)->handle <= handle)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void PSContainer::RegisterComponent (PSComponent* control)
+{
+    if (control == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock sl (RegistryLock);
+        registry.insert (InsertPosition (control->handle), control);
+    }
+
+    if (auto* component = control->GetComponent())
+        component->addMouseListener (this, true);
+}
+
+void PSContainer::UnregisterComponent (PSComponent* control)
+{
+    if (control == nullptr)
+        return;
+
+    if (auto* component = control->GetComponent())
+        component->removeMouseListener (this);
+
+    const juce::ScopedLock sl (RegistryLock);
+    registry.removeFirstMatchingValue (control);
+}
+
+juce::WeakReference<PSComponent> PSContainer::FindComponentByHandle (int handle)
+{
+    if (handle > PSComponent::MaxHandle)
+        return {};
+
+    const juce::ScopedLock sl (RegistryLock);
+    PSComponent::KeepHandleCounterAbove (handle);
+
+    // Halving the sorted list: the first entry with that handle that the search meets.
+    int low = 0, high = registry.size();
+    while (low < high)
+    {
+        if (registry.getUnchecked (low)->handle == handle)
+            return registry.getUnchecked (low);
+
+        const int middle = (low + high) / 2;
+        if (middle == low)
+            break;
+        if (handle >= registry.getUnchecked (middle)->handle)
+            low = middle;
+        else
+            high = middle;
+    }
+    return {};
+}
+
+juce::WeakReference<PSComponent> PSContainer::FindComponentByName (const juce::String& name)
+{
+    const juce::ScopedLock sl (RegistryLock);
+    for (auto* control : registry)
+        if (control->name == name)
+            return control;
+    return {};
+}
+
+juce::Array<PSComponent*> PSContainer::GetRegisteredComponents() const
+{
+    const juce::ScopedLock sl (RegistryLock);
+    return registry;
+}
+
+void PSContainer::RepaintAllComponents()
+{
+    // Weak references: on another thread a control may go while the others are asked.
+    juce::Array<juce::WeakReference<PSComponent>> controls;
+    {
+        const juce::ScopedLock sl (RegistryLock);
+        for (auto* control : registry)
+            controls.add (control);
+    }
+
+    for (const auto& reference : controls)
+        if (auto* control = reference.get(); control != nullptr && control->GetComponent() != nullptr)
+            control->RepaintThreadSafe ({}, false);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        repaint();
+    else
+        core.Gui->GetUpdateQueue().AddUpdater (std::make_unique<TSRepainter> (this, juce::Rectangle<int>()));
+}
+
+void PSContainer::ChangeComponentHandle (PSComponent& control, int newHandle)
+{
+    const juce::ScopedLock sl (RegistryLock);
+    const bool listed = registry.removeFirstMatchingValue (&control) >= 0;
+    control.handle = newHandle;
+    if (listed)
+        registry.insert (InsertPosition (newHandle), &control);
+}
+
+void PSContainer::DetachModuleControls()
+{
+    for (auto* control : GetRegisteredComponents())
+        control->SetModuleControl (nullptr);
+}
+
+void PSContainer::DeleteRegisteredControls()
+{
+    // One at a time, each taken out before it goes, so that a control that deletes
+    // others on its way out finds the registry in order.
+    for (;;)
+    {
+        PSComponent* control = nullptr;
+        {
+            const juce::ScopedLock sl (RegistryLock);
+            if (registry.isEmpty())
+                return;
+            control = registry.removeAndReturn (registry.size() - 1);
+        }
+
+        if (auto* component = control->GetComponent())
+            component->removeMouseListener (this);
+        delete control;
+    }
+}
