@@ -3,6 +3,7 @@
 #include "PSCore.h"
 #include "PSPrefs.h"
 #include "PspluginAudioProcessorEditor.h"
+#include "ValueTreeStreamReader.h"
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
 #include "../midi/ControlMappingManager.h"
@@ -267,10 +268,21 @@ void PspluginAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (core == nullptr)
         return;
 
-    const auto state = juce::ValueTree::readFromData (data, (size_t) juce::jmax (0, sizeInBytes));
+    // The host hands back whatever it stored, damaged or forged as it may be: counts and
+    // lengths are checked against the bytes before JUCE reads them. The block itself is
+    // already in memory, so its size is not limited.
+    ValueTreeStreamReader::Limits limits;
+    limits.maxBytes = (size_t) std::numeric_limits<int>::max();
+    const auto read = ValueTreeStreamReader::Read (data, (size_t) juce::jmax (0, sizeInBytes), limits);
+    if (! read.tree.isValid())
+    {
+        LogText ("Host state was not restored: " + read.problem);
+        return;
+    }
+
     auto& presets = core->Gui->GetPresetManager();
     presets.RestoringHostState = true;
-    core->Gui->LoadPluginStateFromValueTree (state);
+    core->Gui->LoadPluginStateFromValueTree (read.tree);
     presets.RestoringHostState = false;
 }
 

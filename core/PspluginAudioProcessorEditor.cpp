@@ -1,47 +1,325 @@
 #include "PspluginAudioProcessorEditor.h"
+#include "Log.h"
 #include "PSCore.h"
+#include "PSPrefs.h"
 #include "PspluginAudioProcessor.h"
 #include "../editor/GuiManager.h"
 
-namespace
+namespace EditorSizing
 {
-    // The size of an editor whose instance has no module panel to show.
-    constexpr int emptyWidth = 700;
-    constexpr int emptyHeight = 450;
+juce::Point<int> OpeningSize (juce::Point<int> defaultSize, juce::Point<int> minimum, double zoom)
+{
+    auto size = juce::Point<int> (juce::jmax (defaultSize.x, minimum.x), juce::jmax (defaultSize.y, minimum.y));
+    if (zoom != 1.0)
+        size = { (int) (size.x * zoom), (int) (size.y * zoom) };
+    return size;
 }
 
-PspluginAudioProcessorEditor::PspluginAudioProcessorEditor (PspluginAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor), owner (processor)
+juce::Point<int> FitToArea (juce::Point<int> size, juce::Rectangle<int> area, int widthMargin, int heightMargin, double ratio)
 {
-    if (auto* core = owner.GetCore())
-        addAndMakeVisible (*core->Gui);
-    setSize (emptyWidth, emptyHeight);
+    const bool fits = area.getWidth() >= size.x + widthMargin && area.getHeight() >= size.y + heightMargin;
+    if (fits || area.isEmpty() || ! (ratio > 0.0 && std::isfinite (ratio)))
+        return size;
+
+    const int maxHeight = area.getHeight() - heightMargin;
+    const int maxWidth = area.getWidth() - ScreenWidthMargin;
+    const double heightForMaxWidth = maxWidth / ratio;
+    if (maxHeight < heightForMaxWidth)
+        return { (int) (maxHeight * ratio), maxHeight };
+    return { maxWidth, (int) heightForMaxWidth };
+}
+}
+
+namespace
+{
+    // The room a title bar needs when the module's panel size is fitted to the display.
+    constexpr int initialResizeHeightMargin = 30;
+}
+
+PspluginAudioProcessorEditor::PspluginAudioProcessorEditor (PspluginAudioProcessor& audioProcessor)
+    : juce::AudioProcessorEditor (audioProcessor), owner (audioProcessor)
+{
+    LogText ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() ENTER instance (" + InstanceLabel() + ")");
+
+    setResizable (true, false);
+    addActionListener (this);
+    auto* gui = Gui();
+    if (gui != nullptr)
+    {
+        addAndMakeVisible (*gui);
+        gui->addActionListener (this);
+    }
+
+    if (HasModule())
+    {
+        SizeForModule (*gui);
+        UpdateAspectRatio();
+    }
+    else
+    {
+        setSize (EditorSizing::EmptyWidth, EditorSizing::EmptyHeight);
+    }
+
+    LogText ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() EXIT instance (" + InstanceLabel() + ")");
+}
+
+void PspluginAudioProcessorEditor::SizeForModule (GuiManager& gui)
+{
+    auto& prefs = *PSPrefs::GetInstance();
+    const bool hasDefaultSize = ! gui.ContentSize.isEmpty();
+    int width = gui.GetDefaultWidth();
+    int height = DefaultHeight();
+    double zoom = 1.0;
+
+    if (IsStandalone())
+    {
+        bool showTab = prefs.bShowingTab;
+        if (prefs.WindowWidth != -1)
+        {
+            if (hasDefaultSize)
+            {
+                gui.SetZoom (prefs.WindowZoom, false);
+                zoom = prefs.WindowZoom;
+            }
+            else
+            {
+                width = prefs.WindowWidth;
+                height = prefs.WindowHeight;
+            }
+            showTab = prefs.bLastStandaloneShowTab;
+        }
+
+        gui.ShowTabWindow (showTab, prefs.lastTabShowing, false);
+        if (gui.HasTabWindow() && hasDefaultSize)
+        {
+            gui.SetZoom (zoom, false);
+            width += GuiManager::TabWindowWidth;
+        }
+    }
+    else
+    {
+        zoom = gui.PendingZoom;
+        gui.ShowTabWindow (gui.TabShown, gui.TabIndex, false);
+        width = gui.GetDefaultWidth();
+        height = DefaultHeight();
+    }
+
+    const auto minimum = gui.GetMinimumSize();
+    auto size = EditorSizing::OpeningSize ({ width, height }, { minimum.getWidth(), minimum.getHeight() }, zoom);
+    LogText ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() lastZoom = " + juce::String (zoom)
+             + " adjusting width and height to (" + juce::String (size.x) + "," + juce::String (size.y) + ")");
+
+    if (! gui.ShownInEditor)
+    {
+        const auto requested = size;
+        gui.AdjustDimensionsToFitOnscreen (size.x, size.y);
+        if (size != requested)
+            LogText ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() Initial show and fx window was bigger than screen -> resizing to "
+                     + juce::String (size.x) + " x " + juce::String (size.y));
+    }
+
+    setSize (size.x, size.y);
+    UpdateResizeLimits();
+    gui.ShownInEditor = true;
 }
 
 PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor()
 {
-    if (auto* core = owner.GetCore())
-        removeChildComponent (core->Gui.get());
+    LogText ("PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor() ENTER instance (" + InstanceLabel() + ")");
+
+    auto* gui = Gui();
+    if (HasModule())
+    {
+        auto& prefs = *PSPrefs::GetInstance();
+        prefs.bShowingTab = gui->HasTabWindow();
+        if (IsStandalone())
+        {
+            prefs.WindowWidth = getWidth();
+            prefs.WindowHeight = getHeight();
+            prefs.bLastStandaloneShowTab = gui->HasTabWindow();
+        }
+    }
+
+    if (gui != nullptr)
+    {
+        gui->removeActionListener (this);
+        removeChildComponent (gui);
+    }
+    removeActionListener (this);
+
+    LogText ("PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor() EXIT instance (" + InstanceLabel() + ")");
 }
 
-void PspluginAudioProcessorEditor::paint (juce::Graphics& g)
+//==============================================================================
+GuiManager* PspluginAudioProcessorEditor::Gui() const
 {
-    g.fillAll (juce::Colour (0xff1d2026));
-
-    const bool loaded = owner.GetCore() != nullptr && owner.GetCore()->Module != nullptr;
-    auto area = getLocalBounds().reduced (24);
-    g.setColour (juce::Colour (0xffe8e3d8));
-    g.setFont (juce::Font (34.0f, juce::Font::bold));
-    g.drawText (owner.getName(), area.removeFromTop (48), juce::Justification::centredLeft);
-    g.setColour (juce::Colour (0xff9aa3ad));
-    g.setFont (16.0f);
-    g.drawText (loaded ? "Instrument module loaded: play it from your MIDI keyboard."
-                       : "No instrument module could be loaded: see the log.",
-                area.removeFromTop (28), juce::Justification::centredLeft);
+    auto* core = owner.GetCore();
+    return core != nullptr ? core->Gui.get() : nullptr;
 }
 
+bool PspluginAudioProcessorEditor::HasModule() const
+{
+    return Gui() != nullptr && owner.GetCore()->Module != nullptr;
+}
+
+bool PspluginAudioProcessorEditor::IsStandalone() const
+{
+    return owner.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+juce::String PspluginAudioProcessorEditor::InstanceLabel() const
+{
+    auto* core = owner.GetCore();
+    return core != nullptr ? core->GetInstanceLabel() : juce::String();
+}
+
+int PspluginAudioProcessorEditor::DefaultHeight() const
+{
+    auto* gui = Gui();
+    return gui->ContentSize.getHeight() + (gui->ToolbarAdded ? GuiManager::ToolbarHeight : 0);
+}
+
+//==============================================================================
 void PspluginAudioProcessorEditor::resized()
 {
-    if (auto* core = owner.GetCore())
-        core->Gui->setBounds (getLocalBounds());
+    auto* gui = Gui();
+    if (gui == nullptr)
+        return;
+
+    gui->setBounds (getLocalBounds());
+    if (! HasModule())
+        return;
+
+    const int defaultWidth = gui->GetDefaultWidth();
+    const int defaultHeight = DefaultHeight();
+    // A panel without a size cannot be scaled to the window.
+    if (defaultWidth <= 0 || defaultHeight <= 0)
+        return;
+
+    double horizontalScale = getWidth() / (double) defaultWidth;
+    double verticalScale = getHeight() / (double) defaultHeight;
+    if (GuiManager::IsStandaloneWindowFullScreen())
+        horizontalScale = verticalScale = gui->GetZoom();
+
+    ScaleGui (horizontalScale, verticalScale);
+}
+
+void PspluginAudioProcessorEditor::ApplyZoom (double scale)
+{
+    if (HasModule())
+        ScaleGui (scale, scale);
+}
+
+void PspluginAudioProcessorEditor::ScaleGui (double horizontalScale, double verticalScale)
+{
+    auto& gui = *Gui();
+    const auto transform = juce::AffineTransform::scale ((float) horizontalScale, (float) verticalScale);
+    gui.setTransform (transform);
+    gui.setBounds (getLocalBounds().transformedBy (transform.inverted()));
+
+    if (IsStandalone() && isShowing() && ! GuiManager::IsStandaloneWindowFullScreen())
+    {
+        auto* peer = getPeer();
+        if (peer == nullptr || ! peer->isMinimised())
+            PSPrefs::GetInstance()->WindowZoom = gui.GetZoom();
+    }
+
+    owner.GetCore()->Module->HandleEvent (nullptr, ModuleEvent::EditorResized, 0.0, 0, getWidth(), getHeight(), nullptr);
+}
+
+void PspluginAudioProcessorEditor::SetEditorSize (int width, int height)
+{
+    if (HasModule())
+        UpdateAspectRatio();
+    UpdateResizeLimits();
+
+    if (GuiManager::IsStandaloneWindowFullScreen())
+    {
+        if (auto* gui = Gui())
+            gui->setSize (width, height);
+    }
+    else
+    {
+        setSize (width, height);
+    }
+}
+
+void PspluginAudioProcessorEditor::UpdateResizeLimits()
+{
+    auto* gui = Gui();
+    if (gui == nullptr)
+        return;
+
+    const auto minimum = gui->GetMinimumSize();
+    const auto maximum = gui->GetMaximumSize();
+    if (HasModule() && ! gui->ContentSize.isEmpty())
+        getConstrainer()->setFixedAspectRatio (juce::jmax (gui->GetAspectRatio(), 0.0));
+    setResizeLimits (minimum.getWidth(), minimum.getHeight(), maximum.getWidth(), maximum.getHeight());
+}
+
+void PspluginAudioProcessorEditor::UpdateAspectRatio()
+{
+    if (HasModule())
+        getConstrainer()->setFixedAspectRatio (juce::jmax (Gui()->GetAspectRatio(), 0.0));
+}
+
+//==============================================================================
+void PspluginAudioProcessorEditor::actionListenerCallback (const juce::String& message)
+{
+    LogText ("PspluginAudioProcessorEditor::actionListenerCallback message=" + message);
+    auto* gui = Gui();
+    if (gui == nullptr)
+        return;
+
+    if (message == "Plugin_Initial_Resize")
+    {
+        UpdateResizeLimits();
+        const juce::Point<int> defaultSize (gui->GetDefaultWidth(), DefaultHeight());
+        auto size = defaultSize;
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        {
+            const int tabRoom = gui->HasTabWindow() ? GuiManager::TabWindowWidth : 0;
+            size = EditorSizing::FitToArea (defaultSize, display->userArea, tabRoom, initialResizeHeightMargin,
+                                            gui->GetAspectRatio());
+            if (size != defaultSize)
+                LogText ("PspluginAudioProcessorEditor::actionListenerCallback message == PLUGIN_INITIAL_RESIZE Initial show and fx window was bigger than screen -> resizing to "
+                         + juce::String (size.x) + " x " + juce::String (size.y));
+        }
+        setSize (size.x, size.y);
+        UpdateAspectRatio();
+    }
+    else if (message == "TAB_PANEL_SHOWN" || message == "TAB_PANEL_HIDDEN")
+    {
+        ResizeForTabWindow (message == "TAB_PANEL_SHOWN");
+    }
+}
+
+void PspluginAudioProcessorEditor::ResizeForTabWindow (bool shown)
+{
+    auto& gui = *Gui();
+    if (GuiManager::IsStandaloneWindowFullScreen())
+    {
+        auto* window = findParentComponentOfClass<juce::ResizableWindow>();
+        auto* content = window != nullptr ? window->getContentComponent() : nullptr;
+        gui.setSize (content != nullptr ? content->getWidth() : getWidth(),
+                     content != nullptr ? content->getHeight() : getHeight());
+        ApplyZoom (gui.GetZoom());
+        return;
+    }
+
+    if (gui.getWidth() <= 0 || gui.getHeight() <= 0)
+        return;
+
+    const double horizontalScale = getWidth() / (double) gui.getWidth();
+    const double verticalScale = getHeight() / (double) gui.getHeight();
+    const int change = shown ? GuiManager::TabWindowWidth : -GuiManager::TabWindowWidth;
+    const int width = juce::roundToInt ((gui.getWidth() + change) * horizontalScale);
+    const int height = juce::roundToInt (gui.getHeight() * verticalScale);
+    LogText ("PspluginAudioProcessorEditor::actionListenerCallback horizScale:" + juce::String (horizontalScale)
+             + " vertScale: " + juce::String (verticalScale) + " to new size of (" + juce::String (width) + ","
+             + juce::String (height) + ")");
+
+    getConstrainer()->setFixedAspectRatio (0.0);
+    setSize (width, height);
+    UpdateAspectRatio();
 }

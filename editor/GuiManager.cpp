@@ -2,12 +2,26 @@
 #include "../core/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
+#include "../core/PSPrefs.h"
+#include "../core/PspluginAudioProcessor.h"
+#include "../core/PspluginAudioProcessorEditor.h"
 #include "../presets/PresetManager.h"
 #include "PSContainer.h"
 
 namespace
 {
     const juce::Identifier moduleStateDataKey ("ModuleStateData");
+
+    // The standalone program's main window: the first document window it opened.
+    juce::DocumentWindow* StandaloneWindow()
+    {
+        if (! juce::JUCEApplicationBase::isStandaloneApp())
+            return nullptr;
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* window = dynamic_cast<juce::DocumentWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                return window;
+        return nullptr;
+    }
 }
 
 GuiManager::GuiManager (PSCore& owner) : core (owner) {}
@@ -85,4 +99,135 @@ void GuiManager::handleAsyncUpdate()
     const int program = pendingProgramChange.exchange (-1);
     if (program >= 0)
         presetManager->LoadPresetAtIndex (program);
+}
+
+int GuiManager::GetDefaultWidth() const
+{
+    if (! tabWindow)
+        return ContentSize.getWidth();
+    LogText ("GuiManager::GetDefaultWidth() has control tab so adding CONTROLLER_WINDOW_WIDTH");
+    return ContentSize.getWidth() + TabWindowWidth;
+}
+
+double GuiManager::GetAspectRatio() const
+{
+    const int height = ContentSize.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    if (height <= 0)
+        return 0.0;
+    return (ContentSize.getWidth() + (tabWindow ? TabWindowWidth : 0)) / (double) height;
+}
+
+juce::Rectangle<int> GuiManager::GetMaximumSize() const
+{
+    return PanelMaximumSize.withSize (PanelMaximumSize.getWidth() + TabWindowWidth,
+                                      PanelMaximumSize.getHeight() + ToolbarHeight);
+}
+
+double GuiManager::GetZoom() const
+{
+    const auto transform = getTransform();
+    return (std::abs (transform.mat00) + std::abs (transform.mat11)) / 2.0f;
+}
+
+void GuiManager::SetZoom (double zoom, bool store)
+{
+    auto* prefs = PSPrefs::GetInstance();
+    const bool standalone = core.Processor != nullptr
+                            && core.Processor->wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+    if (standalone && ! IsStandaloneWindowFullScreen())
+        prefs->WindowZoom = zoom;
+    LogText ("GuiManager::SetZoom(" + juce::String (zoom) + "," + (store ? "true" : "false") + ")");
+
+    // Near 1.0 the editor takes exactly its default size, free of rounding.
+    const double defaultWidth = GetDefaultWidth();
+    const double defaultHeight = ContentSize.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const bool unzoomed = zoom >= 0.99 && zoom <= 1.01;
+    const double width = unzoomed ? defaultWidth : defaultWidth * zoom;
+    const double height = unzoomed ? defaultHeight : defaultHeight * zoom;
+    LogText ("GuiManager::SetZoom updated zoom size = " + juce::String (zoom));
+
+    if (auto* editor = core.Processor != nullptr ? core.Processor->getActiveEditor() : nullptr)
+    {
+        editor->getConstrainer()->setFixedAspectRatio (0.0);
+        juce::Component* window = findParentComponentOfClass<juce::AudioProcessorEditor>();
+        if (window == nullptr)
+            window = findParentComponentOfClass<juce::DocumentWindow>();
+        if (window != nullptr)
+            window->setSize ((int) (width + 0.5), (int) (height + 0.5));
+        if (core.Module != nullptr)
+            editor->getConstrainer()->setFixedAspectRatio (juce::jmax (GetAspectRatio(), 0.0));
+    }
+
+    if (store && ! standalone)
+        prefs->lastPluginZoom = zoom;
+    LogText ("GuiManager::SetZoom() Exit");
+}
+
+void GuiManager::AdjustDimensionsToFitOnscreen (int& width, int& height, juce::Component* component)
+{
+    if (component == nullptr && core.Processor != nullptr)
+        component = core.Processor->getActiveEditor();
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getPrimaryDisplay();
+    auto* standaloneWindow = StandaloneWindow();
+    juce::Component* window = standaloneWindow != nullptr ? standaloneWindow : component;
+    if (window == nullptr)
+        LogText ("GuiManager::AdjustDimensionsToFitOnscreen: no window");
+    else if (const auto bounds = window->getScreenBounds(); ! bounds.isEmpty())
+        if (const auto* holder = displays.getDisplayForRect (bounds))
+            display = holder;
+    if (display == nullptr)
+        return;
+
+    int heightMargin = juce::PluginHostType().isReason() ? 150 : 120;
+    if (standaloneWindow != nullptr)
+    {
+        heightMargin = 30;
+        if (auto* peer = standaloneWindow->getPeer())
+            if (const auto frame = peer->getFrameSizeIfPresent(); frame && frame->getTop() > 0)
+                heightMargin = frame->getTop() + 8;
+    }
+    const int widthMargin = EditorSizing::ScreenWidthMargin + (tabWindow ? TabWindowWidth : 0);
+    LogText ("GuiManager::AdjustDimensionsToFitOnscreen,  w + lts + padding" + juce::String (width + widthMargin)
+             + ", h + padding " + juce::String (height + heightMargin));
+
+    const auto fitted = EditorSizing::FitToArea ({ width, height }, display->userArea, widthMargin, heightMargin, GetAspectRatio());
+    width = fitted.x;
+    height = fitted.y;
+}
+
+void GuiManager::ShowTabWindow (bool show, int tab, bool notify)
+{
+    if (show != tabWindow)
+    {
+        tabWindow = show;
+        if (show)
+        {
+            LogText ("Showing Tab Window + tab =" + juce::String (tab));
+            if (notify)
+                sendActionMessage ("TAB_PANEL_SHOWN");
+            if (tab != 2)
+                PSPrefs::GetInstance()->lastTabShowing = tab;
+        }
+        else
+        {
+            LogText ("Hiding Tab Window");
+            if (notify)
+                sendActionMessage ("TAB_PANEL_HIDDEN");
+        }
+    }
+    else if (show)
+    {
+        LogText ("Switching to tab " + juce::String (tab));
+    }
+
+    TabShown = show;
+    TabIndex = tab;
+}
+
+bool GuiManager::IsStandaloneWindowFullScreen()
+{
+    auto* window = StandaloneWindow();
+    return window != nullptr && window->isFullScreen();
 }

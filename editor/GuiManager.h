@@ -1,6 +1,6 @@
 // The editor root of one instance: it outlives the editor window, holds the instance's
-// preset manager and module panel and carries the host state between the processor and
-// the panel.
+// preset manager, module panel and undo history, carries the host state between the
+// processor and the panel, and answers the editor window's questions of size and zoom.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,6 +12,7 @@ class PresetManager;
 class PSContainer;
 
 class GuiManager : public juce::Component,
+                   public juce::ActionBroadcaster,
                    private juce::AsyncUpdater
 {
 public:
@@ -32,10 +33,42 @@ public:
     bool TakeMidiActivity() { return midiActivity.exchange (false); }
 
     PresetManager& GetPresetManager() { return *presetManager; }
+    juce::UndoManager& GetUndoManager() { return undoManager; }
     // The module panel; made by Initialise.
     PSContainer& GetContainer() { return *container; }
     // Where controls changed off the message thread leave their updates.
     ThreadSafeTessaryComponentManager& GetUpdateQueue() { return updateQueue; }
+
+    // Editor size and zoom. The panel's content size and limits, the MIDI tab window and
+    // the toolbar are plain state here until those parts of the editor exist.
+    static constexpr int TabWindowWidth = 390;
+    static constexpr int ToolbarHeight = 37;
+    int GetDefaultWidth() const;
+    double GetAspectRatio() const;
+    juce::Rectangle<int> GetMinimumSize() const { return PanelMinimumSize; }
+    juce::Rectangle<int> GetMaximumSize() const;
+    double GetZoom() const;
+    // Resizes the host window for a zoom factor; its editor then scales this component.
+    void SetZoom (double zoom, bool store);
+    // Shrinks a requested editor size, keeping its ratio, to the screen of the component
+    // (or of the active editor).
+    void AdjustDimensionsToFitOnscreen (int& width, int& height, juce::Component* component = nullptr);
+    // Broadcasts "TAB_PANEL_SHOWN" or "TAB_PANEL_HIDDEN" with notify when the window comes or goes.
+    void ShowTabWindow (bool show, int tab, bool notify);
+    bool HasTabWindow() const { return tabWindow; }
+    static bool IsStandaloneWindowFullScreen();
+
+    juce::Rectangle<int> ContentSize { 0, 0, 800, 500 };
+    juce::Rectangle<int> PanelMinimumSize { 0, 0, 200, 200 };
+    juce::Rectangle<int> PanelMaximumSize { 0, 0, 3000, 3000 };
+    bool ToolbarAdded = false;
+    // The last request to ShowTabWindow, also restored from a host state.
+    bool TabShown = false;
+    int TabIndex = 2;
+    // The zoom the next editor opens with.
+    double PendingZoom = 1.0;
+    // Set once an editor has shown this component; the first editor fits itself to the screen.
+    bool ShownInEditor = false;
 
 private:
     void handleAsyncUpdate() override;
@@ -46,6 +79,8 @@ private:
     ThreadSafeTessaryComponentManager updateQueue;
     std::atomic<int> pendingProgramChange { -1 };
     std::atomic<bool> midiActivity { false };
+    juce::UndoManager undoManager;
+    bool tabWindow = false;
     // A host state that arrived while no module was loaded, handed back unchanged.
     juce::ValueTree failedState;
 };
