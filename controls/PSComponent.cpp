@@ -446,6 +446,17 @@ void PSComponent::BindHostParameter (int index)
     hostParameterMade = true;
 }
 
+bool PSComponent::IsStateStoredIn (const juce::ValueTree& state)
+{
+    // A nameless control has nowhere to store its state, so it is never missing.
+    return name.isEmpty() || state.hasProperty (name);
+}
+
+AutoParameter* PSComponent::HandOverHostParameter()
+{
+    return ownHostParameter.release();
+}
+
 void PSComponent::SetHandle (int newHandle, bool alsoComponentID)
 {
     if (newHandle < 1 || newHandle > MaxHandle)

@@ -108,6 +108,11 @@ public:
     // the message thread is busy. Every other control tells the module when the queue
     // applies the change.
     virtual bool TellsModuleAtOnce() { return false; }
+    // A push button's host parameter is either on or off.
+    virtual bool IsPushButton() { return false; }
+    // Whether the tree holds this control's state; a control that stores its state under
+    // other names than its own answers for them.
+    virtual bool IsStateStoredIn (const juce::ValueTree& state);
 
     //==============================================================================
     // Any thread.
@@ -136,6 +141,9 @@ public:
     // Stores the index; outside the standalone program makes the control's one host
     // parameter, named after the display name.
     void BindHostParameter (int index);
+    // Gives up ownership of the parameter this control made, for the processor to take
+    // over; the control keeps pointing at it. Null when there is none to give.
+    AutoParameter* HandOverHostParameter();
 
     // From the MPE manager: a copy of the record (null: none), written into the module control.
     void SetMPEAssignment (const MPEAssignment* assignment);

@@ -311,9 +311,12 @@ protected:
     X(004) X(005) X(006) X(007) X(008) X(009) X(010) X(011) X(012) X(013) \
     X(014) X(015) X(016) X(017) X(018) X(019) X(020) X(021) X(022) X(023) \
     X(024) X(025)
-#define ZENTHA_UNOFFERED_SLOTS_44_TO_258(X) \
-    X(044) X(045) X(046) X(047) X(048) X(049) X(050) X(051) X(052) X(053) \
-    X(054) X(055) X(056) X(057) X(058) X(059) X(060) X(061) X(062) X(063) \
+#define ZENTHA_UNOFFERED_SLOTS_45_TO_46(X) \
+    X(045) X(046)
+#define ZENTHA_UNOFFERED_SLOTS_48_TO_52(X) \
+    X(048) X(049) X(050) X(051) X(052)
+#define ZENTHA_UNOFFERED_SLOTS_56_TO_258(X) \
+    X(056) X(057) X(058) X(059) X(060) X(061) X(062) X(063) \
     X(064) X(065) X(066) X(067) X(068) X(069) X(070) X(071) X(072) X(073) \
     X(074) X(075) X(076) X(077) X(078) X(079) X(080) X(081) X(082) X(083) \
     X(084) X(085) X(086) X(087) X(088) X(089) X(090) X(091) X(092) X(093) \
@@ -393,8 +396,22 @@ public:
     virtual void BringToFront (int handle, bool grabFocus);                       // 42
     virtual void SendToBack (int handle);                                         // 43
 
-    // 44-258: the control families.
-    ZENTHA_UNOFFERED_SLOTS_44_TO_258 (ZENTHA_UNOFFERED_SLOT)
+    // 44-57: knobs. Setters of a knob change nothing for a handle that names another kind
+    // of control; the conversions then answer 0.
+    // 44: a continuous knob over minimum..maximum showing the default value.
+    virtual int CreateKnob (ModuleControl* control, double minimum, double maximum, double defaultValue);
+    ZENTHA_UNOFFERED_SLOTS_45_TO_46 (ZENTHA_UNOFFERED_SLOT)
+    // 47: range, value and double-click value, ring drawn from the middle, steps (0 or
+    // fewer: continuous); the default also becomes the knob's default value.
+    virtual void SetKnobRange (int handle, double minimum, double maximum, double defaultValue,
+                               bool panLike, int steps);
+    ZENTHA_UNOFFERED_SLOTS_48_TO_52 (ZENTHA_UNOFFERED_SLOT)
+    // 53-55: between values and proportions of the knob's travel, skew included.
+    virtual double KnobValueToNormalized (int handle, double value);
+    virtual double GetKnobNormalizedValue (int handle);
+    virtual double KnobNormalizedToValue (int handle, double proportion);
+    // 56-258: the other control families.
+    ZENTHA_UNOFFERED_SLOTS_56_TO_258 (ZENTHA_UNOFFERED_SLOT)
     // 259: queues a MIDI message at the current sample.
     virtual void SendMidiOut (const PSMidiMessage* message);
     // 260: the module's own oversampling factor.

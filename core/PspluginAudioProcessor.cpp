@@ -4,6 +4,7 @@
 #include "PSPrefs.h"
 #include "PspluginAudioProcessorEditor.h"
 #include "ValueTreeStreamReader.h"
+#include <optional>
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
 #include "../midi/ControlMappingManager.h"
@@ -64,12 +65,24 @@ bool PspluginAudioProcessor::Init()
     LogText ("Host Path =" + juce::PluginHostType::getHostPath());
     LogText ("Executable Path = " + juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
 
+    // A plug-in host may build the instance on a thread of its own while the plug-in's
+    // message thread runs (JUCE's own one on Linux): the editor root and the module's
+    // panel are components, so the message thread waits until they are built.
+    std::optional<juce::MessageManagerLock> messageThreadWaits;
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadWaits.emplace();
+
     core = std::make_unique<PSCore> (this);
 
     if (firstInstance)
         prefs->Load();
 
     const bool loaded = LoadModule();
+    // A host keeps the parameters a project was saved with even while the module is
+    // missing, so that its automation survives until the module is back.
+    if (! loaded && wrapperType != wrapperType_Standalone)
+        core->Gui->GetContainer().CreatePlaceholderParameters (*this);
+    messageThreadWaits.reset();
 
     core->LeftFilters = leftFilters;
     core->RightFilters = rightFilters;
@@ -208,7 +221,14 @@ bool PspluginAudioProcessor::LoadModule()
 
     if (failure.isNotEmpty())
         LogText (failure);
-    return core->Module != nullptr;
+    if (core->Module == nullptr)
+        return false;
+
+    auto& panel = core->Gui->GetContainer();
+    panel.ReapplyControlStates();
+    if (wrapperType != wrapperType_Standalone)
+        panel.BindHostParameters (*this);
+    return true;
 }
 
 //==============================================================================

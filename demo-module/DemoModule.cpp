@@ -1,7 +1,6 @@
 #include "DemoModule.h"
 
 #include <cmath>
-#include <new>
 
 namespace
 {
@@ -30,11 +29,49 @@ namespace
     private:
         PSHost& host;
     };
+
+    // The knobs in the order of their host parameter indexes. Names and places match the
+    // "layout" of the module's resource manifest, where the panel art expects the knobs.
+    const PanelKnob::Description knobDescriptions[] {
+        { "oscMix",    "Osc Mix",    &SynthParameters::oscMix,          42,  110, 72,  72,  false, "%.2f" },
+        { "detune",    "Detune",     &SynthParameters::osc2Detune,      142, 110, 72,  72,  true,  "%+.1f ct" },
+        { "cutoff",    "Cutoff",     &SynthParameters::cutoff,          266, 164, 104, 104, false, "%.0f Hz" },
+        { "resonance", "Resonance",  &SynthParameters::resonance,       426, 110, 72,  72,  false, "%.2f" },
+        { "envAmount", "Env Amount", &SynthParameters::filterEnvAmount, 426, 250, 72,  72,  true,  "%+.2f oct" },
+        { "volume",    "Volume",     &SynthParameters::volume,          786, 110, 72,  72,  false, "%.2f" },
+    };
 }
 
-DemoModule::DemoModule (PSHost& hostObject) noexcept
+DemoModule::DemoModule (PSHost& hostObject)
     : host (hostObject)
 {
+    createPanel();
+}
+
+// Each knob gets its name and display name before the shell creates it, the setting's
+// range and default, and its host parameter index.
+void DemoModule::createPanel()
+{
+    int parameterIndex = 0;
+    for (const auto& description : knobDescriptions)
+    {
+        auto knob = std::make_unique<PanelKnob> (description, parameters);
+        const double minimum = knob->GetMinimum(), maximum = knob->GetMaximum(), initial = knob->GetDefault();
+        const int handle = host.CreateKnob (knob.get(), minimum, maximum, initial);
+        host.SetKnobRange (handle, minimum, maximum, initial, description.panLike, 0);
+        host.SetParameterIndex (handle, parameterIndex++);
+        host.SetPosition (handle, description.x, description.y);
+        host.SetSize (handle, description.width, description.height);
+        knobs.push_back (std::move (knob));
+    }
+}
+
+bool DemoModule::isCarriedByKnob (int settingIndex) const noexcept
+{
+    for (const auto& knob : knobs)
+        if (knob->GetSettingIndex() == settingIndex)
+            return true;
+    return false;
 }
 
 void DemoModule::Initialize()
@@ -44,7 +81,7 @@ void DemoModule::Initialize()
     observedHostRate = host.SampleRate;
     if (isUsableSampleRate (observedHostRate))
         synth.SetSampleRate (observedHostRate);
-    synth.SetParameters (parameters);
+    synth.SetParameters (parameters.Snapshot());
     synth.Panic();
 }
 
@@ -64,15 +101,20 @@ int DemoModule::HandleEvent (ModuleControl*, int event, double, int, int, int, c
     return 0;
 }
 
-const char* DemoModule::GetValueText (ModuleControl*)
+const char* DemoModule::GetValueText (ModuleControl* control)
 {
-    // The module has no controls yet.
+    for (const auto& knob : knobs)
+        if (knob.get() == control)
+            return knob->GetValueText();
     return nullptr;
 }
 
+// The blob holds every setting, so that it describes the whole sound. The shell restores
+// each knob from its own saved value just before it hands over the blob, so the settings
+// the knobs carry are left to them: what a knob shows is always what the synth plays.
 const void* DemoModule::GetState (int* size)
 {
-    ParameterState::Write (parameters, stateBlob);
+    ParameterState::Write (parameters.Snapshot(), stateBlob);
     if (size != nullptr)
         *size = ParameterState::Size;
     return stateBlob;
@@ -81,11 +123,13 @@ const void* DemoModule::GetState (int* size)
 void DemoModule::SetState (const void* data, int size)
 {
     // A blob from another version or a damaged file leaves the sound as it was.
-    if (! ParameterState::Read (data, size, parameters))
+    SynthParameters loaded = parameters.Snapshot();
+    if (! ParameterState::Read (data, size, loaded))
         return;
 
-    const ScopedAudioLock lock (host);
-    synth.SetParameters (parameters);
+    for (int i = 0; i < ParameterState::ValueCount; ++i)
+        if (! isCarriedByKnob (i))
+            parameters.Set (i, loaded.*(ParameterState::Values[i].field));
 }
 
 void DemoModule::ProcessSample()
@@ -93,6 +137,10 @@ void DemoModule::ProcessSample()
     if (panicRequested.exchange (false))
         synth.Panic();
     followHostSampleRate();
+
+    SynthParameters changed;
+    if (parameters.TakeChanges (changed))
+        synth.SetParameters (changed);
 
     // Only the first call of an oversampled output sample carries MIDI.
     if (const PSMidiBuffer* midi = host.GetMidiInput())
@@ -206,7 +254,15 @@ ZENTHA_MODULE_EXPORT InstrumentModule* GetModule (PSHost* host)
 {
     if (host == nullptr)
         return nullptr;
-    return new (std::nothrow) DemoModule (*host);
+    // No exception may cross into the shell.
+    try
+    {
+        return new DemoModule (*host);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 
 ZENTHA_MODULE_EXPORT int GetAPIVersion()

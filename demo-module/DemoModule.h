@@ -1,17 +1,23 @@
-// The demo instrument module: connects the host's per-sample calls to the synthesizer.
+// The demo instrument module: connects the host's per-sample calls to the synthesizer
+// and builds its panel of knobs, one for each main setting of the sound.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "PanelKnob.h"
 #include "PSHost.h"
+#include "SharedParameters.h"
 #include "Synth.h"
 #include "SynthParameters.h"
 
 class DemoModule final : public InstrumentModule
 {
 public:
-    explicit DemoModule (PSHost& host) noexcept;
+    // Builds the panel through the host object.
+    explicit DemoModule (PSHost& host);
 
     void Initialize() override;
     void Shutdown() override;
@@ -31,11 +37,15 @@ private:
     void sendEcho (uint8_t status, int note, int velocity) noexcept;
     void followHostSampleRate() noexcept;
 
+    void createPanel();
+    bool isCarriedByKnob (int settingIndex) const noexcept;
+
     PSHost& host;
     Synth synth;
 
-    // Owned by the control thread; the synth gets a copy under the audio lock.
-    SynthParameters parameters;
+    // Set by the knobs and the saved state on any thread; the synth takes them between samples.
+    SharedParameters parameters;
+    std::vector<std::unique_ptr<PanelKnob>> knobs;
     uint8_t stateBlob[ParameterState::Size] {};
 
     // Keys whose note-on was echoed, so each echoed note-on gets exactly one note-off.

@@ -3,36 +3,27 @@
 #include <cmath>
 #include <cstring>
 
+const ParameterState::ValueInfo ParameterState::Values[ParameterState::ValueCount] = {
+    { &SynthParameters::osc1Waveform,    0.0,     1.0,     true },
+    { &SynthParameters::osc2Waveform,    0.0,     1.0,     true },
+    { &SynthParameters::oscMix,          0.0,     1.0,     false },
+    { &SynthParameters::osc2Detune,      -100.0,  100.0,   false },
+    { &SynthParameters::cutoff,          20.0,    20000.0, false },
+    { &SynthParameters::resonance,       0.0,     1.0,     false },
+    { &SynthParameters::filterEnvAmount, -8.0,    8.0,     false },
+    { &SynthParameters::filterAttack,    0.001,   10.0,    false },
+    { &SynthParameters::filterDecay,     0.001,   20.0,    false },
+    { &SynthParameters::filterSustain,   0.0,     1.0,     false },
+    { &SynthParameters::filterRelease,   0.001,   20.0,    false },
+    { &SynthParameters::attack,          0.001,   10.0,    false },
+    { &SynthParameters::decay,           0.001,   20.0,    false },
+    { &SynthParameters::sustain,         0.0,     1.0,     false },
+    { &SynthParameters::release,         0.001,   20.0,    false },
+    { &SynthParameters::volume,          0.0,     1.0,     false },
+};
+
 namespace
 {
-    struct ValueRange
-    {
-        double SynthParameters::* field;
-        double minimum;
-        double maximum;
-        bool wholeNumber;
-    };
-
-    // Blob order. Appending a value needs a new format version.
-    constexpr ValueRange valueRanges[ParameterState::ValueCount] = {
-        { &SynthParameters::osc1Waveform,    0.0,     1.0,     true },
-        { &SynthParameters::osc2Waveform,    0.0,     1.0,     true },
-        { &SynthParameters::oscMix,          0.0,     1.0,     false },
-        { &SynthParameters::osc2Detune,      -100.0,  100.0,   false },
-        { &SynthParameters::cutoff,          20.0,    20000.0, false },
-        { &SynthParameters::resonance,       0.0,     1.0,     false },
-        { &SynthParameters::filterEnvAmount, -8.0,    8.0,     false },
-        { &SynthParameters::filterAttack,    0.001,   10.0,    false },
-        { &SynthParameters::filterDecay,     0.001,   20.0,    false },
-        { &SynthParameters::filterSustain,   0.0,     1.0,     false },
-        { &SynthParameters::filterRelease,   0.001,   20.0,    false },
-        { &SynthParameters::attack,          0.001,   10.0,    false },
-        { &SynthParameters::decay,           0.001,   20.0,    false },
-        { &SynthParameters::sustain,         0.0,     1.0,     false },
-        { &SynthParameters::release,         0.001,   20.0,    false },
-        { &SynthParameters::volume,          0.0,     1.0,     false },
-    };
-
     constexpr uint8_t magic[4] = { 'Z', 'D', 'M', 'S' };
 
     // Byte by byte so the blob reads the same on any machine.
@@ -66,13 +57,21 @@ namespace
     }
 }
 
+int ParameterState::IndexOf (double SynthParameters::* field) noexcept
+{
+    for (int i = 0; i < ValueCount; ++i)
+        if (Values[i].field == field)
+            return i;
+    return -1;
+}
+
 void ParameterState::Write (const SynthParameters& parameters, uint8_t (&out)[Size]) noexcept
 {
     std::memcpy (out, magic, sizeof (magic));
     putUInt16 (out + 4, Version);
     putUInt16 (out + 6, ValueCount);
     for (int i = 0; i < ValueCount; ++i)
-        putDouble (out + HeaderSize + 8 * i, parameters.*(valueRanges[i].field));
+        putDouble (out + HeaderSize + 8 * i, parameters.*(Values[i].field));
 }
 
 bool ParameterState::Read (const void* data, int size, SynthParameters& parameters) noexcept
@@ -89,7 +88,7 @@ bool ParameterState::Read (const void* data, int size, SynthParameters& paramete
     SynthParameters loaded = parameters;
     for (int i = 0; i < ValueCount; ++i)
     {
-        const ValueRange& range = valueRanges[i];
+        const ValueInfo& range = Values[i];
         const double value = getDouble (in + HeaderSize + 8 * i);
         // The negated comparisons also turn away NaN.
         if (! (value >= range.minimum && value <= range.maximum))

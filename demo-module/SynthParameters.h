@@ -43,6 +43,21 @@ namespace ParameterState
     constexpr int HeaderSize = 8;
     constexpr int Size = HeaderSize + ValueCount * 8;
 
+    // One value of the blob and the range Read accepts for it.
+    struct ValueInfo
+    {
+        double SynthParameters::* field;
+        double minimum;
+        double maximum;
+        bool wholeNumber;
+    };
+
+    // Blob order. Appending a value needs a new format version.
+    extern const ValueInfo Values[ValueCount];
+
+    // The blob position of a field.
+    int IndexOf (double SynthParameters::* field) noexcept;
+
     void Write (const SynthParameters& parameters, uint8_t (&out)[Size]) noexcept;
 
     // Fills parameters and returns true only when the whole blob is well formed and every

@@ -10,8 +10,6 @@
 
 namespace
 {
-    const juce::Identifier moduleStateDataKey ("ModuleStateData");
-
     // The standalone program's main window: the first document window it opened.
     juce::DocumentWindow* StandaloneWindow()
     {
@@ -61,10 +59,19 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
         return;
     }
 
-    int size = 0;
-    const void* data = core.Module->GetState (&size);
-    if (data != nullptr && size > 0)
-        state.setProperty (moduleStateDataKey, juce::var (juce::MemoryBlock (data, (size_t) size)), nullptr);
+    // A state still waiting for the message thread is the instance's state as far as the
+    // host is concerned.
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        if (pendingState.isValid())
+        {
+            state.copyPropertiesAndChildrenFrom (pendingState, nullptr);
+            return;
+        }
+    }
+
+    // Until presets carry the panel's state, the host state holds it directly.
+    container->SaveModuleState (state);
 }
 
 void GuiManager::LoadPluginStateFromValueTree (const juce::ValueTree& state)
@@ -76,11 +83,41 @@ void GuiManager::LoadPluginStateFromValueTree (const juce::ValueTree& state)
         return;
     }
 
-    const int restoring = presetManager->RestoringHostState ? 1 : 0;
-    core.Module->HandleEvent (nullptr, ModuleEvent::StateLoadBegin, 0.0, 0, restoring, 0, nullptr);
-    if (const auto* block = state.getProperty (moduleStateDataKey).getBinaryData())
-        core.Module->SetState (block->getData(), (int) block->getSize());
-    core.Module->HandleEvent (nullptr, ModuleEvent::StateLoadEnd, 0.0, 0, 0, 0, nullptr);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        container->LoadModuleState (state);
+        return;
+    }
+
+    // Controls are only touched on the message thread; a later state replaces one still waiting.
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        pendingState = state.createCopy();
+        pendingStateRestoresHost = presetManager->RestoringHostState;
+    }
+    triggerAsyncUpdate();
+}
+
+void GuiManager::LoadPendingState()
+{
+    juce::ValueTree state;
+    bool restoresHost = false;
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        state = pendingState;
+        restoresHost = pendingStateRestoresHost;
+    }
+    if (! state.isValid())
+        return;
+
+    const bool wasRestoring = presetManager->RestoringHostState.exchange (restoresHost);
+    container->LoadModuleState (state);
+    presetManager->RestoringHostState = wasRestoring;
+
+    // Until now the host got the state back as it gave it; a newer one keeps waiting.
+    const juce::ScopedLock sl (pendingStateLock);
+    if (pendingState == state)
+        pendingState = {};
 }
 
 void GuiManager::HandleProgramChange (int program)
@@ -96,6 +133,8 @@ void GuiManager::SignalMidiActivity()
 
 void GuiManager::handleAsyncUpdate()
 {
+    LoadPendingState();
+
     const int program = pendingProgramChange.exchange (-1);
     if (program >= 0)
         presetManager->LoadPresetAtIndex (program);

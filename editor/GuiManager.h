@@ -23,6 +23,8 @@ public:
     void OnShutDown();
     void SaveSessionOnShutdown();
 
+    // The panel's state (controls and module bytes) in the host state. Loading happens on
+    // the message thread: from another thread a copy waits for it.
     void SavePluginStateToValueTree (juce::ValueTree& state);
     void LoadPluginStateFromValueTree (const juce::ValueTree& state);
 
@@ -72,6 +74,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void LoadPendingState();
 
     PSCore& core;
     std::unique_ptr<PresetManager> presetManager;
@@ -83,4 +86,8 @@ private:
     bool tabWindow = false;
     // A host state that arrived while no module was loaded, handed back unchanged.
     juce::ValueTree failedState;
+    // A host state that arrived on another thread, with whether it restores the host's.
+    juce::CriticalSection pendingStateLock;
+    juce::ValueTree pendingState;
+    bool pendingStateRestoresHost = false;
 };

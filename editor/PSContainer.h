@@ -11,6 +11,8 @@
 #include "../controls/ResourceId.h"
 #include "../core/PluginPropertiesFile.h"
 
+namespace juce { class AudioProcessor; }
+class AutoParameter;
 class PSComponent;
 class PSCore;
 
@@ -120,6 +122,45 @@ private:
     juce::ValueTree pluginProperties;
     juce::File pluginPropertiesFile;
     PluginPropertiesFile::Stamp lastSeenFileStamp;
+
+public:
+    //==============================================================================
+    // Module state: the state of every control that has one plus the module's own bytes,
+    // in one tree, and the host parameters of the controls.
+
+    // Where a state tree keeps the module's own bytes.
+    static const juce::Identifier ModuleStateDataKey;
+    static constexpr int PlaceholderParameterCount = 512;
+
+    // The controls in registry order, then the module's bytes when it gives any. A
+    // property keeps its value when it would not change. Any thread.
+    void SaveModuleState (juce::ValueTree& tree);
+    // Each control reads its own state (a control missing from the tree takes its state
+    // from DefaultStateTree), then the module gets its bytes, between the module's state
+    // loading events. Message thread.
+    void LoadModuleState (const juce::ValueTree& tree);
+    // Right after the module load: the panel's state becomes DefaultStateTree and is
+    // applied, and the default value texts are taken.
+    void ReapplyControlStates();
+    // Each control with a default value asks the module for the text of its value.
+    void RefreshValueTexts();
+    // 512 parameters bound to nothing, for a plug-in whose module did not load; once.
+    void CreatePlaceholderParameters (juce::AudioProcessor& processor);
+    // The controls' parameters in the order of their parameter indexes, placeholders in
+    // the gaps, so that a host index is the module's index; only into a processor that
+    // has no parameters yet.
+    void BindHostParameters (juce::AudioProcessor& processor);
+    // The JUCE slider style every knob drags with.
+    void SetKnobStyleForAllKnobs (int style);
+
+    // The panel's state right after the module load; it never changes afterwards.
+    juce::ValueTree DefaultStateTree { "pd" };
+    // Owned by the processor they were added to.
+    juce::Array<AutoParameter*> PlaceholderParameters;
+
+private:
+    // The registered controls, held weakly: on another thread a control may go meanwhile.
+    juce::Array<juce::WeakReference<PSComponent>> RegisteredControlReferences() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PSContainer)
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <atomic>
 
 class PresetManager
 {
@@ -15,6 +16,7 @@ public:
 
     juce::StringArray CategoryPresetNames;
     int CurrentPresetIndex = -1;
-    // Set while the processor hands the editor a state from the host.
-    bool RestoringHostState = false;
+    // Set while the processor hands the editor a state from the host; the host's thread
+    // and the message thread both set it.
+    std::atomic<bool> RestoringHostState { false };
 };

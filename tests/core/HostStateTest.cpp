@@ -85,6 +85,8 @@ TEST_F (HostStateTest, ABadStateIsLoggedAndLeavesTheModuleAlone)
 {
     auto processor = MakeProcessor();
     auto& probe = Probe (*processor);
+    // Only what the host hands over counts, not the state the load applied.
+    probe.events.clear();
     const auto good = GoodState (*processor);
     const std::vector<uint8_t> moduleState (probe.state);
 

@@ -468,8 +468,10 @@ TEST_F (ProcessorTest, HostStateCarriesTheModuleState)
     }
 
     auto processor = MakeProcessor();
-    processor->setStateInformation (saved.getData(), (int) saved.getSize());
     auto& probe = Probe (*processor);
+    // Only what the host hands over counts, not the state the load applied.
+    probe.events.clear();
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (probe.state, (std::vector<uint8_t> { 1, 2, 3, 4 }));
     ASSERT_EQ (CountEvents (probe, ModuleEvent::StateLoadBegin), 1);
     const auto begin = std::find_if (probe.events.begin(), probe.events.end(),

@@ -1,5 +1,10 @@
 // The demo instrument as the shell runs it: loaded from its library by a real processor.
+#include "controls/PSKnob.h"
+#include "core/AutoParameter.h"
+#include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
 #include "support/ModuleFixture.h"
+#include <thread>
 
 namespace
 {
@@ -139,11 +144,11 @@ TEST_F (DemoModuleTest, StateTravelsWithTheHostAndDamagedStateIsIgnored)
     const auto* blob = static_cast<const uint8_t*> (module->GetState (&size));
     ASSERT_GT (size, 8);
     std::vector<uint8_t> changed (blob, blob + size);
-    // The last value is the volume: halve it.
-    double volume;
-    std::memcpy (&volume, changed.data() + size - 8, 8);
-    volume *= 0.5;
-    std::memcpy (changed.data() + size - 8, &volume, 8);
+    // The value before the last is the release time, which no knob carries: halve it.
+    double release;
+    std::memcpy (&release, changed.data() + size - 16, 8);
+    release *= 0.5;
+    std::memcpy (changed.data() + size - 16, &release, 8);
     module->SetState (changed.data(), size);
 
     juce::MemoryBlock saved;
@@ -155,8 +160,8 @@ TEST_F (DemoModuleTest, StateTravelsWithTheHostAndDamagedStateIsIgnored)
 
     // Truncated, garbage and out-of-range blobs leave the sound as it was.
     std::vector<uint8_t> outOfRange = changed;
-    const double tooLoud = 7.0;
-    std::memcpy (outOfRange.data() + size - 8, &tooLoud, 8);
+    const double tooLong = 70.0;
+    std::memcpy (outOfRange.data() + size - 16, &tooLong, 8);
     const std::vector<std::vector<uint8_t>> damaged { { changed.begin(), changed.begin() + size / 2 },
                                                       std::vector<uint8_t> ((size_t) size, 0xff),
                                                       outOfRange, {} };
@@ -166,4 +171,221 @@ TEST_F (DemoModuleTest, StateTravelsWithTheHostAndDamagedStateIsIgnored)
         restoredBlob = static_cast<const uint8_t*> (restored->GetCore()->Module->GetState (&size));
         EXPECT_EQ (std::vector<uint8_t> (restoredBlob, restoredBlob + size), changed);
     }
+}
+
+//==============================================================================
+// The panel: a knob for each main setting, where the manifest's layout puts it, each a
+// host parameter in a plug-in; turning one changes the sound, and the knobs' values travel
+// with the saved state beside the module's own bytes.
+namespace
+{
+    struct KnobRow
+    {
+        const char* name;
+        const char* displayName;
+        double minimum, maximum, defaultValue;
+        const char* defaultText;
+    };
+
+    // In the order of their parameter indexes.
+    const KnobRow knobRows[] {
+        { "oscMix", "Osc Mix", 0.0, 1.0, 0.5, "0.50" },
+        { "detune", "Detune", -100.0, 100.0, 7.0, "+7.0 ct" },
+        { "cutoff", "Cutoff", 20.0, 20000.0, 650.0, "650 Hz" },
+        { "resonance", "Resonance", 0.0, 1.0, 0.3, "0.30" },
+        { "envAmount", "Env Amount", -8.0, 8.0, 3.0, "+3.00 oct" },
+        { "volume", "Volume", 0.0, 1.0, 0.8, "0.80" },
+    };
+
+    juce::var Manifest()
+    {
+        return juce::JSON::parse (juce::File (ZENTHA_DEMO_RESOURCES_DIR).getChildFile ("manifest.json"));
+    }
+
+    juce::Rectangle<int> BoundsIn (const juce::var& placement)
+    {
+        const auto& b = placement["bounds"];
+        return { (int) b[0], (int) b[1], (int) b[2], (int) b[3] };
+    }
+
+    class DemoPanelTest : public DemoModuleTest
+    {
+    protected:
+        static PSKnob& KnobOf (PspluginAudioProcessor& processor, const juce::String& name)
+        {
+            auto* knob = dynamic_cast<PSKnob*> (processor.GetCore()->Gui->GetContainer().FindComponentByName (name).get());
+            EXPECT_NE (knob, nullptr) << name;
+            return *knob;
+        }
+
+        static AutoParameter& ParameterOf (PspluginAudioProcessor& processor, int index)
+        {
+            return *dynamic_cast<AutoParameter*> (processor.getParameters()[index]);
+        }
+
+        static float Loudness (PspluginAudioProcessor& processor)
+        {
+            const auto audio = Render (processor, 4800, Note (true, 60));
+            Render (processor, 48000, Note (false, 60));
+            return audio.getRMSLevel (0, 0, 4800);
+        }
+
+        // The value a saved module state holds at the given position (the settings' order).
+        static double ValueInBlob (const juce::MemoryBlock& blob, int position)
+        {
+            double value;
+            std::memcpy (&value, static_cast<const char*> (blob.getData()) + 8 + 8 * position, 8);
+            return value;
+        }
+
+        static juce::MemoryBlock BlobOf (PspluginAudioProcessor& processor)
+        {
+            int size = 0;
+            const auto* data = processor.GetCore()->Module->GetState (&size);
+            return { data, (size_t) size };
+        }
+
+        static constexpr int volumePosition = 15;
+        static constexpr int releasePosition = 14;
+    };
+}
+
+TEST_F (DemoPanelTest, EachMainSettingHasAKnobWhereTheLayoutPutsIt)
+{
+    auto processor = MakeDemo();
+    const auto manifest = Manifest();
+
+    // Every control of the layout dressed in a knob skin is one of the knobs.
+    std::map<juce::String, juce::String> skinKinds;
+    for (const auto& skin : *manifest["skins"].getArray())
+        skinKinds[skin["name"].toString()] = skin["kind"].toString();
+    std::map<juce::String, juce::Rectangle<int>> layoutKnobs;
+    for (const auto& placement : *manifest["layout"]["controls"].getArray())
+        if (skinKinds[placement["skin"].toString()] == "knob")
+            layoutKnobs[placement["name"].toString()] = BoundsIn (placement);
+    ASSERT_EQ (layoutKnobs.size(), std::size (knobRows));
+
+    auto& panel = processor->GetCore()->Gui->GetContainer();
+    EXPECT_EQ (panel.GetRegisteredComponents().size(), (int) std::size (knobRows));
+    for (int i = 0; i < (int) std::size (knobRows); ++i)
+    {
+        const auto& row = knobRows[i];
+        SCOPED_TRACE (row.name);
+        auto& knob = KnobOf (*processor, row.name);
+        EXPECT_EQ (knob.getBounds(), layoutKnobs[row.name]);
+        EXPECT_TRUE (knob.isVisible());
+        EXPECT_EQ (knob.GetDisplayName(), row.displayName);
+        EXPECT_EQ (knob.getMinimum(), row.minimum);
+        EXPECT_EQ (knob.getMaximum(), row.maximum);
+        EXPECT_EQ (knob.getValue(), row.defaultValue);
+        EXPECT_EQ (knob.GetDefaultValue(), row.defaultValue);
+        EXPECT_EQ (knob.GetParameterIndex(), i);
+        EXPECT_EQ (knob.GetDefaultValueText(), row.defaultText);
+        EXPECT_EQ (knob.GetValueText(), row.defaultText);
+    }
+}
+
+TEST_F (DemoPanelTest, ThePlugInOffersTheKnobsAsParametersInIndexOrder)
+{
+    auto processor = MakeDemo();
+    ASSERT_EQ (processor->getParameters().size(), (int) std::size (knobRows));
+    for (int i = 0; i < (int) std::size (knobRows); ++i)
+    {
+        auto& parameter = ParameterOf (*processor, i);
+        EXPECT_EQ (parameter.getName (100), knobRows[i].displayName);
+        EXPECT_EQ (parameter.Control.get(), &KnobOf (*processor, knobRows[i].name));
+        // The host reads the knob's value from the start.
+        const auto proportion = (float) ((knobRows[i].defaultValue - knobRows[i].minimum) / (knobRows[i].maximum - knobRows[i].minimum));
+        EXPECT_FLOAT_EQ (parameter.getDefaultValue(), proportion);
+        EXPECT_FLOAT_EQ (parameter.getValue(), proportion);
+    }
+}
+
+TEST_F (DemoPanelTest, TurningAKnobChangesTheSound)
+{
+    auto processor = MakeDemo();
+    auto& volume = ParameterOf (*processor, 5);
+    const float normal = Loudness (*processor);
+    ASSERT_GT (normal, 0.02f);
+
+    // The host turns the volume down on its own thread; the synth hears it at once.
+    std::thread hostThread ([&] { volume.setValue (0.0f); });
+    hostThread.join();
+    EXPECT_EQ (Loudness (*processor), 0.0f);
+    EXPECT_EQ (ValueInBlob (BlobOf (*processor), volumePosition), 0.0);
+    // The knob shows it once the message thread gets to it.
+    auto& knob = KnobOf (*processor, "volume");
+    EXPECT_EQ (knob.getValue(), 0.8);
+    processor->GetCore()->Gui->GetUpdateQueue().timerCallback();
+    EXPECT_EQ (knob.getValue(), 0.0);
+
+    // The user turns it back up.
+    knob.startedDragging();
+    knob.setValue (0.8, juce::sendNotificationSync);
+    knob.stoppedDragging();
+    EXPECT_GT (Loudness (*processor), 0.02f);
+    EXPECT_FLOAT_EQ (volume.getValue(), 0.8f);
+}
+
+TEST_F (DemoPanelTest, KnobValuesAndTheModulesBytesTravelTogetherWithTheHostState)
+{
+    auto source = MakeDemo();
+    KnobOf (*source, "cutoff").SetValue (1234.0, true, true, false);
+    KnobOf (*source, "volume").SetValue (0.0, true, true, false);
+    auto blob = BlobOf (*source);
+    const double halfRelease = ValueInBlob (blob, releasePosition) * 0.5;
+    std::memcpy (static_cast<char*> (blob.getData()) + 8 + 8 * releasePosition, &halfRelease, 8);
+    source->GetCore()->Module->SetState (blob.getData(), (int) blob.getSize());
+
+    juce::MemoryBlock saved;
+    source->getStateInformation (saved);
+    const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    EXPECT_EQ ((double) tree.getProperty ("cutoff"), 1234.0);
+    const auto* stored = tree.getProperty ("ModuleStateData").getBinaryData();
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (*stored, blob);
+
+    auto restored = MakeDemo();
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (KnobOf (*restored, "cutoff").getValue(), 1234.0);
+    EXPECT_EQ (KnobOf (*restored, "volume").getValue(), 0.0);
+    EXPECT_EQ (BlobOf (*restored), blob);
+    EXPECT_EQ (Loudness (*restored), 0.0f);
+}
+
+// A knob's own saved value decides; the copy of it in the module's bytes cannot make the
+// synth play something the knob does not show.
+TEST_F (DemoPanelTest, TheKnobsValueWinsOverItsCopyInTheModulesBytes)
+{
+    auto processor = MakeDemo();
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    auto blob = *tree.getProperty ("ModuleStateData").getBinaryData();
+    const double silent = 0.0;
+    std::memcpy (static_cast<char*> (blob.getData()) + 8 + 8 * volumePosition, &silent, 8);
+
+    // The bytes alone do not move the volume.
+    processor->GetCore()->Module->SetState (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (ValueInBlob (BlobOf (*processor), volumePosition), 0.8);
+    EXPECT_GT (Loudness (*processor), 0.02f);
+
+    // Nor in a host state where the knob says otherwise.
+    tree.setProperty ("ModuleStateData", blob, nullptr);
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    processor->setStateInformation (out.getData(), (int) out.getDataSize());
+    EXPECT_EQ (KnobOf (*processor, "volume").getValue(), 0.8);
+    EXPECT_GT (Loudness (*processor), 0.02f);
+
+    // A host state from before the volume knob existed: the knob takes its default, and
+    // so does the synth.
+    KnobOf (*processor, "volume").SetValue (0.1, true, true, false);
+    tree.removeProperty ("volume", nullptr);
+    juce::MemoryOutputStream older;
+    tree.writeToStream (older);
+    processor->setStateInformation (older.getData(), (int) older.getDataSize());
+    EXPECT_EQ (KnobOf (*processor, "volume").getValue(), 0.8);
+    EXPECT_EQ (ValueInBlob (BlobOf (*processor), volumePosition), 0.8);
+    EXPECT_GE (log.IndexOf ("Loading default state for control 'volume' missing in preset."), 0);
 }

@@ -98,30 +98,32 @@ namespace
         return result;
     }
 
-    // The demo module's saved settings: "ZDMS", version, count, then little-endian doubles;
-    // the master volume is the last value.
+    // The demo module's saved settings: "ZDMS", version, count, then 16 little-endian doubles.
     constexpr size_t moduleStateSize = 8 + 16 * 8;
-    constexpr size_t volumeOffset = 8 + 15 * 8;
 
-    double VolumeIn (const juce::MemoryBlock& moduleState)
-    {
-        uint64_t bits = 0;
-        for (size_t i = 0; i < 8; ++i)
-            bits |= (uint64_t) (uint8_t) moduleState[volumeOffset + i] << (8 * i);
-        double value;
-        std::memcpy (&value, &bits, sizeof (value));
-        return value;
-    }
-
-    void SetVolumeIn (juce::MemoryBlock& moduleState, double value)
-    {
-        uint64_t bits;
-        std::memcpy (&bits, &value, sizeof (bits));
-        for (size_t i = 0; i < 8; ++i)
-            moduleState[volumeOffset + i] = (char) ((bits >> (8 * i)) & 0xff);
-    }
+    // The demo module's knobs, in the order of their parameter indexes.
+    const char* const knobDisplayNames[] { "Osc Mix", "Detune", "Cutoff", "Resonance", "Env Amount", "Volume" };
+    constexpr int volumeIndex = 5;
+    constexpr int cutoffIndex = 2;
 
     const juce::Identifier moduleStateKey ("ModuleStateData");
+
+    // The plug-in does its component work on a message thread of its own until a host
+    // gives it a run loop; this waits for the condition to hold, with a generous limit.
+    template <typename Condition>
+    bool WaitFor (Condition condition)
+    {
+        for (int i = 0; i < 1000 && ! condition(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return condition();
+    }
+
+    double VolumeKnobIn (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        return ShellStateOf (state).getProperty ("volume", -1.0);
+    }
 }
 
 class Vst3HostTest : public ::testing::Test
@@ -286,7 +288,7 @@ TEST_F (Vst3HostTest, SustainPedalReachesTheModule)
     EXPECT_LT (render.Magnitude (lastBlock, blockSize), 1.0e-6f);
 }
 
-// The shell's state travels through the VST3 state of the hosted instance: a setting
+// The shell's state travels through the VST3 state of the hosted instance: a knob's value
 // changed in the saved state reaches a fresh instance's module, is heard there and is
 // handed on unchanged by that instance's own state.
 TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
@@ -304,26 +306,30 @@ TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
     ASSERT_NE (moduleBytes, nullptr);
     ASSERT_EQ (moduleBytes->getSize(), moduleStateSize);
     EXPECT_EQ (moduleBytes->toString().substring (0, 4), "ZDMS");
-    EXPECT_GT (VolumeIn (*moduleBytes), 0.0);
+    EXPECT_EQ ((double) shellState.getProperty ("volume"), 0.8);
 
-    // The same state with the volume turned all the way down.
-    auto silentModuleState = *moduleBytes;
-    SetVolumeIn (silentModuleState, 0.0);
-    shellState.setProperty (moduleStateKey, silentModuleState, nullptr);
+    // The same state with the volume knob turned all the way down.
+    shellState.setProperty ("volume", 0.0, nullptr);
     const auto silentState = WithShellState (saved, shellState);
 
     auto restored = MakeInstance();
     ASSERT_NE (restored, nullptr);
     restored->setStateInformation (silentState.getData(), (int) silentState.getSize());
+    // The knob tells the host through its parameter once it has moved.
+    ASSERT_TRUE (WaitFor ([&] { return restored->getParameters()[volumeIndex]->getValue() == 0.0f; }));
 
     juce::MemoryBlock handedOn;
     restored->getStateInformation (handedOn);
     const auto restoredShellState = ShellStateOf (handedOn);
     ASSERT_TRUE (restoredShellState.isValid());
+    EXPECT_EQ ((double) restoredShellState.getProperty ("volume"), 0.0);
+    // The module's own bytes now hold the volume the knob gave it.
+    auto expected = shellState.createCopy();
     const auto* restoredModuleBytes = restoredShellState.getProperty (moduleStateKey).getBinaryData();
     ASSERT_NE (restoredModuleBytes, nullptr);
-    EXPECT_EQ (*restoredModuleBytes, silentModuleState);
-    EXPECT_TRUE (restoredShellState.isEquivalentTo (shellState));
+    expected.setProperty (moduleStateKey, *restoredModuleBytes, nullptr);
+    EXPECT_TRUE (restoredShellState.isEquivalentTo (expected));
+    EXPECT_NE (*restoredModuleBytes, *moduleBytes);
 
     // Played side by side, the source sounds and the restored instance does not.
     const std::map<int, juce::MidiBuffer> note { { 0, Event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)) } };
@@ -336,4 +342,65 @@ TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
     EXPECT_GT (fromSource.Rms (0, 0, blocks * blockSize), 0.01f);
     EXPECT_TRUE (fromRestored.IsFinite());
     EXPECT_LT (fromRestored.Magnitude (0, blocks * blockSize), 1.0e-6f);
+}
+
+// The module's knobs are the host's parameters: one each, in the order of the indexes the
+// module gave them, named as the user sees them; the host shows values in the knob's own
+// units and reads typed ones back.
+TEST_F (Vst3HostTest, TheHostSeesTheKnobsAsParameters)
+{
+    auto plugin = MakeInstance();
+    ASSERT_NE (plugin, nullptr);
+    const auto& parameters = plugin->getParameters();
+
+    // The wrapper may add its own bypass switch after ours.
+    ASSERT_GE (parameters.size(), (int) std::size (knobDisplayNames));
+    for (int i = 0; i < (int) std::size (knobDisplayNames); ++i)
+        EXPECT_EQ (parameters[i]->getName (100), knobDisplayNames[i]) << i;
+    // Then the wrapper's own: its bypass switch and a parameter for each MIDI controller
+    // of each channel.
+    const int first = (int) std::size (knobDisplayNames);
+    ASSERT_EQ (parameters.size(), first + 1 + 16 * 130);
+    EXPECT_EQ (parameters[first], plugin->getBypassParameter());
+    for (int i = first + 1; i < parameters.size(); ++i)
+        EXPECT_TRUE (parameters[i]->getName (100).startsWith ("MIDI CC ")) << i;
+
+    auto* cutoff = parameters[cutoffIndex];
+    EXPECT_NEAR (cutoff->getValue(), (650.0 - 20.0) / 19980.0, 1.0e-6);
+    EXPECT_EQ (cutoff->getCurrentValueAsText(), "650");
+    EXPECT_NEAR (cutoff->getValueForText ("1000 Hz"), (1000.0 - 20.0) / 19980.0, 1.0e-6);
+    EXPECT_NEAR (parameters[volumeIndex]->getValue(), 0.8f, 1.0e-6);
+}
+
+// What a host does to automate: set a parameter. The knob moves (the instance's own state
+// says so) and the module hears it (the note falls silent with the volume at 0 and sounds
+// again when it comes back up).
+TEST_F (Vst3HostTest, SettingAParameterMovesTheKnobAndTheModuleHearsIt)
+{
+    auto plugin = MakeInstance();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (rate, blockSize);
+    auto* volume = plugin->getParameters()[volumeIndex];
+
+    const int blocks = BlocksFor (0.2);
+    const std::map<int, juce::MidiBuffer> note { { 0, Event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)) } };
+    const std::map<int, juce::MidiBuffer> release { { 0, Event (juce::MidiMessage::noteOff (1, 60)) } };
+    const auto playNote = [&]
+    {
+        const auto render = Play (*plugin, blocks, note);
+        Play (*plugin, BlocksFor (1.5), release);
+        return render.Rms (0, 0, blocks * blockSize);
+    };
+
+    EXPECT_GT (playNote(), 0.01f);
+
+    volume->setValueNotifyingHost (0.0f);
+    EXPECT_EQ (playNote(), 0.0f);
+    EXPECT_TRUE (WaitFor ([&] { return VolumeKnobIn (*plugin) == 0.0; }));
+
+    volume->setValueNotifyingHost (0.5f);
+    EXPECT_GT (playNote(), 0.005f);
+    EXPECT_TRUE (WaitFor ([&] { return VolumeKnobIn (*plugin) == 0.5; }));
+
+    plugin->releaseResources();
 }

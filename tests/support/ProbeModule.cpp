@@ -24,6 +24,7 @@ const void* ProbeModule::GetState (int* size)
 
 void ProbeModule::SetState (const void* data, int size)
 {
+    ++setStateCount;
     const auto* bytes = static_cast<const uint8_t*> (data);
     state.assign (bytes, bytes + size);
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/PSHost.h"
+#include <cstring>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -31,8 +33,12 @@ public:
     ~ProbeControl() = default;
 
     void HandleEvent (int event, double, int, int, int, const void*) override { events.push_back (event); }
+    const char* GetValueText() override { return valueText.c_str(); }
+    void ValueChanged (double value, int, bool, bool) override { values.push_back (value); }
 
     std::vector<int> events;
+    std::vector<double> values;
+    std::string valueText;
 };
 
 class ProbeModule final : public InstrumentModule
@@ -43,7 +49,7 @@ public:
     void Initialize() override;
     void Shutdown() override;
     int HandleEvent (ModuleControl*, int event, double value, int a, int b, int c, const void*) override;
-    const char* GetValueText (ModuleControl*) override { return nullptr; }
+    const char* GetValueText (ModuleControl* control) override { return control != nullptr ? control->GetValueText() : nullptr; }
     const void* GetState (int* size) override;
     void SetState (const void* data, int size) override;
     void ProcessSample() override;
@@ -60,13 +66,15 @@ public:
     std::vector<ProbeEvent> events;
     std::vector<int> timerTicks;
     std::vector<uint8_t> state { 'p', 'r', 'o', 'b', 'e' };
+    int setStateCount = 0;
 
     // Runs inside every ProcessSample call, after the call was recorded.
     std::function<void (ProbeModule&)> onProcess;
 
-    ProbeControl& AddControl()
+    ProbeControl& AddControl (const char* name = "")
     {
         controls.push_back (std::make_unique<ProbeControl>());
+        std::strncpy (controls.back()->name, name, sizeof (controls.back()->name) - 1);
         return *controls.back();
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -24,6 +25,7 @@ public:
         double value;
         int x, y, modifiers;
         juce::Thread::ThreadID thread;
+        bool firstChangeOfGesture = false;   // ValueChanged's last argument
     };
 
     explicit TestModuleControl (const char* controlName = "", const char* controlDisplayName = "")
@@ -35,7 +37,11 @@ public:
     ~TestModuleControl() = default;
 
     const char* GetValueText() override { return valueText.c_str(); }
-    void ValueChanged (double value, int, bool, bool) override          { Record ("ValueChanged", value); }
+    void ValueChanged (double value, int, bool, bool first) override
+    {
+        Record ("ValueChanged", value);
+        calls.back().firstChangeOfGesture = first;
+    }
     void MouseMove (int x, int y, int modifiers) override              { Record ("MouseMove", 0.0, x, y, modifiers); }
     void MouseExit (int modifiers) override                            { Record ("MouseExit", 0.0, 0, 0, modifiers); }
     void LeftMouseDown (int x, int y, int modifiers) override          { Record ("LeftMouseDown", 0.0, x, y, modifiers); }
@@ -117,6 +123,57 @@ public:
 private:
     bool tellsAtOnce;
     juce::String type;
+};
+
+// A processor with no sound, for the host parameters of a panel; records what the
+// parameters tell the host.
+class TestProcessor final : public juce::AudioProcessor
+{
+public:
+    TestProcessor() { addListener (&recorder); }
+    ~TestProcessor() override { removeListener (&recorder); }
+
+    const juce::String getName() const override                       { return "test"; }
+    void prepareToPlay (double, int) override                         {}
+    void releaseResources() override                                  {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override                      { return 0.0; }
+    bool acceptsMidi() const override                                 { return false; }
+    bool producesMidi() const override                                { return false; }
+    juce::AudioProcessorEditor* createEditor() override               { return nullptr; }
+    bool hasEditor() const override                                   { return false; }
+    int getNumPrograms() override                                     { return 1; }
+    int getCurrentProgram() override                                  { return 0; }
+    void setCurrentProgram (int) override                             {}
+    const juce::String getProgramName (int) override                  { return {}; }
+    void changeProgramName (int, const juce::String&) override        {}
+    void getStateInformation (juce::MemoryBlock&) override            {}
+    void setStateInformation (const void*, int) override              {}
+
+    // "begin 3", "value 3 0.25", "end 3": what the host heard, in order.
+    juce::StringArray heard;
+
+private:
+    struct Recorder final : juce::AudioProcessorListener
+    {
+        explicit Recorder (juce::StringArray& lines) : heard (lines) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            heard.add ("value " + juce::String (index) + " " + juce::String (value));
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+        {
+            heard.add ("begin " + juce::String (index));
+        }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+        {
+            heard.add ("end " + juce::String (index));
+        }
+        juce::StringArray& heard;
+    };
+    Recorder recorder { heard };
 };
 
 // An instance hub with its host object and panel, and no module.

@@ -1,0 +1,42 @@
+// The module's object for one knob of its panel: the knob's name (its key in saved
+// states), the name the user and the host see, where it sits, and the synthesizer
+// setting a turn of it changes.
+#pragma once
+
+#include "PSHost.h"
+#include "SharedParameters.h"
+
+class PanelKnob final : public ModuleControl
+{
+public:
+    struct Description
+    {
+        const char* name;
+        const char* displayName;
+        double SynthParameters::* setting;
+        int x, y, width, height;
+        // The ring lights from the middle: for settings centred on zero.
+        bool panLike;
+        // printf format of the value text, for one double.
+        const char* textFormat;
+    };
+
+    PanelKnob (const Description& description, SharedParameters& parameters) noexcept;
+    ~PanelKnob() = default;
+
+    // The shell calls these on whatever thread the change comes from.
+    void ValueChanged (double value, int, bool, bool) override;
+    // Message thread; the text stays valid until the next call.
+    const char* GetValueText() override;
+
+    int GetSettingIndex() const noexcept { return settingIndex; }
+    double GetMinimum() const noexcept;
+    double GetMaximum() const noexcept;
+    double GetDefault() const noexcept;
+
+private:
+    const Description& description;
+    SharedParameters& parameters;
+    const int settingIndex;
+    char valueText[48] {};
+};

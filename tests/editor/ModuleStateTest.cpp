@@ -1,0 +1,322 @@
+// The module panel's state: every control that has one plus the module's own bytes, the
+// default state taken at the module load, controls a stored state does not know, and the
+// module's state events.
+#include "controls/PSKnob.h"
+#include "presets/PresetManager.h"
+#include "support/ModuleFixture.h"
+#include "support/TestControls.h"
+
+namespace
+{
+    // Counts the changes a tree reports.
+    struct ChangeCounter : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++changes; }
+        int changes = 0;
+    };
+
+    // A control that keeps its state under two names of its own, neither of them its name.
+    class PointControl : public TestControl
+    {
+    public:
+        using TestControl::TestControl;
+        bool HasState() override { return true; }
+        void SaveState (juce::ValueTree& state) override
+        {
+            state.setProperty (GetName() + ".x", x, nullptr);
+            state.setProperty (GetName() + ".y", y, nullptr);
+        }
+        void LoadState (const juce::ValueTree& state) override
+        {
+            x = state.getProperty (GetName() + ".x", x);
+            y = state.getProperty (GetName() + ".y", y);
+        }
+        bool IsStateStoredIn (const juce::ValueTree& state) override
+        {
+            return state.hasProperty (GetName() + ".x") && state.hasProperty (GetName() + ".y");
+        }
+        double x = 0.0, y = 0.0;
+    };
+
+    int CountLines (const LogCapture& log, const juce::String& line)
+    {
+        int count = 0;
+        for (const auto& l : log.Lines())
+            count += l == line ? 1 : 0;
+        return count;
+    }
+
+    juce::String MissingLine (const juce::String& name)
+    {
+        return "Loading default state for control '" + name + "' missing in preset.";
+    }
+}
+
+class ModuleStateTest : public ControlFixture
+{
+protected:
+    PSKnob& MakeKnob (TestModuleControl& moduleControl, double defaultValue)
+    {
+        const int handle = Host().CreateKnob (&moduleControl, 0.0, 100.0, defaultValue);
+        return *dynamic_cast<PSKnob*> (Panel().FindComponentByHandle (handle).get());
+    }
+
+    TestModuleControl a { "a" }, b { "b" }, c { "c" };
+};
+
+TEST_F (ModuleStateTest, EveryControlWithStateIsWrittenInRegistryOrderAndReadBack)
+{
+    auto& knobA = MakeKnob (a, 10.0);
+    MakeControl();   // no state of its own
+    auto& knobB = MakeKnob (b, 20.0);
+    auto& knobC = MakeKnob (c, 30.0);
+    // The registry is ordered by handle, whatever the order of creation.
+    knobC.SetHandle (knobA.GetHandle() - 1, true);
+
+    juce::ValueTree state ("pd");
+    Panel().SaveModuleState (state);
+    ASSERT_EQ (state.getNumProperties(), 3);
+    EXPECT_EQ (state.getPropertyName (0).toString(), "c");
+    EXPECT_EQ (state.getPropertyName (1).toString(), "a");
+    EXPECT_EQ (state.getPropertyName (2).toString(), "b");
+    EXPECT_FALSE (state.hasProperty (PSContainer::ModuleStateDataKey));
+
+    for (auto* knob : { &knobA, &knobB, &knobC })
+        knob->SetValue (99.0, true, false, false);
+    Panel().LoadModuleState (state);
+    EXPECT_EQ (knobA.getValue(), 10.0);
+    EXPECT_EQ (knobB.getValue(), 20.0);
+    EXPECT_EQ (knobC.getValue(), 30.0);
+    // Each knob told its module object.
+    EXPECT_EQ (a.calls.back().value, 10.0);
+    EXPECT_EQ (c.calls.back().value, 30.0);
+}
+
+TEST_F (ModuleStateTest, SavingAgainWithoutChangesLeavesTheTreeAlone)
+{
+    auto& knob = MakeKnob (a, 10.0);
+    MakeKnob (b, 20.0);
+    juce::ValueTree state ("pd");
+    Panel().SaveModuleState (state);
+
+    ChangeCounter counter;
+    state.addListener (&counter);
+    Panel().SaveModuleState (state);
+    EXPECT_EQ (counter.changes, 0);
+
+    knob.SetValue (11.0, true, false, false);
+    Panel().SaveModuleState (state);
+    EXPECT_EQ (counter.changes, 1);
+    state.removeListener (&counter);
+}
+
+TEST_F (ModuleStateTest, AControlMissingFromTheTreeTakesItsDefaultWithOneLogLine)
+{
+    const ScopedShellLog shellLog;
+    const LogCapture log;
+    auto& knobA = MakeKnob (a, 10.0);
+    auto& knobB = MakeKnob (b, 20.0);
+    Panel().ReapplyControlStates();
+    auto& knobC = MakeKnob (c, 30.0);   // not in the default state either
+
+    for (auto* knob : { &knobA, &knobB, &knobC })
+        knob->SetValue (77.0, true, false, false);
+
+    juce::ValueTree older ("pd");
+    older.setProperty ("a", 40.0, nullptr);
+    Panel().LoadModuleState (older);
+
+    EXPECT_EQ (knobA.getValue(), 40.0);
+    EXPECT_EQ (knobB.getValue(), 20.0);
+    EXPECT_EQ (knobC.getValue(), 77.0);
+    EXPECT_EQ (CountLines (log, MissingLine ("a")), 0);
+    EXPECT_EQ (CountLines (log, MissingLine ("b")), 1);
+    EXPECT_EQ (CountLines (log, MissingLine ("c")), 1);
+
+    // The default state itself never counts a control as missing.
+    Panel().LoadModuleState (Panel().DefaultStateTree);
+    EXPECT_EQ (CountLines (log, MissingLine ("c")), 1);
+    EXPECT_EQ (knobA.getValue(), 10.0);
+}
+
+// Values the host or the module set on another thread wait in the queue; loaded after
+// them, the state must not be overwritten when they arrive.
+TEST_F (ModuleStateTest, ChangesQueuedBeforeALoadDoNotLandOnTopOfIt)
+{
+    auto& knob = MakeKnob (a, 10.0);
+    OffMessageThread ([&] { knob.SetValueThreadSafe (77.0, true, false, false); });
+    ASSERT_EQ (knob.getValue(), 10.0);
+
+    juce::ValueTree state ("pd");
+    state.setProperty ("a", 40.0, nullptr);
+    Panel().LoadModuleState (state);
+    Tick();
+    EXPECT_EQ (knob.getValue(), 40.0);
+}
+
+TEST_F (ModuleStateTest, AControlStoringUnderOtherNamesIsFoundBeforeItCountsAsMissing)
+{
+    const ScopedShellLog shellLog;
+    const LogCapture log;
+    auto* point = new PointControl (&core);
+    TestModuleControl curve ("curve");
+    Host().AdoptControl (*point, &curve);
+    Panel().ReapplyControlStates();
+
+    juce::ValueTree stored ("pd");
+    stored.setProperty ("curve.x", 0.25, nullptr);
+    stored.setProperty ("curve.y", 0.75, nullptr);
+    Panel().LoadModuleState (stored);
+    EXPECT_EQ (point->x, 0.25);
+    EXPECT_EQ (point->y, 0.75);
+    EXPECT_EQ (CountLines (log, MissingLine ("curve")), 0);
+}
+
+//==============================================================================
+class ModuleStateWithModuleTest : public ModuleFixture
+{
+protected:
+    static PSContainer& PanelOf (PspluginAudioProcessor& processor) { return processor.GetCore()->Gui->GetContainer(); }
+
+    static std::vector<ProbeEvent> StateEvents (const ProbeModule& probe)
+    {
+        std::vector<ProbeEvent> events;
+        for (const auto& e : probe.events)
+            if (e.event == ModuleEvent::StateLoadBegin || e.event == ModuleEvent::StateLoadEnd)
+                events.push_back (e);
+        return events;
+    }
+};
+
+TEST_F (ModuleStateWithModuleTest, TheLoadTakesTheDefaultStateAndAppliesItOnce)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    const auto events = StateEvents (probe);
+    ASSERT_EQ (events.size(), 2u);
+    EXPECT_EQ (events[0].event, ModuleEvent::StateLoadBegin);
+    EXPECT_EQ (events[0].b, 0);
+    EXPECT_EQ (events[1].event, ModuleEvent::StateLoadEnd);
+    EXPECT_EQ (probe.setStateCount, 1);
+
+    const auto* stored = PanelOf (*processor).DefaultStateTree.getProperty (PSContainer::ModuleStateDataKey).getBinaryData();
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->toString(), "probe");
+}
+
+TEST_F (ModuleStateWithModuleTest, TheModuleGetsItsBytesBetweenItsStateEvents)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    auto& panel = PanelOf (*processor);
+
+    probe.state = { 'n', 'e', 'w' };
+    juce::ValueTree state ("pd");
+    panel.SaveModuleState (state);
+    probe.state = { 'o', 'l', 'd' };
+    probe.events.clear();
+    probe.setStateCount = 0;
+
+    panel.LoadModuleState (state);
+    EXPECT_EQ (probe.state, (std::vector<uint8_t> { 'n', 'e', 'w' }));
+    EXPECT_EQ (probe.setStateCount, 1);
+    auto events = StateEvents (probe);
+    ASSERT_EQ (events.size(), 2u);
+    EXPECT_EQ (events[0].b, 0);
+
+    // While the host's own state is restored the module is told so.
+    probe.events.clear();
+    processor->GetCore()->Gui->GetPresetManager().RestoringHostState = true;
+    panel.LoadModuleState (state);
+    processor->GetCore()->Gui->GetPresetManager().RestoringHostState = false;
+    events = StateEvents (probe);
+    ASSERT_EQ (events.size(), 2u);
+    EXPECT_EQ (events[0].b, 1);
+
+    // Bytes stored as anything but a block, or none at all: the module gets no call.
+    juce::ValueTree asText ("pd");
+    asText.setProperty (PSContainer::ModuleStateDataKey, "new", nullptr);
+    for (const auto& tree : { asText, juce::ValueTree ("pd") })
+    {
+        probe.events.clear();
+        panel.LoadModuleState (tree);
+        EXPECT_EQ (probe.setStateCount, 2);
+        EXPECT_EQ (StateEvents (probe).size(), 2u);
+    }
+}
+
+TEST_F (ModuleStateWithModuleTest, AModuleWithNoBytesLeavesNoBlockAndGetsNoCall)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    auto& panel = PanelOf (*processor);
+
+    juce::ValueTree state ("pd");
+    panel.SaveModuleState (state);
+    ASSERT_TRUE (state.hasProperty (PSContainer::ModuleStateDataKey));
+
+    // The block of the earlier save goes too: it is no longer the module's state.
+    probe.state.clear();
+    panel.SaveModuleState (state);
+    EXPECT_FALSE (state.hasProperty (PSContainer::ModuleStateDataKey));
+
+    probe.setStateCount = 0;
+    panel.LoadModuleState (state);
+    EXPECT_EQ (probe.setStateCount, 0);
+}
+
+TEST_F (ModuleStateWithModuleTest, ControlsWithADefaultTakeTheModulesTextForIt)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    auto& host = Host (*processor);
+    auto& panel = PanelOf (*processor);
+
+    auto& withDefault = probe.AddControl ("cutoff");
+    withDefault.valueText = "650 Hz";
+    const int cutoff = host.CreateKnob (&withDefault, 20.0, 20000.0, 650.0);
+    host.SetKnobRange (cutoff, 20.0, 20000.0, 650.0, false, 0);
+    auto& withoutDefault = probe.AddControl ("drive");
+    withoutDefault.valueText = "3 dB";
+    const int drive = host.CreateKnob (&withoutDefault, 0.0, 10.0, 3.0);
+
+    panel.RefreshValueTexts();
+    EXPECT_EQ (panel.FindComponentByHandle (cutoff)->GetDefaultValueText(), "650 Hz");
+    EXPECT_EQ (panel.FindComponentByHandle (drive)->GetDefaultValueText(), "");
+}
+
+// The host may hand its state over on a thread of its own; the panel is changed on the
+// message thread only, with the host's restoring mark carried along.
+TEST_F (ModuleStateWithModuleTest, AHostStateFromAnotherThreadIsLoadedOnTheMessageThread)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    auto& panel = PanelOf (*processor);
+    auto& control = probe.AddControl ("cutoff");
+    const int handle = Host (*processor).CreateKnob (&control, 0.0, 100.0, 10.0);
+    auto* knob = dynamic_cast<PSKnob*> (panel.FindComponentByHandle (handle).get());
+
+    juce::MemoryBlock saved;
+    knob->SetValue (60.0, true, false, false);
+    processor->getStateInformation (saved);
+    knob->SetValue (10.0, true, false, false);
+    probe.events.clear();
+
+    std::thread hostThread ([&] { processor->setStateInformation (saved.getData(), (int) saved.getSize()); });
+    hostThread.join();
+    EXPECT_EQ (knob->getValue(), 10.0);
+    EXPECT_TRUE (StateEvents (probe).empty());
+
+    // Asked meanwhile, the instance hands back the state it was given.
+    juce::MemoryBlock meanwhile;
+    processor->getStateInformation (meanwhile);
+    EXPECT_EQ (meanwhile, saved);
+
+    for (int i = 0; i < 500 && StateEvents (probe).size() < 2; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_EQ (knob->getValue(), 60.0);
+    const auto events = StateEvents (probe);
+    ASSERT_EQ (events.size(), 2u);
+    EXPECT_EQ (events[0].b, 1);
+    EXPECT_FALSE (processor->GetCore()->Gui->GetPresetManager().RestoringHostState);
+}
