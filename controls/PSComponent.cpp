@@ -74,7 +74,8 @@ PSComponent::~PSComponent()
     ownHostParameter.reset();
     mpeAssignment.reset();
 
-    if (auto* panel = GetContainer())
+    // The panel is a control itself but never in its own registry.
+    if (auto* panel = GetContainer(); panel != nullptr && static_cast<PSComponent*> (panel) != this)
         panel->UnregisterComponent (this);
 
     cancelPendingUpdate();
@@ -684,9 +685,8 @@ GuiManager* PSComponent::GetGuiManager() const
 
 PSContainer* PSComponent::GetContainer() const
 {
-    // The editor root makes its panel at once and keeps it for its whole life.
     auto* gui = GetGuiManager();
-    return gui != nullptr ? &gui->GetContainer() : nullptr;
+    return gui != nullptr ? gui->FindContainer() : nullptr;
 }
 
 int PSComponent::GetWidth() const  { return component != nullptr ? component->getWidth() : 0; }

@@ -194,6 +194,8 @@ bool PspluginAudioProcessor::LoadModule()
     else
     {
         LogText ("Module library: " + juce::File (modulePath).getLinkedTarget().getFullPathName());
+        // The module made its controls in GetModule; they take their theme skins now.
+        core->Gui->GetContainer().ApplyControlThemes();
         auto getApiVersion = reinterpret_cast<GetAPIVersionFunction> (moduleLibrary->getFunction ("GetAPIVersion"));
         freeModule = reinterpret_cast<FreeModuleFunction> (moduleLibrary->getFunction ("FreeModule"));
 

@@ -36,6 +36,8 @@ public:
     juce::UndoManager& GetUndoManager() { return undoManager; }
     // The module panel; made by Initialise.
     PSContainer& GetContainer() { return *container; }
+    // Null before Initialise and while the panel is being torn down.
+    PSContainer* FindContainer() { return container.get(); }
     // Where controls changed off the message thread leave their updates.
     ThreadSafeTessaryComponentManager& GetUpdateQueue() { return updateQueue; }
 

@@ -638,3 +638,41 @@ TEST_F (PSComponentTest, DestructionLeavesNothingThatReachesTheControl)
     Tick();
     EXPECT_TRUE (moduleControl.calls.empty());
 }
+
+TEST_F (PSComponentSkinTest, ManifestThemesGiveNamedControlsAndThePanelTheirSkins)
+{
+    juce::ValueTree info ("info"), names ("themeNames"), themes ("controlThemes");
+    names.setProperty ("name0", "Dark", nullptr);
+    names.setProperty ("name1", "Light", nullptr);
+    themes.appendChild (juce::ValueTree ("cutoff", { { "Dark", "Red" }, { "Light", "" } }), nullptr);
+    themes.appendChild (juce::ValueTree ("_MODULE_", { { "Dark", "Backdrop" } }), nullptr);
+    info.appendChild (names, nullptr);
+    info.appendChild (themes, nullptr);
+    Panel().AddResourceLookup (IdText (40), "Backdrop", "module");
+
+    auto& named = Knob();
+    named.SetName ("cutoff");
+    auto& other = Knob();
+    other.SetName ("resonance");
+    auto& unnamed = Knob();
+
+    Panel().ReadThemeInfo (info);
+    Panel().ApplyControlThemes();
+
+    named.SetTheme ("Dark");
+    EXPECT_EQ (named.GetSkin().GetId(), Id (50));
+    // An empty entry registers nothing: the control keeps the skin it has.
+    named.SetTheme ("Light");
+    EXPECT_EQ (named.GetSkin().GetId(), Id (50));
+
+    for (auto* control : { &other, &unnamed })
+    {
+        control->SetTheme ("Dark");
+        EXPECT_FALSE (control->IsSkinLoaded());
+    }
+
+    // The panel's own skins are listed under its type, "module".
+    Panel().SetTheme ("Dark");
+    EXPECT_TRUE (Panel().IsSkinLoaded());
+    EXPECT_EQ (Panel().GetSkin().GetId(), Id (40));
+}
