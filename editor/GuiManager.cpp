@@ -5,6 +5,7 @@
 #include "../core/PSPrefs.h"
 #include "../core/PspluginAudioProcessor.h"
 #include "../core/PspluginAudioProcessorEditor.h"
+#include "../controls/PSLookAndFeel.h"
 #include "../presets/PresetManager.h"
 #include "PSContainer.h"
 
@@ -33,6 +34,7 @@ GuiManager::~GuiManager()
 
 void GuiManager::Initialise()
 {
+    setLookAndFeel (&PSLookAndFeel::GetInstance());
     presetManager = std::make_unique<PresetManager>();
     container = std::make_unique<PSContainer> (core);
     addAndMakeVisible (*container);
@@ -40,8 +42,17 @@ void GuiManager::Initialise()
 
 void GuiManager::OnShutDown()
 {
+    auto& shared = PSLookAndFeel::GetInstance();
     cancelPendingUpdate();
     container->UnloadModule();
+
+    // The last instance takes the shared look-and-feel with it (an instance no processor
+    // counts is the last as well), while the SVG cache its pictures come from still lives.
+    if (PSPrefs::GetUserCount() <= 1)
+    {
+        setLookAndFeel (nullptr);
+        delete &shared;
+    }
 }
 
 void GuiManager::SaveSessionOnShutdown()
