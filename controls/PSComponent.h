@@ -108,6 +108,10 @@ public:
     // the message thread is busy. Every other control tells the module when the queue
     // applies the change.
     virtual bool TellsModuleAtOnce() { return false; }
+    // A toggle outside any radio group: mapped MIDI and keys flip it rather than set it to
+    // the input's position. Its GetNormalizedValue (0 off, 1 on) is then read on the audio
+    // thread.
+    virtual bool IsLatchingToggle() { return false; }
 
     //==============================================================================
     // Any thread.

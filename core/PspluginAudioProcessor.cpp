@@ -206,6 +206,7 @@ bool PspluginAudioProcessor::LoadModule()
         module->Initialize();
         host->IsLoading = false;
         failure.clear();
+        core->Gui->OnModuleLoaded();
     }
 
     if (failure.isNotEmpty())

@@ -6,6 +6,7 @@
 #include "../core/PspluginAudioProcessor.h"
 #include "../core/PspluginAudioProcessorEditor.h"
 #include "../controls/PSLookAndFeel.h"
+#include "../midi/ControlMappingManager.h"
 #include "../presets/PresetManager.h"
 #include "PSContainer.h"
 
@@ -55,8 +56,16 @@ void GuiManager::OnShutDown()
     }
 }
 
+void GuiManager::OnModuleLoaded()
+{
+    pendingGlobalMappingsLoad = IsStandalone() ? 1 : 0;
+    triggerAsyncUpdate();
+}
+
 void GuiManager::SaveSessionOnShutdown()
 {
+    if (IsStandalone() && core.MappingManager != nullptr)
+        core.MappingManager->SaveGlobalMappings (true);
 }
 
 void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
@@ -107,9 +116,18 @@ void GuiManager::SignalMidiActivity()
 
 void GuiManager::handleAsyncUpdate()
 {
+    if (core.Module != nullptr)
+        if (const int mappingsFile = pendingGlobalMappingsLoad.exchange (-1); mappingsFile >= 0)
+            core.MappingManager->LoadGlobalMappings (mappingsFile == 1);
+
     const int program = pendingProgramChange.exchange (-1);
     if (program >= 0)
         presetManager->LoadPresetAtIndex (program);
+}
+
+bool GuiManager::IsStandalone() const
+{
+    return core.Processor != nullptr && core.Processor->wrapperType == juce::AudioProcessor::wrapperType_Standalone;
 }
 
 int GuiManager::GetDefaultWidth() const

@@ -21,6 +21,9 @@ public:
 
     void Initialise();
     void OnShutDown();
+    // After the module has loaded: its global MIDI mappings are read once it is there.
+    void OnModuleLoaded();
+    // Standalone program: keeps the global MIDI mappings for the next start.
     void SaveSessionOnShutdown();
 
     void SavePluginStateToValueTree (juce::ValueTree& state);
@@ -74,12 +77,15 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    bool IsStandalone() const;
 
     PSCore& core;
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<PSContainer> container;
     ThreadSafeTessaryComponentManager updateQueue;
     std::atomic<int> pendingProgramChange { -1 };
+    // The global mapping file to read: -1 none, 0 the new-plug-in file, 1 the standalone's.
+    std::atomic<int> pendingGlobalMappingsLoad { -1 };
     std::atomic<bool> midiActivity { false };
     juce::UndoManager undoManager;
     bool tabWindow = false;

@@ -5,6 +5,7 @@
 #include "../controls/TSUpdaters.h"
 #include "../core/PSCore.h"
 #include "GuiManager.h"
+#include <cstring>
 
 PSContainer::~PSContainer()
 {
@@ -79,9 +80,12 @@ juce::WeakReference<PSComponent> PSContainer::FindComponentByHandle (int wanted)
 
 juce::WeakReference<PSComponent> PSContainer::FindComponentByName (const juce::String& wanted)
 {
+    // The audio thread looks up every mapped control by name: the UTF-8 bytes are compared
+    // directly, which is the same test as String's own but several times quicker.
+    const auto* wantedBytes = wanted.toRawUTF8();
     const juce::ScopedLock sl (RegistryLock);
     for (auto* control : registry)
-        if (control->name == wanted)
+        if (std::strcmp (control->name.toRawUTF8(), wantedBytes) == 0)
             return control;
     return {};
 }
