@@ -68,6 +68,10 @@ PSComponent::PSComponent (PSCore* owner, juce::Component* ownComponent)
 
 PSComponent::~PSComponent()
 {
+    // The MPE links go first: the audio thread reaches a control only through them.
+    if (core != nullptr && core->MPE != nullptr)
+        core->MPE->ForgetControl (*this);
+
     // Neither is deleted here, and the module's object is not called: the module may be gone.
     hostParameter = nullptr;
     moduleControl = nullptr;
@@ -489,12 +493,12 @@ void PSComponent::SetMPEAssignment (const MPEAssignment* assignment)
         return;
 
     moduleControl->SetMPEEnabled (true);
-    moduleControl->mpeRelative = assignment->relativeMode == 1 ? 1 : 0;
+    moduleControl->mpeRelative = assignment->absolute == 1 ? 1 : 0;
     if (moduleControl->mpeEnabled != 0)
         MarkMPEChannels();
 
-    for (auto [stored, wanted] : { std::pair { &moduleControl->mpeMinimum, assignment->minimum },
-                                   std::pair { &moduleControl->mpeMaximum, assignment->maximum },
+    for (auto [stored, wanted] : { std::pair { &moduleControl->mpeMinimum, assignment->min },
+                                   std::pair { &moduleControl->mpeMaximum, assignment->max },
                                    std::pair { &moduleControl->mpeAmount, assignment->amount } })
     {
         if (*stored != wanted)

@@ -36,7 +36,7 @@ GuiManager::~GuiManager()
 void GuiManager::Initialise()
 {
     setLookAndFeel (&PSLookAndFeel::GetInstance());
-    presetManager = std::make_unique<PresetManager>();
+    presetManager = std::make_unique<PresetManager> (core);
     container = std::make_unique<PSContainer> (core);
     addAndMakeVisible (*container);
 }
@@ -101,6 +101,11 @@ void GuiManager::LoadPluginStateFromValueTree (const juce::ValueTree& state)
     if (const auto* block = state.getProperty (moduleStateDataKey).getBinaryData())
         core.Module->SetState (block->getData(), (int) block->getSize());
     core.Module->HandleEvent (nullptr, ModuleEvent::StateLoadEnd, 0.0, 0, 0, 0, nullptr);
+}
+
+void GuiManager::SetModified (bool modified, bool)
+{
+    isModified = modified;
 }
 
 void GuiManager::HandleProgramChange (int program)

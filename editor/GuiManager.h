@@ -29,6 +29,11 @@ public:
     void SavePluginStateToValueTree (juce::ValueTree& state);
     void LoadPluginStateFromValueTree (const juce::ValueTree& state);
 
+    // Whether the instance's state differs from the current preset's. The second flag
+    // matters only to the toolbar, which this editor does not have yet.
+    void SetModified (bool modified, bool secondFlag);
+    bool IsModified() const { return isModified; }
+
     // Audio thread: remembers the program and switches the preset on the message thread.
     void HandleProgramChange (int program);
     // Audio thread: a block carried MIDI input.
@@ -89,6 +94,7 @@ private:
     std::atomic<bool> midiActivity { false };
     juce::UndoManager undoManager;
     bool tabWindow = false;
+    bool isModified = false;
     // A host state that arrived while no module was loaded, handed back unchanged.
     juce::ValueTree failedState;
 };

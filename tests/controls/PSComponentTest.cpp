@@ -525,13 +525,13 @@ TEST_F (PSComponentTest, AnMPEAssignmentIsWrittenIntoTheModuleControl)
     const std::vector<uint16_t> none (16, 0);
 
     MPEAssignment assignment;
-    assignment.relativeMode = 1;
-    assignment.minimum = -0.5;
-    assignment.maximum = 0.75;
+    assignment.absolute = 1;
+    assignment.min = -0.5;
+    assignment.max = 0.75;
     assignment.amount = 0.25;
     control.SetMPEAssignment (&assignment);
     ASSERT_NE (control.GetMPEAssignment(), nullptr);
-    EXPECT_EQ (control.GetMPEAssignment()->maximum, 0.75);
+    EXPECT_EQ (control.GetMPEAssignment()->max, 0.75);
     EXPECT_EQ (module.calls.back().what, "SetMPEEnabled");
     EXPECT_EQ (module.calls.back().value, 1.0);
     EXPECT_EQ (module.mpeRelative, 1);
@@ -542,7 +542,7 @@ TEST_F (PSComponentTest, AnMPEAssignmentIsWrittenIntoTheModuleControl)
 
     // The same range marks again only while the module has MPE on; channel 16 never.
     std::fill (std::begin (module.mpeChangeMarks), std::end (module.mpeChangeMarks), 0);
-    assignment.relativeMode = 2;
+    assignment.absolute = 2;
     control.SetMPEAssignment (&assignment);
     EXPECT_EQ (module.mpeRelative, 0);
     EXPECT_EQ (marks(), none);
