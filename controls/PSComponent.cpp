@@ -68,13 +68,18 @@ PSComponent::PSComponent (PSCore* owner, juce::Component* ownComponent)
 
 PSComponent::~PSComponent()
 {
+    // The MPE links go first: the audio thread reaches a control only through them.
+    if (core != nullptr && core->MPE != nullptr)
+        core->MPE->ForgetControl (*this);
+
     // Neither is deleted here, and the module's object is not called: the module may be gone.
     hostParameter = nullptr;
     moduleControl = nullptr;
     ownHostParameter.reset();
     mpeAssignment.reset();
 
-    if (auto* panel = GetContainer())
+    // The panel is a control itself but never in its own registry.
+    if (auto* panel = GetContainer(); panel != nullptr && static_cast<PSComponent*> (panel) != this)
         panel->UnregisterComponent (this);
 
     cancelPendingUpdate();
@@ -499,12 +504,12 @@ void PSComponent::SetMPEAssignment (const MPEAssignment* assignment)
         return;
 
     moduleControl->SetMPEEnabled (true);
-    moduleControl->mpeRelative = assignment->relativeMode == 1 ? 1 : 0;
+    moduleControl->mpeRelative = assignment->absolute == 1 ? 1 : 0;
     if (moduleControl->mpeEnabled != 0)
         MarkMPEChannels();
 
-    for (auto [stored, wanted] : { std::pair { &moduleControl->mpeMinimum, assignment->minimum },
-                                   std::pair { &moduleControl->mpeMaximum, assignment->maximum },
+    for (auto [stored, wanted] : { std::pair { &moduleControl->mpeMinimum, assignment->min },
+                                   std::pair { &moduleControl->mpeMaximum, assignment->max },
                                    std::pair { &moduleControl->mpeAmount, assignment->amount } })
     {
         if (*stored != wanted)
@@ -695,9 +700,8 @@ GuiManager* PSComponent::GetGuiManager() const
 
 PSContainer* PSComponent::GetContainer() const
 {
-    // The editor root makes its panel at once and keeps it for its whole life.
     auto* gui = GetGuiManager();
-    return gui != nullptr ? &gui->GetContainer() : nullptr;
+    return gui != nullptr ? gui->FindContainer() : nullptr;
 }
 
 int PSComponent::GetWidth() const  { return component != nullptr ? component->getWidth() : 0; }

@@ -113,6 +113,10 @@ public:
     // Whether the tree holds this control's state; a control that stores its state under
     // other names than its own answers for them.
     virtual bool IsStateStoredIn (const juce::ValueTree& state);
+    // A toggle outside any radio group: mapped MIDI and keys flip it rather than set it to
+    // the input's position. Its GetNormalizedValue (0 off, 1 on) is then read on the audio
+    // thread.
+    virtual bool IsLatchingToggle() { return false; }
 
     //==============================================================================
     // Any thread.

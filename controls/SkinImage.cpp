@@ -5,6 +5,7 @@
 #include "ResourceType.h"
 #include "SkinEntryType.h"
 #include "SvgDrawableCache.h"
+#include "TessaryGLManager.h"
 #include "../core/Log.h"
 #include "../core/TextHelpers.h"
 #include "../editor/GuiManager.h"
@@ -34,7 +35,8 @@ SkinImage::SkinImage (juce::Component* ownerComponent, const juce::String& built
 }
 
 SkinImage::SkinImage (const SkinImage& other)
-    : owner (other.owner)
+    : owner (other.owner),
+      textureManager (other.textureManager)
 {
     CopyFrom (other);
 }
@@ -151,6 +153,7 @@ bool SkinImage::LoadBitmapState (const void* data, int size, int state, bool ful
 
     picture.loaded = true;
     picture.bitmap = image;
+    RegisterTexture (picture.bitmap);
     picture.opacity = opacity;
     picture.id = id;
     set.loaded = true;
@@ -190,6 +193,7 @@ bool SkinImage::SetImage (const juce::Image& image, const ResourceId& id)
 
     picture.loaded = true;
     picture.bitmap = image;
+    RegisterTexture (picture.bitmap);
     picture.id = id;
     full.loaded = true;
     full.width = image.getWidth();
@@ -210,6 +214,10 @@ void SkinImage::Drop (Picture& picture)
     if (picture.drawable != nullptr)
         if (auto* cache = SvgDrawableCache::GetInstance())
             cache->Release (picture.drawable);
+    if (picture.bitmap.isValid())
+        UnregisterTexture (picture.bitmap);
+    if (picture.cached.isValid())
+        UnregisterTexture (picture.cached);
     if (! picture.id.IsZero())
         if (auto* manager = ResourceManager::GetInstance())
             manager->ReleaseResource (picture.id);
@@ -229,8 +237,50 @@ void SkinImage::Clear()
 void SkinImage::DropCaches()
 {
     for (auto* set : { &full, &low })
+    {
         for (auto& picture : set->pictures)
+        {
+            if (picture.cached.isValid())
+                UnregisterTexture (picture.cached);
             picture.cached = {};
+        }
+    }
+}
+
+void SkinImage::RegisterTexture (const juce::Image& image)
+{
+    if (auto* manager = textureManager.get())
+        manager->RegisterTexture (&image);
+}
+
+void SkinImage::UnregisterTexture (const juce::Image& image)
+{
+    if (auto* manager = textureManager.get())
+        manager->UnregisterTexture (&image);
+}
+
+template <typename Function>
+void SkinImage::ForEachImage (Function&& function)
+{
+    for (auto* set : { &full, &low })
+    {
+        for (auto& picture : set->pictures)
+        {
+            if (picture.bitmap.isValid())
+                function (picture.bitmap);
+            if (picture.cached.isValid())
+                function (picture.cached);
+        }
+    }
+}
+
+void SkinImage::SetTextureManager (TessaryGLManager* manager)
+{
+    if (manager == textureManager.get())
+        return;
+    ForEachImage ([this] (const juce::Image& image) { UnregisterTexture (image); });
+    textureManager = manager;
+    ForEachImage ([this] (const juce::Image& image) { RegisterTexture (image); });
 }
 
 void SkinImage::CopyFrom (const SkinImage& other)
@@ -253,6 +303,8 @@ void SkinImage::CopyFrom (const SkinImage& other)
             picture.isSvg = source.isSvg;
             picture.opacity = source.opacity;
             picture.bitmap = source.bitmap;
+            if (picture.bitmap.isValid())
+                RegisterTexture (picture.bitmap);
             if (source.drawable != nullptr && cache != nullptr)
                 picture.drawable = cache->AddReference (source.drawable);
             if (! source.id.IsZero() && manager != nullptr && manager->FindResource (source.id, true) != nullptr)
@@ -415,7 +467,10 @@ void SkinImage::MakeCachedRendering (Picture& picture, float ratioX, float ratio
     else
         rg.drawImageTransformed (picture.bitmap, transform);
 
+    if (picture.cached.isValid())
+        UnregisterTexture (picture.cached);
     picture.cached = rendering;
+    RegisterTexture (picture.cached);
     cachedOwnerBounds = TopLevelArea (ownerComponent->getLocalBounds());
 }
 

@@ -9,6 +9,7 @@
 #include "ResourceId.h"
 
 class PSSkin;
+class TessaryGLManager;
 class TezzResource;
 
 class SkinImage
@@ -69,6 +70,11 @@ public:
     // The "mask" bitmap at exactly that size; invalid when there is none.
     juce::Image GetMask (int width, int height) const;
 
+    // The OpenGL texture manager of the owner's instance while it draws through OpenGL (null
+    // otherwise): every bitmap and ready rendering is registered with it while it exists.
+    // Pictures already loaded move from the previous manager to this one.
+    void SetTextureManager (TessaryGLManager* manager);
+
     // Owners that draw the same picture often at one size keep a ready rendering of it.
     void SetCacheRendering (bool shouldCache) { cacheRendering = shouldCache; }
     void DropCaches();
@@ -103,7 +109,11 @@ private:
     PictureSet& Set (bool fullQuality) { return fullQuality ? full : low; }
     const PictureSet& Set (bool fullQuality) const { return fullQuality ? full : low; }
 
-    static void Drop (Picture& picture);
+    void Drop (Picture& picture);
+    void RegisterTexture (const juce::Image& image);
+    void UnregisterTexture (const juce::Image& image);
+    // Calls the function with every bitmap and ready rendering of both sets.
+    template <typename Function> void ForEachImage (Function&& function);
     static bool ValidState (int state) { return state >= 0 && state < NumStates; }
     // The bitmap of a held resource comes from the resource manager's decoded-picture
     // cache; other bytes are decoded here.
@@ -120,6 +130,7 @@ private:
     void MakeCachedRendering (Picture& picture, float ratioX, float ratioY);
 
     juce::Component::SafePointer<juce::Component> owner;
+    juce::WeakReference<TessaryGLManager> textureManager;
     PictureSet full, low;
     bool cacheRendering = false;
     juce::Rectangle<float> cachedOwnerBounds;

@@ -6,6 +6,7 @@
 #include "../controls/PSSoundManager.h"
 #include "../controls/ResourceManager.h"
 #include "../controls/SvgDrawableCache.h"
+#include "../controls/TessaryGLManager.h"
 #include "../editor/GuiManager.h"
 #include "../editor/ModifiedTooltipWindow.h"
 #include "../midi/ControlMappingManager.h"
@@ -25,7 +26,8 @@ PSCore::PSCore (PspluginAudioProcessor* processor)
         TooltipWindow = std::make_unique<ModifiedTooltipWindow>();
 
     Processor = processor;
-    PSPrefs::GetInstance();
+    if (auto* prefs = PSPrefs::GetInstance(); prefs->IsOpenGLOn (true))
+        GLManager = std::make_unique<TessaryGLManager>();
 
     SoundManager = std::make_unique<PSSoundManager> (*this);
     Gui = std::make_unique<GuiManager> (*this);
@@ -49,6 +51,7 @@ PSCore::~PSCore()
     MPE.reset();
     MappingManager.reset();
     SoundManager.reset();
+    GLManager.reset();
     Processor = nullptr;
 
     ProcessWide<PSInternet>::ReleaseUser();

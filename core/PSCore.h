@@ -1,6 +1,7 @@
 // The hub of one instance: it owns every per-instance object (editor root, mapping and
-// MPE managers, sound manager, the host object handed to the module, the module's
-// timers) and carries the per-block data the host object reads while the module renders.
+// MPE managers, sound manager, OpenGL texture manager, the host object handed to the
+// module, the module's timers) and carries the per-block data the host object reads
+// while the module renders.
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -12,6 +13,7 @@ class GuiManager;
 class ControlMappingManager;
 class MPEManager;
 class PSSoundManager;
+class TessaryGLManager;
 class ModifiedTooltipWindow;
 struct AntiAliasFilter;
 
@@ -42,6 +44,8 @@ public:
     std::unique_ptr<ControlMappingManager> MappingManager;
     std::unique_ptr<MPEManager> MPE;
     std::unique_ptr<PSSoundManager> SoundManager;
+    // Only while the product offers OpenGL and the user switched it on; null otherwise.
+    std::unique_ptr<TessaryGLManager> GLManager;
     PSHost* Host = nullptr;
     PSResources* Resources = nullptr;
     std::unique_ptr<ModifiedTooltipWindow> TooltipWindow;

@@ -207,6 +207,8 @@ bool PspluginAudioProcessor::LoadModule()
     else
     {
         LogText ("Module library: " + juce::File (modulePath).getLinkedTarget().getFullPathName());
+        // The module made its controls in GetModule; they take their theme skins now.
+        core->Gui->GetContainer().ApplyControlThemes();
         auto getApiVersion = reinterpret_cast<GetAPIVersionFunction> (moduleLibrary->getFunction ("GetAPIVersion"));
         freeModule = reinterpret_cast<FreeModuleFunction> (moduleLibrary->getFunction ("FreeModule"));
 
@@ -217,6 +219,7 @@ bool PspluginAudioProcessor::LoadModule()
         module->Initialize();
         host->IsLoading = false;
         failure.clear();
+        core->Gui->OnModuleLoaded();
     }
 
     if (failure.isNotEmpty())

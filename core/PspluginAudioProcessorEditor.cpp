@@ -4,6 +4,7 @@
 #include "PSPrefs.h"
 #include "PspluginAudioProcessor.h"
 #include "../editor/GuiManager.h"
+#include "../midi/ControlMappingManager.h"
 
 namespace EditorSizing
 {
@@ -49,6 +50,9 @@ PspluginAudioProcessorEditor::PspluginAudioProcessorEditor (PspluginAudioProcess
         addAndMakeVisible (*gui);
         gui->addActionListener (this);
     }
+    // Keys pressed anywhere in the editor reach the mapped controls, or else the module.
+    if (auto* core = owner.GetCore(); core != nullptr && core->MappingManager != nullptr)
+        addKeyListener (core->MappingManager.get());
 
     if (HasModule())
     {
@@ -126,6 +130,9 @@ void PspluginAudioProcessorEditor::SizeForModule (GuiManager& gui)
 PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor()
 {
     LogText ("PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor() ENTER instance (" + InstanceLabel() + ")");
+
+    if (auto* core = owner.GetCore(); core != nullptr && core->MappingManager != nullptr)
+        removeKeyListener (core->MappingManager.get());
 
     auto* gui = Gui();
     if (HasModule())

@@ -206,13 +206,10 @@ Result Read (const void* data, size_t size, const Limits& limits)
     return { juce::ValueTree::readFromData (data, size), {} };
 }
 
-Result ReadFile (const juce::File& file, const Limits& limits)
+Result ReadStream (juce::InputStream& in, const Limits& limits)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return { {}, "cannot be opened" };
     const auto tooLarge = "larger than " + SizeText (limits.maxBytes);
-    if (in.getTotalLength() > (juce::int64) limits.maxBytes)
+    if (in.getTotalLength() - in.getPosition() > (juce::int64) limits.maxBytes)
         return { {}, tooLarge };
 
     // The length can change while reading; never more than the limit and one byte is read.
@@ -221,5 +218,24 @@ Result ReadFile (const juce::File& file, const Limits& limits)
     if (data.getSize() > limits.maxBytes)
         return { {}, tooLarge };
     return Read (data.getData(), data.getSize(), limits);
+}
+
+Result ReadFile (const juce::File& file, const Limits& limits)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return { {}, "cannot be opened" };
+    return ReadStream (in, limits);
+}
+
+int IntOf (const juce::var& value)
+{
+    if (! value.isDouble())
+        return (int) value;
+
+    const auto number = (double) value;
+    if (std::isnan (number))
+        return 0;
+    return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), number);
 }
 }

@@ -32,5 +32,11 @@ namespace ValueTreeStreamReader
     };
 
     Result Read (const void* data, size_t size, const Limits& limits);
+    // What is left of the stream, which must be exactly one tree.
+    Result ReadStream (juce::InputStream& in, const Limits& limits);
     Result ReadFile (const juce::File& file, const Limits& limits);
+
+    // A stored value as an int, as juce::var converts it, except that a double beyond
+    // int's range is limited to it (JUCE's conversion is undefined there) and NaN gives 0.
+    int IntOf (const juce::var& value);
 }

@@ -5,6 +5,8 @@
 #include "../core/PSPrefs.h"
 #include "../core/PspluginAudioProcessor.h"
 #include "../core/PspluginAudioProcessorEditor.h"
+#include "../controls/PSLookAndFeel.h"
+#include "../midi/ControlMappingManager.h"
 #include "../presets/PresetManager.h"
 #include "PSContainer.h"
 
@@ -31,19 +33,37 @@ GuiManager::~GuiManager()
 
 void GuiManager::Initialise()
 {
-    presetManager = std::make_unique<PresetManager>();
+    setLookAndFeel (&PSLookAndFeel::GetInstance());
+    presetManager = std::make_unique<PresetManager> (core);
     container = std::make_unique<PSContainer> (core);
     addAndMakeVisible (*container);
 }
 
 void GuiManager::OnShutDown()
 {
+    auto& shared = PSLookAndFeel::GetInstance();
     cancelPendingUpdate();
     container->UnloadModule();
+
+    // The last instance takes the shared look-and-feel with it (an instance no processor
+    // counts is the last as well), while the SVG cache its pictures come from still lives.
+    if (PSPrefs::GetUserCount() <= 1)
+    {
+        setLookAndFeel (nullptr);
+        delete &shared;
+    }
+}
+
+void GuiManager::OnModuleLoaded()
+{
+    pendingGlobalMappingsLoad = IsStandalone() ? 1 : 0;
+    triggerAsyncUpdate();
 }
 
 void GuiManager::SaveSessionOnShutdown()
 {
+    if (IsStandalone() && core.MappingManager != nullptr)
+        core.MappingManager->SaveGlobalMappings (true);
 }
 
 void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
@@ -120,6 +140,11 @@ void GuiManager::LoadPendingState()
         pendingState = {};
 }
 
+void GuiManager::SetModified (bool modified, bool)
+{
+    isModified = modified;
+}
+
 void GuiManager::HandleProgramChange (int program)
 {
     pendingProgramChange = program;
@@ -135,9 +160,18 @@ void GuiManager::handleAsyncUpdate()
 {
     LoadPendingState();
 
+    if (core.Module != nullptr)
+        if (const int mappingsFile = pendingGlobalMappingsLoad.exchange (-1); mappingsFile >= 0)
+            core.MappingManager->LoadGlobalMappings (mappingsFile == 1);
+
     const int program = pendingProgramChange.exchange (-1);
     if (program >= 0)
         presetManager->LoadPresetAtIndex (program);
+}
+
+bool GuiManager::IsStandalone() const
+{
+    return core.Processor != nullptr && core.Processor->wrapperType == juce::AudioProcessor::wrapperType_Standalone;
 }
 
 int GuiManager::GetDefaultWidth() const

@@ -21,12 +21,20 @@ public:
 
     void Initialise();
     void OnShutDown();
+    // After the module has loaded: its global MIDI mappings are read once it is there.
+    void OnModuleLoaded();
+    // Standalone program: keeps the global MIDI mappings for the next start.
     void SaveSessionOnShutdown();
 
     // The panel's state (controls and module bytes) in the host state. Loading happens on
     // the message thread: from another thread a copy waits for it.
     void SavePluginStateToValueTree (juce::ValueTree& state);
     void LoadPluginStateFromValueTree (const juce::ValueTree& state);
+
+    // Whether the instance's state differs from the current preset's. The second flag
+    // matters only to the toolbar, which this editor does not have yet.
+    void SetModified (bool modified, bool secondFlag);
+    bool IsModified() const { return isModified; }
 
     // Audio thread: remembers the program and switches the preset on the message thread.
     void HandleProgramChange (int program);
@@ -38,6 +46,8 @@ public:
     juce::UndoManager& GetUndoManager() { return undoManager; }
     // The module panel; made by Initialise.
     PSContainer& GetContainer() { return *container; }
+    // Null before Initialise and while the panel is being torn down.
+    PSContainer* FindContainer() { return container.get(); }
     // Where controls changed off the message thread leave their updates.
     ThreadSafeTessaryComponentManager& GetUpdateQueue() { return updateQueue; }
 
@@ -75,15 +85,19 @@ public:
 private:
     void handleAsyncUpdate() override;
     void LoadPendingState();
+    bool IsStandalone() const;
 
     PSCore& core;
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<PSContainer> container;
     ThreadSafeTessaryComponentManager updateQueue;
     std::atomic<int> pendingProgramChange { -1 };
+    // The global mapping file to read: -1 none, 0 the new-plug-in file, 1 the standalone's.
+    std::atomic<int> pendingGlobalMappingsLoad { -1 };
     std::atomic<bool> midiActivity { false };
     juce::UndoManager undoManager;
     bool tabWindow = false;
+    bool isModified = false;
     // A host state that arrived while no module was loaded, handed back unchanged.
     juce::ValueTree failedState;
     // A host state that arrived on another thread, with whether it restores the host's.

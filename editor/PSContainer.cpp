@@ -1,4 +1,5 @@
 #include "PSContainer.h"
+#include "../controls/ControlTypeNames.h"
 #include "../core/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
@@ -29,10 +30,20 @@ namespace
     }
 }
 
-PSContainer::PSContainer (PSCore& owner) : core (owner)
+PSContainer::PSContainer (PSCore& owner) : PSComponent (&owner, this), core (owner)
 {
     LoadPluginProperties();
     startTimer (PropertiesTimerId, PropertiesCheckIntervalMs);
+}
+
+juce::String PSContainer::GetTypeName()
+{
+    return ControlTypeNames::Module;
+}
+
+ResourceId PSContainer::GetResourceId (const juce::String& resourceName)
+{
+    return ResourceId::FromText (resourceName);
 }
 
 void PSContainer::LoadPluginProperties()
@@ -70,55 +81,55 @@ void PSContainer::SavePluginProperties()
         lastSeenFileStamp = *stamp;
 }
 
-bool PSContainer::HasPluginProperty (const juce::String& name) const
+bool PSContainer::HasPluginProperty (const juce::String& key) const
 {
     const juce::ScopedLock sl (propertiesLock);
-    return IsStorableName (name) && pluginProperties.isValid() && pluginProperties.hasProperty (name);
+    return IsStorableName (key) && pluginProperties.isValid() && pluginProperties.hasProperty (key);
 }
 
-juce::var PSContainer::GetPluginProperty (const juce::String& name) const
+juce::var PSContainer::GetPluginProperty (const juce::String& key) const
 {
     const juce::ScopedLock sl (propertiesLock);
-    if (! HasPluginProperty (name))
+    if (! HasPluginProperty (key))
         return {};
-    return pluginProperties.getProperty (name);
+    return pluginProperties.getProperty (key);
 }
 
-int PSContainer::GetPluginPropertyDataSize (const juce::String& name) const
+int PSContainer::GetPluginPropertyDataSize (const juce::String& key) const
 {
     const juce::ScopedLock sl (propertiesLock);
-    if (! HasPluginProperty (name))
+    if (! HasPluginProperty (key))
         return 0;
-    const auto* block = pluginProperties.getProperty (name).getBinaryData();
+    const auto* block = pluginProperties.getProperty (key).getBinaryData();
     return block != nullptr ? (int) block->getSize() : 0;
 }
 
-void PSContainer::SetPluginProperty (const juce::String& name, const juce::var& value)
+void PSContainer::SetPluginProperty (const juce::String& key, const juce::var& value)
 {
-    if (! IsStorableName (name))
+    if (! IsStorableName (key))
         return;
 
     const juce::ScopedLock sl (propertiesLock);
     if (! pluginProperties.isValid())
         pluginProperties = juce::ValueTree (PluginPropertiesFile::StoreType);
-    pluginProperties.setProperty (name, StorableValue (value), nullptr);
+    pluginProperties.setProperty (key, StorableValue (value), nullptr);
     SavePluginProperties();
 }
 
-void PSContainer::SetPluginPropertyData (const juce::String& name, const void* bytes, int size)
+void PSContainer::SetPluginPropertyData (const juce::String& key, const void* bytes, int size)
 {
     // A negative size from the module means nothing, not a few gigabytes.
     const auto numBytes = (size_t) juce::jmax (0, size);
-    SetPluginProperty (name, bytes != nullptr ? juce::MemoryBlock (bytes, numBytes)
+    SetPluginProperty (key, bytes != nullptr ? juce::MemoryBlock (bytes, numBytes)
                                               : juce::MemoryBlock (numBytes, true));
 }
 
-bool PSContainer::RemovePluginProperty (const juce::String& name)
+bool PSContainer::RemovePluginProperty (const juce::String& key)
 {
     const juce::ScopedLock sl (propertiesLock);
-    if (! HasPluginProperty (name))
+    if (! HasPluginProperty (key))
         return false;
-    pluginProperties.removeProperty (name, nullptr);
+    pluginProperties.removeProperty (key, nullptr);
     SavePluginProperties();
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <map>
+#include "../controls/PSComponent.h"
 #include "../controls/ResourceId.h"
 #include "../core/PluginPropertiesFile.h"
 
@@ -17,6 +18,7 @@ class PSComponent;
 class PSCore;
 
 class PSContainer : public juce::Component,
+                    public PSComponent,
                     public juce::MultiTimer
 {
 public:
@@ -25,6 +27,11 @@ public:
     static constexpr int PropertiesCheckIntervalMs = 1500;
 
     explicit PSContainer (PSCore& owner);
+
+    // The panel's own control part: skins for the panel are listed under "module", and a
+    // resource name given to the panel is the resource's id written as text.
+    juce::String GetTypeName() override;
+    ResourceId GetResourceId (const juce::String& resourceName) override;
     // Deletes the controls still registered.
     ~PSContainer() override;
 
@@ -38,6 +45,9 @@ public:
     void ReadResourceLookup (const juce::ValueTree& lookup);
     void AddResourceLookup (const juce::String& idText, const juce::String& name, const juce::String& category);
     void ReadThemeInfo (const juce::ValueTree& info);
+    // Gives every registered control named in the manifest's control themes its skin for
+    // each theme.
+    void ApplyControlThemes();
     // The id a name stands for in a category (names compared ignoring case); with no
     // category, the first category that knows the name. The zero id when none does.
     ResourceId FindResourceID (const juce::String& name, const juce::String& category) const;
@@ -78,7 +88,7 @@ public:
     void RegisterComponent (PSComponent* control);
     void UnregisterComponent (PSComponent* control);
     // A lookup of a handle at or above the handle counter raises the counter past it.
-    juce::WeakReference<PSComponent> FindComponentByHandle (int handle);
+    juce::WeakReference<PSComponent> FindComponentByHandle (int wanted);
     // The first in handle order with exactly that name.
     juce::WeakReference<PSComponent> FindComponentByName (const juce::String& name);
     // The registered controls in handle order.
@@ -96,7 +106,7 @@ public:
 
 private:
     // Where a control with that handle goes: after every entry with that handle or a lower one.
-    int InsertPosition (int handle) const;
+    int InsertPosition (int wanted) const;
     PSCore& core;
 
     juce::Array<PSComponent*> registry;

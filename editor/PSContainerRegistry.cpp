@@ -5,19 +5,20 @@
 #include "../controls/TSUpdaters.h"
 #include "../core/PSCore.h"
 #include "GuiManager.h"
+#include <cstring>
 
 PSContainer::~PSContainer()
 {
     DeleteRegisteredControls();
 }
 
-int PSContainer::InsertPosition (int handle) const
+int PSContainer::InsertPosition (int wanted) const
 {
     int low = 0, high = registry.size();
     while (low < high)
     {
         const int middle = (low + high) / 2;
-        if (registry.getUnchecked (middle)->handle <= handle)
+        if (registry.getUnchecked (middle)->handle <= wanted)
             low = middle + 1;
         else
             high = middle;
@@ -35,8 +36,8 @@ void PSContainer::RegisterComponent (PSComponent* control)
         registry.insert (InsertPosition (control->handle), control);
     }
 
-    if (auto* component = control->GetComponent())
-        component->addMouseListener (this, true);
+    if (auto* controlComponent = control->GetComponent())
+        controlComponent->addMouseListener (this, true);
 }
 
 void PSContainer::UnregisterComponent (PSComponent* control)
@@ -44,32 +45,32 @@ void PSContainer::UnregisterComponent (PSComponent* control)
     if (control == nullptr)
         return;
 
-    if (auto* component = control->GetComponent())
-        component->removeMouseListener (this);
+    if (auto* controlComponent = control->GetComponent())
+        controlComponent->removeMouseListener (this);
 
     const juce::ScopedLock sl (RegistryLock);
     registry.removeFirstMatchingValue (control);
 }
 
-juce::WeakReference<PSComponent> PSContainer::FindComponentByHandle (int handle)
+juce::WeakReference<PSComponent> PSContainer::FindComponentByHandle (int wanted)
 {
-    if (handle > PSComponent::MaxHandle)
+    if (wanted > PSComponent::MaxHandle)
         return {};
 
     const juce::ScopedLock sl (RegistryLock);
-    PSComponent::KeepHandleCounterAbove (handle);
+    PSComponent::KeepHandleCounterAbove (wanted);
 
     // Halving the sorted list: the first entry with that handle that the search meets.
     int low = 0, high = registry.size();
     while (low < high)
     {
-        if (registry.getUnchecked (low)->handle == handle)
+        if (registry.getUnchecked (low)->handle == wanted)
             return registry.getUnchecked (low);
 
         const int middle = (low + high) / 2;
         if (middle == low)
             break;
-        if (handle >= registry.getUnchecked (middle)->handle)
+        if (wanted >= registry.getUnchecked (middle)->handle)
             low = middle;
         else
             high = middle;
@@ -77,11 +78,14 @@ juce::WeakReference<PSComponent> PSContainer::FindComponentByHandle (int handle)
     return {};
 }
 
-juce::WeakReference<PSComponent> PSContainer::FindComponentByName (const juce::String& name)
+juce::WeakReference<PSComponent> PSContainer::FindComponentByName (const juce::String& wanted)
 {
+    // The audio thread looks up every mapped control by name: the UTF-8 bytes are compared
+    // directly, which is the same test as String's own but several times quicker.
+    const auto* wantedBytes = wanted.toRawUTF8();
     const juce::ScopedLock sl (RegistryLock);
     for (auto* control : registry)
-        if (control->name == name)
+        if (std::strcmp (control->name.toRawUTF8(), wantedBytes) == 0)
             return control;
     return {};
 }
@@ -106,10 +110,7 @@ void PSContainer::RepaintAllComponents()
         if (auto* control = reference.get(); control != nullptr && control->GetComponent() != nullptr)
             control->RepaintThreadSafe ({}, false);
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        repaint();
-    else
-        core.Gui->GetUpdateQueue().AddUpdater (std::make_unique<TSRepainter> (this, juce::Rectangle<int>()));
+    RepaintThreadSafe ({}, false);
 }
 
 void PSContainer::ChangeComponentHandle (PSComponent& control, int newHandle)
@@ -141,8 +142,8 @@ void PSContainer::DeleteRegisteredControls()
             control = registry.removeAndReturn (registry.size() - 1);
         }
 
-        if (auto* component = control->GetComponent())
-            component->removeMouseListener (this);
+        if (auto* controlComponent = control->GetComponent())
+            controlComponent->removeMouseListener (this);
         delete control;
     }
 }

@@ -15,6 +15,7 @@ namespace
     const juce::Identifier themeNamesKey ("themeNames");
     const juce::Identifier defaultThemeKey ("default_theme");
     const juce::Identifier controlThemesKey ("controlThemes");
+    const juce::Identifier panelThemesKey ("_MODULE_");
 }
 
 bool PSContainer::LoadResourceFile (const juce::String& path)
@@ -77,16 +78,16 @@ void PSContainer::ReadResourceLookup (const juce::ValueTree& lookup)
     for (const auto& category : lookup)
         for (int i = 0; i < category.getNumProperties(); ++i)
         {
-            const auto name = category.getPropertyName (i);
-            AddResourceLookup (category.getProperty (name).toString(), name.toString(), category.getType().toString());
+            const auto entryName = category.getPropertyName (i);
+            AddResourceLookup (category.getProperty (entryName).toString(), entryName.toString(), category.getType().toString());
         }
 }
 
-void PSContainer::AddResourceLookup (const juce::String& idText, const juce::String& name, const juce::String& category)
+void PSContainer::AddResourceLookup (const juce::String& idText, const juce::String& resourceName, const juce::String& category)
 {
     auto& maps = lookups[category];
-    maps.idsByName.set (name, idText);
-    maps.namesById.set (idText, name);
+    maps.idsByName.set (resourceName, idText);
+    maps.namesById.set (idText, resourceName);
 }
 
 void PSContainer::ReadThemeInfo (const juce::ValueTree& info)
@@ -98,27 +99,51 @@ void PSContainer::ReadThemeInfo (const juce::ValueTree& info)
         const juce::Identifier key ("name" + juce::String (i));
         if (! names.hasProperty (key))
             break;
-        if (const auto name = names.getProperty (key).toString(); name.isNotEmpty())
-            themeNames.add (name);
+        if (const auto themeName = names.getProperty (key).toString(); themeName.isNotEmpty())
+            themeNames.add (themeName);
     }
     defaultTheme = names.getProperty (defaultThemeKey).toString();
 
-    if (! themeNames.isEmpty())
-        controlThemes = info.getChildWithName (controlThemesKey).createCopy();
+    if (themeNames.isEmpty())
+        return;
+
+    controlThemes = info.getChildWithName (controlThemesKey).createCopy();
+    const auto panelThemes = controlThemes.getChildWithName (panelThemesKey);
+    for (const auto& theme : themeNames)
+        if (const auto skinName = panelThemes.getProperty (theme).toString(); skinName.isNotEmpty())
+            SetThemeSkin (theme, skinName);
 }
 
-ResourceId PSContainer::FindResourceID (const juce::String& name, const juce::String& category) const
+void PSContainer::ApplyControlThemes()
+{
+    if (! controlThemes.isValid())
+        return;
+
+    for (auto* control : GetRegisteredComponents())
+    {
+        if (control->GetName().isEmpty())
+            continue;
+        const auto themes = controlThemes.getChildWithName (control->GetName());
+        if (! themes.isValid())
+            continue;
+        for (const auto& theme : themeNames)
+            if (const auto skinName = themes.getProperty (theme).toString(); skinName.isNotEmpty())
+                control->SetThemeSkin (theme, skinName);
+    }
+}
+
+ResourceId PSContainer::FindResourceID (const juce::String& resourceName, const juce::String& category) const
 {
     if (category.isNotEmpty())
     {
         const auto found = lookups.find (category);
-        if (found == lookups.end() || ! found->second.idsByName.containsKey (name))
+        if (found == lookups.end() || ! found->second.idsByName.containsKey (resourceName))
             return {};
-        return ResourceId::FromText (found->second.idsByName[name]);
+        return ResourceId::FromText (found->second.idsByName[resourceName]);
     }
 
     for (const auto& [categoryName, maps] : lookups)
-        if (const auto idText = maps.idsByName[name]; idText.isNotEmpty())
+        if (const auto idText = maps.idsByName[resourceName]; idText.isNotEmpty())
             return ResourceId::FromText (idText);
     return {};
 }

@@ -1,5 +1,10 @@
 #include "PresetInfo.h"
 
+juce::String PresetInfo::NewPresetID()
+{
+    return juce::Uuid().toString();
+}
+
 void PresetInfo::SaveToSettings (juce::PropertySet& settings, const juce::String& prefix) const
 {
     settings.setValue (prefix + "collection", collection);

@@ -13,6 +13,8 @@ ZENTHA_PACKAGES=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth x11-apps
+    # Mesa's software renderer: the OpenGL tests make their contexts with it under Xvfb.
+    libgl1-mesa-dri
 )
 
 zentha_install_packages() {

@@ -525,13 +525,13 @@ TEST_F (PSComponentTest, AnMPEAssignmentIsWrittenIntoTheModuleControl)
     const std::vector<uint16_t> none (16, 0);
 
     MPEAssignment assignment;
-    assignment.relativeMode = 1;
-    assignment.minimum = -0.5;
-    assignment.maximum = 0.75;
+    assignment.absolute = 1;
+    assignment.min = -0.5;
+    assignment.max = 0.75;
     assignment.amount = 0.25;
     control.SetMPEAssignment (&assignment);
     ASSERT_NE (control.GetMPEAssignment(), nullptr);
-    EXPECT_EQ (control.GetMPEAssignment()->maximum, 0.75);
+    EXPECT_EQ (control.GetMPEAssignment()->max, 0.75);
     EXPECT_EQ (module.calls.back().what, "SetMPEEnabled");
     EXPECT_EQ (module.calls.back().value, 1.0);
     EXPECT_EQ (module.mpeRelative, 1);
@@ -542,7 +542,7 @@ TEST_F (PSComponentTest, AnMPEAssignmentIsWrittenIntoTheModuleControl)
 
     // The same range marks again only while the module has MPE on; channel 16 never.
     std::fill (std::begin (module.mpeChangeMarks), std::end (module.mpeChangeMarks), 0);
-    assignment.relativeMode = 2;
+    assignment.absolute = 2;
     control.SetMPEAssignment (&assignment);
     EXPECT_EQ (module.mpeRelative, 0);
     EXPECT_EQ (marks(), none);
@@ -637,4 +637,42 @@ TEST_F (PSComponentTest, DestructionLeavesNothingThatReachesTheControl)
     // Its queued update is dropped; the module object was not called on the way out.
     Tick();
     EXPECT_TRUE (moduleControl.calls.empty());
+}
+
+TEST_F (PSComponentSkinTest, ManifestThemesGiveNamedControlsAndThePanelTheirSkins)
+{
+    juce::ValueTree info ("info"), names ("themeNames"), themes ("controlThemes");
+    names.setProperty ("name0", "Dark", nullptr);
+    names.setProperty ("name1", "Light", nullptr);
+    themes.appendChild (juce::ValueTree ("cutoff", { { "Dark", "Red" }, { "Light", "" } }), nullptr);
+    themes.appendChild (juce::ValueTree ("_MODULE_", { { "Dark", "Backdrop" } }), nullptr);
+    info.appendChild (names, nullptr);
+    info.appendChild (themes, nullptr);
+    Panel().AddResourceLookup (IdText (40), "Backdrop", "module");
+
+    auto& named = Knob();
+    named.SetName ("cutoff");
+    auto& other = Knob();
+    other.SetName ("resonance");
+    auto& unnamed = Knob();
+
+    Panel().ReadThemeInfo (info);
+    Panel().ApplyControlThemes();
+
+    named.SetTheme ("Dark");
+    EXPECT_EQ (named.GetSkin().GetId(), Id (50));
+    // An empty entry registers nothing: the control keeps the skin it has.
+    named.SetTheme ("Light");
+    EXPECT_EQ (named.GetSkin().GetId(), Id (50));
+
+    for (auto* control : { &other, &unnamed })
+    {
+        control->SetTheme ("Dark");
+        EXPECT_FALSE (control->IsSkinLoaded());
+    }
+
+    // The panel's own skins are listed under its type, "module".
+    Panel().SetTheme ("Dark");
+    EXPECT_TRUE (Panel().IsSkinLoaded());
+    EXPECT_EQ (Panel().GetSkin().GetId(), Id (40));
 }

@@ -1,9 +1,11 @@
 // Skin pictures: which set and which state picture is drawn, the dimmed stand-in for a
 // missing "disabled" picture, hit tests and masks at the drawn size, copies, the built-in
-// picture and the references pictures hold.
+// picture, the references pictures hold and the OpenGL textures their bitmaps get.
 #include "controls/PSSkin.h"
 #include "controls/SkinImage.h"
 #include "controls/SvgDrawableCache.h"
+#include "controls/TessaryGLManager.h"
+#include "editor/GuiManager.h"
 #include "core/ValueTreeStreamReader.h"
 #include "support/ModuleFixture.h"
 #include "support/ResourceFixtures.h"
@@ -461,4 +463,93 @@ TEST_F (SkinImageTest, DemoSkinsDrawAtBothQualities)
         }
     }
     EXPECT_GT (checked, 0);
+}
+
+namespace
+{
+    // The images of the textures waiting for their first frame.
+    juce::Array<const juce::Image*> PendingImages (const TessaryGLManager& textures)
+    {
+        juce::Array<const juce::Image*> images;
+        for (const auto& texture : textures.GetTextures (TessaryGLManager::TextureList::Pending))
+            images.addIfNotAlreadyThere (texture->GetImage());
+        return images;
+    }
+}
+
+TEST_F (SkinImageTest, BitmapsAreTexturesWhileTheyExist)
+{
+    auto textures = std::make_unique<TessaryGLManager>();
+    SkinImage picture;
+    picture.SetTextureManager (textures.get());
+    ASSERT_TRUE (LoadSkin (picture, { { "knob", { { "normal", PngBytes (red, 20, 20) }, { "hover", Svg (20, "#0000ff") },
+                                                  { "hitTest", PngBytes (red, 20, 20) } } },
+                                      { "knob-low-quality", { { "normal", PngBytes (green, 10, 10) } } } }));
+    // Three bitmaps, each its own image; the SVG picture is none.
+    EXPECT_EQ (PendingImages (*textures).size(), 3);
+
+    // A copy shares the pixels but registers images of its own.
+    auto copy = std::make_unique<SkinImage> (picture);
+    EXPECT_EQ (PendingImages (*textures).size(), 6);
+    EXPECT_EQ (textures->GetTextures (TessaryGLManager::TextureList::Pending).size(), 6);
+
+    // A replaced picture leaves before its successor comes.
+    ASSERT_TRUE (picture.SetImage (juce::Image (juce::Image::ARGB, 5, 5, true), {}));
+    EXPECT_EQ (PendingImages (*textures).size(), 6);
+    EXPECT_EQ (textures->GetTextures (TessaryGLManager::TextureList::Pending).size(), 6);
+
+    picture.Clear();
+    EXPECT_EQ (PendingImages (*textures).size(), 3);
+
+    // Pictures move with the manager they are handed.
+    copy->SetTextureManager (nullptr);
+    EXPECT_TRUE (PendingImages (*textures).isEmpty());
+    TessaryGLManager other;
+    copy->SetTextureManager (&other);
+    copy->SetTextureManager (textures.get());
+    EXPECT_TRUE (PendingImages (other).isEmpty());
+    EXPECT_EQ (PendingImages (*textures).size(), 3);
+
+    // The manager may go first: the editor deletes it when the driver falls short.
+    textures.reset();
+    copy->Clear();
+    EXPECT_FALSE (copy->IsLoaded (true));
+}
+
+TEST_F (SkinImageTest, ReadyRenderingsAreTexturesWhileTheyExist)
+{
+    PSCore core (nullptr);
+    TessaryGLManager textures;
+    juce::Component owner;
+    owner.setBounds (0, 0, 50, 50);
+    core.Gui->addAndMakeVisible (owner);
+    SkinImage picture (&owner);
+    picture.SetCacheRendering (true);
+    picture.SetTextureManager (&textures);
+
+    const auto png = PngBytes (red, 100, 100);
+    ASSERT_TRUE (picture.SetStateData (png.getData(), (int) png.getSize(), SkinImage::StateNormal));
+    EXPECT_EQ (PendingImages (textures).size(), 1);
+
+    Canvas canvas;
+    const auto draw = [&]
+    {
+        juce::Graphics g (canvas.image);
+        picture.Draw (g, SkinImage::StateNormal);
+    };
+    draw();
+    EXPECT_EQ (PendingImages (textures).size(), 2);
+    draw();
+    EXPECT_EQ (PendingImages (textures).size(), 2);
+
+    // A new size replaces the ready rendering and its texture.
+    owner.setSize (80, 80);
+    draw();
+    EXPECT_EQ (PendingImages (textures).size(), 2);
+    EXPECT_EQ (textures.GetTextures (TessaryGLManager::TextureList::Pending).size(), 2);
+
+    picture.DropCaches();
+    EXPECT_EQ (PendingImages (textures).size(), 1);
+    picture.Clear();
+    EXPECT_TRUE (PendingImages (textures).isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "support/ModuleFixture.h"
 #include "controls/ResourceManager.h"
 #include "controls/SvgDrawableCache.h"
+#include "controls/TessaryGLManager.h"
 #include "core/ProcessWide.h"
 #include "online/PSInternet.h"
 
@@ -93,4 +94,27 @@ TEST_F (PSCoreTest, ModuleTimersCallTheModuleWhileOneIsLoaded)
     EXPECT_EQ (probe.timerTicks.size(), ticks);
     core->Timers->stopTimer (7);
     core->Module = module;
+}
+
+TEST_F (PSCoreTest, MakesTheTextureManagerOnlyWhenOpenGLIsOfferedAndSwitchedOn)
+{
+    const struct { bool offered; const char* stored; bool made; } rows[] = {
+        { false, "1", false }, { true, "1", true }, { true, "0", false }, { true, nullptr, false },
+    };
+    for (const auto& row : rows)
+    {
+        // A store left behind without users would keep the file it read before.
+        if (PSPrefs::GetUserCount() == 0)
+            PSPrefs::Release();
+        TestHome::WriteSettings (row.stored != nullptr ? TestHome::Values { { "UseOpenGL", row.stored } } : TestHome::Values {});
+        ScopedShellLog shellLog;
+        auto* prefs = PSPrefs::GetInstance();
+        prefs->OpenSettingsFile();
+        prefs->Options.OfferOpenGL = row.offered;
+
+        PSCore core (nullptr);
+        EXPECT_EQ (core.GLManager != nullptr, row.made)
+            << "offered " << row.offered << ", stored " << (row.stored != nullptr ? row.stored : "-");
+        prefs->Options = {};
+    }
 }

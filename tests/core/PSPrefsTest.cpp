@@ -211,7 +211,7 @@ TEST_F (PSPrefsTest, EverySettingComesBackFromTheFile)
     p.AddUndoForControls = false; p.DoubleClickToEdit = false; p.LoggingOn = false; p.tooltipDelayMils = 250;
     p.bMouseWheelingOverControlsAdjustsValue = true; p.UseOpenGL = true; p.bProgramChangesChangePresets = false;
     p.LoadLastPresetStandalone = false; p.LastPresetLoadedForStandalone = "Bass/Deep";
-    p.LastPreset = { "Factory", "Bass", "Deep", "Deep Bass", "/presets/Deep.zenthapreset", "dark warm", "id-7", true, true, 2 };
+    p.LastPreset = { "Factory", "Bass", "Deep", "Deep Bass", "/presets/Deep.zenthapreset", "dark warm", "id-7", 2, true, true };
     p.bLastStandaloneShowTab = true; p.UpdateMode = 2; p.bShouldShowUpdatesOnToolbar = false;
     p.lastInstallerBuildWeAskedAbout = 41; p.lastPluginBuildNumWeAskedAbout = 42; p.lastPrefPage = "Interface";
     p.lastPluginZoom = 1.5; p.bRememberLastPluginControllerInfo = false; p.activeTheme = "Dark"; p.bMPEMode = true;

@@ -1,11 +1,10 @@
 // The module's property store: values of every kind through the shared file, whole-file
 // writes, other instances picking changes up, and damaged files.
+#include "support/FileSizeLimit.h"
 #include "support/ModuleFixture.h"
 #include "core/PluginPropertiesFile.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -88,30 +87,6 @@ namespace
         return (int) (info.st_mode & 0777);
     }
 
-    // Caps the size of files this process may write, as a full disk would; the kernel then
-    // cuts writes short instead of stopping the process.
-    class FileSizeLimit
-    {
-    public:
-        explicit FileSizeLimit (rlim_t bytes)
-        {
-            getrlimit (RLIMIT_FSIZE, &previous);
-            previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-            auto limited = previous;
-            limited.rlim_cur = bytes;
-            setrlimit (RLIMIT_FSIZE, &limited);
-        }
-
-        ~FileSizeLimit()
-        {
-            setrlimit (RLIMIT_FSIZE, &previous);
-            std::signal (SIGXFSZ, previousHandler);
-        }
-
-    private:
-        rlimit previous {};
-        void (*previousHandler) (int) = nullptr;
-    };
 }
 
 class PropertyStoreTest : public ModuleFixture

@@ -1,0 +1,76 @@
+// Feeds arbitrary bytes to the preset file's reader and, when it accepts them, reads the
+// tree as a preset load does: the properties and the MPE state with every link. What is
+// read must lie within its domains, and a link written back must read the same again.
+#include <cmath>
+#include "midi/MPEStateTree.h"
+#include "presets/PresetFile.h"
+
+// The fuzz target keeps no log.
+void LogText (const juce::String&) {}
+
+namespace
+{
+    juce::MemoryBlock BytesOf (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+
+    bool InDomain (const MPEAssignment& link)
+    {
+        return link.dimension >= 0 && link.dimension <= 2
+               && (link.polarity == 0 || link.polarity == 1) && (link.absolute == 0 || link.absolute == 1)
+               && link.min >= 0.0 && link.min <= 1.0 && link.max >= 0.0 && link.max <= 1.0
+               && link.amount >= -1.0 && link.amount <= 1.0 && link.curve >= -1.0f && link.curve <= 1.0f;
+    }
+
+    bool Same (const MPEAssignment& a, const MPEAssignment& b)
+    {
+        return a.controlName == b.controlName && a.dimension == b.dimension && a.polarity == b.polarity
+               && a.absolute == b.absolute && a.min == b.min && a.max == b.max && a.amount == b.amount && a.curve == b.curve;
+    }
+
+    void ReadMPEState (const juce::ValueTree& mpe)
+    {
+        const int range = MPEStateTree::ReadPitchBendRange (mpe);
+        if (range < MPEStateTree::LowestPitchBendRange || range > MPEStateTree::HighestPitchBendRange)
+            __builtin_trap();
+        MPEStateTree::ReadUsesPitchBend (mpe);
+
+        for (const auto& child : mpe.getChildWithName (MPEStateTree::ControlsType))
+        {
+            const auto link = MPEStateTree::ReadLink (child);
+            if (! link.has_value() || link->controlName.isEmpty())
+                continue;
+            if (! InDomain (*link))
+                __builtin_trap();
+            const auto again = MPEStateTree::ReadLink (MPEStateTree::WriteLink (*link, link->controlName, 0));
+            if (! again.has_value() || ! Same (*link, *again))
+                __builtin_trap();
+        }
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    juce::MemoryInputStream in (data, size, false);
+    const auto read = ValueTreeStreamReader::ReadStream (in, PresetFile::ReadLimits);
+    if (! read.tree.isValid())
+        return 0;
+
+    // The reader accepted the bytes, so JUCE's reader must take every one of them alike.
+    // The trees are compared as bytes: a value that is not a number equals nothing.
+    juce::MemoryInputStream again (data, size, false);
+    const auto tree = juce::ValueTree::readFromStream (again);
+    if (! again.isExhausted() || BytesOf (tree) != BytesOf (read.tree))
+        __builtin_trap();
+
+    const auto properties = PresetFile::ReadProperties (read.tree);
+    if (properties.tempo.has_value() && PresetFile::IsApplicableTempo (*properties.tempo)
+        && ! (*properties.tempo >= 1.0 && *properties.tempo <= 450.0))
+        __builtin_trap();
+
+    ReadMPEState (read.tree.getChildWithName (MPEStateTree::Type));
+    return 0;
+}
