@@ -219,7 +219,6 @@ bool PspluginAudioProcessor::LoadModule()
         module->Initialize();
         host->IsLoading = false;
         failure.clear();
-        core->Gui->OnModuleLoaded();
     }
 
     if (failure.isNotEmpty())
@@ -231,6 +230,7 @@ bool PspluginAudioProcessor::LoadModule()
     panel.ReapplyControlStates();
     if (wrapperType != wrapperType_Standalone)
         panel.BindHostParameters (*this);
+    core->Gui->OnModuleLoaded();
     return true;
 }
 
