@@ -32,6 +32,9 @@ public:
     // resource name given to the panel is the resource's id written as text.
     juce::String GetTypeName() override;
     ResourceId GetResourceId (const juce::String& resourceName) override;
+    // The panel's state is the module state: every control's state and the module's bytes.
+    void LoadState (const juce::ValueTree& state) override  { LoadModuleState (state); }
+    void SaveState (juce::ValueTree& state) override        { SaveModuleState (state); }
     // Deletes the controls still registered.
     ~PSContainer() override;
 

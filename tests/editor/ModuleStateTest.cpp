@@ -320,3 +320,21 @@ TEST_F (ModuleStateWithModuleTest, AHostStateFromAnotherThreadIsLoadedOnTheMessa
     EXPECT_EQ (events[0].b, 1);
     EXPECT_FALSE (processor->GetCore()->Gui->GetPresetManager().RestoringHostState);
 }
+
+TEST_F (ModuleStateWithModuleTest, APresetCarriesTheModuleStateInItsPanelChild)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    auto& presets = processor->GetCore()->Gui->GetPresetManager();
+
+    probe.state = { 's', 'a', 'v', 'e', 'd' };
+    juce::ValueTree preset ("preset");
+    ASSERT_TRUE (presets.SavePresetToValueTree (preset, PresetInfo(), false, false));
+    const auto* stored = preset.getChildWithName ("pd").getProperty (PSContainer::ModuleStateDataKey).getBinaryData();
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->toString(), "saved");
+
+    probe.state = { 'o', 't', 'h', 'e', 'r' };
+    ASSERT_TRUE (presets.LoadPreset (preset, false));
+    EXPECT_EQ (probe.state, (std::vector<uint8_t> { 's', 'a', 'v', 'e', 'd' }));
+}
