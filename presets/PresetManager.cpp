@@ -5,6 +5,7 @@
 #include "../core/PSCore.h"
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
+#include "../midi/ControlMappingManager.h"
 #include "../midi/MPEManager.h"
 #include "../midi/MPEStateTree.h"
 
@@ -41,6 +42,9 @@ bool PresetManager::SavePresetToValueTree (juce::ValueTree& tree, const PresetIn
 
     juce::ValueTree mappings (PresetFile::MappingsType);
     tree.appendChild (mappings, nullptr);
+    if (core.MappingManager != nullptr)
+        core.MappingManager->SaveMappingsToValueTree (mappings, allMappings ? ControlMappingManager::AllMappings
+                                                                            : ControlMappingManager::PresetMappings);
 
     if (clearModified && core.Gui != nullptr)
         core.Gui->SetModified (false, false);
@@ -104,6 +108,13 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
         panel->LoadState (panelState);
     if (const auto mpe = tree.getChildWithName (MPEStateTree::Type); mpe.isValid() && core.MPE != nullptr)
         core.MPE->LoadFromValueTree (mpe);
+    if (core.MappingManager != nullptr)
+    {
+        // Global mappings stay; the preset's own replace those of the preset before.
+        core.MappingManager->ClearMappings (true);
+        if (const auto mappings = tree.getChildWithName (PresetFile::MappingsType); mappings.isValid())
+            core.MappingManager->LoadMappingsFromValueTree (mappings, true);
+    }
 
     if (core.Gui != nullptr)
     {
