@@ -2,18 +2,11 @@
 // drawing that shows an outline and arrow only under the pointer, its label's place, the
 // options and font of its opened list, and giving up its own look before it goes.
 #include <gtest/gtest.h>
+#include "support/WaitUntil.h"
 #include "controls/MyComboBox.h"
 
 namespace
 {
-    bool WaitUntil (const std::function<bool()>& condition, int limitMs = 20000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        return condition();
-    }
-
     juce::MouseEvent MouseAt (juce::Component& component, juce::Point<float> position)
     {
         const auto now = juce::Time::getCurrentTime();

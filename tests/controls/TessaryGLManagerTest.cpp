@@ -2,6 +2,7 @@
 // deletions on the render thread of a real context (Mesa's software renderer under Xvfb),
 // closing the context, and the probe that reports a driver without buffer objects.
 #include <gtest/gtest.h>
+#include "support/WaitUntil.h"
 #include "controls/TessaryGLManager.h"
 #include "support/ModuleFixture.h"
 #include "support/ScopedEnvironment.h"
@@ -11,14 +12,6 @@ using List = TessaryGLManager::TextureList;
 
 namespace
 {
-    bool WaitUntil (const std::function<bool()>& condition, int limitMs = 20000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        return condition();
-    }
-
     // Runs every message already posted, and every message those post in turn once.
     void DeliverPostedMessages()
     {

@@ -1,0 +1,14 @@
+// Runs the message loop until the condition holds or the limit passes; the condition's
+// final answer is the result.
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include <functional>
+
+inline bool WaitUntil (const std::function<bool()>& condition, int limitMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    while (! condition() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    return condition();
+}
