@@ -5,6 +5,7 @@
 #include "core/PSHost.h"
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct ProbeCall
@@ -20,6 +21,9 @@ struct ProbeEvent
     int event;
     double value;
     int a, b, c;
+    // The texts the data of a question answer (tag) or an entered text (tag, text) carries.
+    std::string tag;
+    std::string text;
 };
 
 // A control object the probe owns, as a module owns the objects of its controls: it is
@@ -42,7 +46,7 @@ public:
 
     void Initialize() override;
     void Shutdown() override;
-    int HandleEvent (ModuleControl*, int event, double value, int a, int b, int c, const void*) override;
+    int HandleEvent (ModuleControl*, int event, double value, int a, int b, int c, const void* data) override;
     const char* GetValueText (ModuleControl*) override { return nullptr; }
     const void* GetState (int* size) override;
     void SetState (const void* data, int size) override;
