@@ -196,6 +196,10 @@ public:
     bool IsParameterControl() const                 { return parameterControl; }
     bool HasPlainTooltip() const                    { return plainTooltip; }
     void SetPlainTooltip (bool plain)               { plainTooltip = plain; }
+    // Set by the value controls (knobs, sliders, switches, buttons): their value tooltip
+    // compares proportions before asking for the text, and hovering them starts one.
+    bool HasValueTooltip() const                    { return valueTooltip; }
+    void SetValueTooltip (bool on)                  { valueTooltip = on; }
 
     const juce::AffineTransform& GetTransform() const { return transform; }
     float GetShearX() const                         { return shearX; }
@@ -264,6 +268,7 @@ private:
     bool hostParameterMade = false;
     bool hostGestureOpen = false;
     bool plainTooltip = false;
+    bool valueTooltip = false;
     std::unique_ptr<MPEAssignment> mpeAssignment;
     int parameterIndex = -1;
     std::map<juce::String, juce::String> themeSkins;

@@ -8,7 +8,7 @@
 #include "../controls/SvgDrawableCache.h"
 #include "../controls/TessaryGLManager.h"
 #include "../editor/GuiManager.h"
-#include "../editor/ModifiedTooltipWindow.h"
+#include "../editor/dialogs/ModifiedTooltipWindow.h"
 #include "../midi/ControlMappingManager.h"
 #include "../midi/MPEManager.h"
 #include "../online/PSInternet.h"

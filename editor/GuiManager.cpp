@@ -9,6 +9,8 @@
 #include "../midi/ControlMappingManager.h"
 #include "../presets/PresetManager.h"
 #include "PSContainer.h"
+#include "dialogs/SafeDialogManager.h"
+#include "dialogs/SafeMsgDialog.h"
 
 namespace
 {
@@ -24,11 +26,19 @@ namespace
     }
 }
 
-GuiManager::GuiManager (PSCore& owner) : core (owner) {}
+GuiManager::GuiManager (PSCore& owner) : core (owner)
+{
+    messageDialog = std::make_unique<SafeMsgDialog> (this, this);
+    textDialog = std::make_unique<SafeMsgDialog> (this, this);
+    SafeDialogManager::AddUser();
+}
 
 GuiManager::~GuiManager()
 {
     cancelPendingUpdate();
+    messageDialog.reset();
+    textDialog.reset();
+    SafeDialogManager::ReleaseUser();
 }
 
 void GuiManager::Initialise()
@@ -42,8 +52,12 @@ void GuiManager::Initialise()
 void GuiManager::OnShutDown()
 {
     auto& shared = PSLookAndFeel::GetInstance();
+    // Only this editor stops rearranging its dialogs; the other editors keep their dimming.
+    SafeDialogManager::GetInstance()->DisableDimming (*this);
     cancelPendingUpdate();
     container->UnloadModule();
+    toolTipManager.SetPaused (true);
+    toolTipManager.DeleteAll();
 
     // The last instance takes the shared look-and-feel with it (an instance no processor
     // counts is the last as well), while the SVG cache its pictures come from still lives.
@@ -138,11 +152,6 @@ void GuiManager::LoadPendingState()
     const juce::ScopedLock sl (pendingStateLock);
     if (pendingState == state)
         pendingState = {};
-}
-
-void GuiManager::SetModified (bool modified, bool)
-{
-    isModified = modified;
 }
 
 void GuiManager::HandleProgramChange (int program)

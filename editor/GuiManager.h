@@ -6,12 +6,16 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
 #include "../controls/ThreadSafeTessaryComponentManager.h"
+#include "dialogs/PSToolTipManager.h"
+#include "dialogs/SafeDialogListener.h"
 
 class PSCore;
 class PresetManager;
 class PSContainer;
+class SafeMsgDialog;
 
 class GuiManager : public juce::Component,
+                   public SafeDialogListener,
                    public juce::ActionBroadcaster,
                    private juce::AsyncUpdater
 {
@@ -31,10 +35,6 @@ public:
     void SavePluginStateToValueTree (juce::ValueTree& state);
     void LoadPluginStateFromValueTree (const juce::ValueTree& state);
 
-    // Whether the instance's state differs from the current preset's. The second flag
-    // matters only to the toolbar, which this editor does not have yet.
-    void SetModified (bool modified, bool secondFlag);
-    bool IsModified() const { return isModified; }
 
     // Audio thread: remembers the program and switches the preset on the message thread.
     void HandleProgramChange (int program);
@@ -50,6 +50,23 @@ public:
     PSContainer* FindContainer() { return container.get(); }
     // Where controls changed off the message thread leave their updates.
     ThreadSafeTessaryComponentManager& GetUpdateQueue() { return updateQueue; }
+    PSToolTipManager& GetToolTipManager() { return toolTipManager; }
+
+    // Messages and questions inside the editor; every answer comes back to
+    // OnDialogResult under the dialog name.
+    void ShowMessage (juce::String dialogName, juce::String title, juce::String body, int icon, bool isQuestion,
+                      juce::String userData, bool withToggle, juce::String toggleText);
+    void AskForText (juce::String dialogName, int icon, juce::String title, juce::String body,
+                     juce::String defaultText, juce::String userData);
+    SafeMsgDialog& GetMessageDialog() { return *messageDialog; }
+    SafeMsgDialog& GetTextDialog() { return *textDialog; }
+    bool OnCloseButton (juce::String dialogName) override;
+    bool OnDialogResult (juce::String dialogName, int result, juce::var userData) override;
+
+    // Whether the current preset has unsaved changes. The second flag is for the undo
+    // history's next change message, which this editor does not listen to yet.
+    bool IsDirty() const { return dirty; }
+    void SetDirty (bool modified, bool ignoreNextUndoChange);
 
     // Editor size and zoom. The panel's content size and limits, the MIDI tab window and
     // the toolbar are plain state here until those parts of the editor exist.
@@ -57,8 +74,8 @@ public:
     static constexpr int ToolbarHeight = 37;
     int GetDefaultWidth() const;
     double GetAspectRatio() const;
-    juce::Rectangle<int> GetMinimumSize() const { return PanelMinimumSize; }
-    juce::Rectangle<int> GetMaximumSize() const;
+    juce::Rectangle<int> GetMinimumSize() const override { return PanelMinimumSize; }
+    juce::Rectangle<int> GetMaximumSize() const override;
     double GetZoom() const;
     // Resizes the host window for a zoom factor; its editor then scales this component.
     void SetZoom (double zoom, bool store);
@@ -88,7 +105,10 @@ private:
     bool IsStandalone() const;
 
     PSCore& core;
+    PSToolTipManager toolTipManager { this };
     std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<SafeMsgDialog> messageDialog;
+    std::unique_ptr<SafeMsgDialog> textDialog;
     std::unique_ptr<PSContainer> container;
     ThreadSafeTessaryComponentManager updateQueue;
     std::atomic<int> pendingProgramChange { -1 };
@@ -97,7 +117,7 @@ private:
     std::atomic<bool> midiActivity { false };
     juce::UndoManager undoManager;
     bool tabWindow = false;
-    bool isModified = false;
+    bool dirty = false;
     // A host state that arrived while no module was loaded, handed back unchanged.
     juce::ValueTree failedState;
     // A host state that arrived on another thread, with whether it restores the host's.

@@ -47,7 +47,7 @@ bool PresetManager::SavePresetToValueTree (juce::ValueTree& tree, const PresetIn
                                                                             : ControlMappingManager::PresetMappings);
 
     if (clearModified && core.Gui != nullptr)
-        core.Gui->SetModified (false, false);
+        core.Gui->SetDirty (false, false);
     return true;
 }
 
@@ -118,7 +118,7 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
 
     if (core.Gui != nullptr)
     {
-        core.Gui->SetModified (false, false);
+        core.Gui->SetDirty (false, false);
         core.Gui->GetUndoManager().clearUndoHistory();
     }
     return true;

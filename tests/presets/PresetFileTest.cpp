@@ -178,13 +178,13 @@ TEST_F (PresetFileTest, EveryFieldIsWrittenInOrderAndReadBack)
 
 TEST_F (PresetFileTest, SavingCanClearTheModifiedFlag)
 {
-    core.Gui->SetModified (true, false);
+    core.Gui->SetDirty (true, false);
     juce::ValueTree tree ("main");
     Presets().SavePresetToValueTree (tree, WarmPad(), false, false);
-    EXPECT_TRUE (core.Gui->IsModified());
+    EXPECT_TRUE (core.Gui->IsDirty());
     juce::ValueTree again ("pt");
     Presets().SavePresetToValueTree (again, WarmPad(), true, true);
-    EXPECT_FALSE (core.Gui->IsModified());
+    EXPECT_FALSE (core.Gui->IsDirty());
     EXPECT_EQ (ChildTypes (again), juce::StringArray ({ "pd", "mpe", "mappings" }));
 }
 
@@ -257,17 +257,17 @@ TEST_F (PresetFileTest, TheStoredTempoAppliesOnlyInTheStandaloneProgramAndWithin
 TEST_F (PresetFileTest, ChildrenAreOptionalExceptThePanelState)
 {
     MakeSomeState();
-    core.Gui->SetModified (true, false);
+    core.Gui->SetDirty (true, false);
 
     // Any root type loads; without "mpe" the links are cleared and stay so.
     ASSERT_TRUE (Presets().LoadPreset (PresetTree ("framework"), false));
     EXPECT_TRUE (Links().empty());
     EXPECT_EQ (MPE().GetPitchValue(), 48);
-    EXPECT_FALSE (core.Gui->IsModified());
+    EXPECT_FALSE (core.Gui->IsDirty());
 
     // Without "pd": refused with one log line before anything changes.
     MakeSomeState();
-    core.Gui->SetModified (true, false);
+    core.Gui->SetDirty (true, false);
     Presets().CurrentPreset.name = "kept";
     juce::ValueTree noPanel ("main");
     noPanel.setProperty (PresetFile::NameKey, "Other", nullptr);
@@ -279,7 +279,7 @@ TEST_F (PresetFileTest, ChildrenAreOptionalExceptThePanelState)
     EXPECT_EQ (caseLog.Lines(), juce::StringArray ("Unable to load preset: it holds no control states (\"pd\")"));
     EXPECT_EQ (LinkedNames(), (std::vector<juce::String> { "cutoff", "drive" }));
     EXPECT_EQ (MPE().GetPitchValue(), 12);
-    EXPECT_TRUE (core.Gui->IsModified());
+    EXPECT_TRUE (core.Gui->IsDirty());
     EXPECT_EQ (Presets().CurrentPreset.name, "kept");
     EXPECT_TRUE (module.events.empty());
     EXPECT_FALSE (Presets().LoadPreset (juce::ValueTree(), false));

@@ -10,9 +10,20 @@ namespace
 void ProbeModule::Initialize()  { ++initializeCount; }
 void ProbeModule::Shutdown()    { ++shutdownCount; }
 
-int ProbeModule::HandleEvent (ModuleControl*, int event, double value, int a, int b, int c, const void*)
+int ProbeModule::HandleEvent (ModuleControl*, int event, double value, int a, int b, int c, const void* data)
 {
-    events.push_back ({ event, value, a, b, c });
+    ProbeEvent record { event, value, a, b, c, {}, {} };
+    if (event == ModuleEvent::QuestionAnswered && data != nullptr)
+    {
+        record.tag = static_cast<const char*> (data);
+    }
+    else if (event == ModuleEvent::TextEntered && data != nullptr)
+    {
+        const auto* entry = static_cast<const TextEntryRecord*> (data);
+        record.tag = entry->tag != nullptr ? entry->tag : "";
+        record.text = entry->text != nullptr ? entry->text : "";
+    }
+    events.push_back (std::move (record));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct ProbeCall
@@ -22,6 +23,9 @@ struct ProbeEvent
     int event;
     double value;
     int a, b, c;
+    // The texts the data of a question answer (tag) or an entered text (tag, text) carries.
+    std::string tag;
+    std::string text;
 };
 
 // A control object the probe owns, as a module owns the objects of its controls: it is
@@ -48,7 +52,7 @@ public:
 
     void Initialize() override;
     void Shutdown() override;
-    int HandleEvent (ModuleControl*, int event, double value, int a, int b, int c, const void*) override;
+    int HandleEvent (ModuleControl*, int event, double value, int a, int b, int c, const void* data) override;
     const char* GetValueText (ModuleControl* control) override { return control != nullptr ? control->GetValueText() : nullptr; }
     const void* GetState (int* size) override;
     void SetState (const void* data, int size) override;

@@ -1,0 +1,58 @@
+// The editor root's messages and questions, and the actions their answers lead to.
+#include "GuiManager.h"
+#include "../core/PSCore.h"
+#include "../core/PSHost.h"
+#include "dialogs/SafeMsgDialog.h"
+
+void GuiManager::ShowMessage (juce::String dialogName, juce::String title, juce::String body, int icon,
+                              bool isQuestion, juce::String userData, bool withToggle, juce::String toggleText)
+{
+    if (isQuestion && withToggle)
+        messageDialog->AskYesNoWithToggle (dialogName, icon, title, body, toggleText, {}, {}, userData);
+    else if (isQuestion)
+        messageDialog->AskYesNo (dialogName, icon, title, body, {}, {}, userData);
+    else if (withToggle)
+        messageDialog->ShowOkWithToggle (dialogName, icon, title, body, toggleText, {}, userData);
+    else
+        messageDialog->ShowOk (dialogName, icon, title, body, {}, userData);
+}
+
+void GuiManager::AskForText (juce::String dialogName, int icon, juce::String title, juce::String body,
+                             juce::String defaultText, juce::String userData)
+{
+    textDialog->AskForText (dialogName, icon, title, body, defaultText, userData, {});
+}
+
+bool GuiManager::OnCloseButton (juce::String)
+{
+    return true;
+}
+
+bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var userData)
+{
+    if (dialogName == "ModuleQuestion")
+    {
+        if (core.Module != nullptr)
+        {
+            const auto tag = userData.toString();
+            core.Module->HandleEvent (nullptr, ModuleEvent::QuestionAnswered,
+                                      result == SafeMsgDialog::yesResult ? 1.0 : 0.0, 0, 0, 0, tag.toRawUTF8());
+        }
+    }
+    else if (dialogName == "ModuleText")
+    {
+        if (result == SafeMsgDialog::okResult && core.Module != nullptr)
+        {
+            const auto tag = userData.toString();
+            const auto text = textDialog->GetResponseText();
+            const TextEntryRecord entry { tag.toRawUTF8(), text.toRawUTF8() };
+            core.Module->HandleEvent (nullptr, ModuleEvent::TextEntered, 0.0, 0, 0, 0, &entry);
+        }
+    }
+    return true;
+}
+
+void GuiManager::SetDirty (bool modified, bool)
+{
+    dirty = modified;
+}

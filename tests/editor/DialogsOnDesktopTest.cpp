@@ -1,0 +1,105 @@
+// Dialogs of an editor on the desktop, answered by clicks that go through the window: a
+// modal question keeps clicks away from the panel behind it, also in an editor whose
+// neighbour of the same process has shut down.
+#include "support/DesktopHelpers.h"
+#include "support/ModuleFixture.h"
+#include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
+#include "editor/dialogs/SafeMsgDialog.h"
+
+namespace
+{
+    using DesktopHelpers::WaitFor;
+
+    struct MouseDownCounter : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent&) override { ++downs; }
+        int downs = 0;
+    };
+
+    // An editor window on the desktop, its panel filling the editor as a module's panel does.
+    std::unique_ptr<juce::AudioProcessorEditor> OpenEditorOnDesktop (PspluginAudioProcessor& processor)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        auto& gui = *processor.GetCore()->Gui;
+        gui.GetContainer().setBounds (gui.getLocalBounds());
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        return editor;
+    }
+
+    juce::TextButton* ButtonFor (SafeMsgDialog& box, int code)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (auto& button = box.GetButton (i); button.isShowing() && button.getComponentID().getIntValue() == code)
+                return &button;
+        return nullptr;
+    }
+
+    const ProbeEvent* Answer (const ProbeModule& probe)
+    {
+        for (const auto& event : probe.events)
+            if (event.event == ModuleEvent::QuestionAnswered)
+                return &event;
+        return nullptr;
+    }
+}
+
+class DialogsOnDesktopTest : public ModuleFixture {};
+
+TEST_F (DialogsOnDesktopTest, ClickOnYesAnswersAndTheBackdropKeepsClicksFromThePanelMeanwhile)
+{
+    auto processor = MakeProcessor();
+    auto editor = OpenEditorOnDesktop (*processor);
+    auto& gui = *processor->GetCore()->Gui;
+    ASSERT_TRUE (WaitFor ([&] { return gui.isShowing(); }));
+
+    MouseDownCounter panelClicks;
+    gui.GetContainer().addMouseListener (&panelClicks, true);
+
+    gui.ShowMessage ("ModuleQuestion", "Replace?", "Replace the sample?", 1, true, "replace", false, {});
+    auto& box = gui.GetMessageDialog();
+    ASSERT_TRUE (box.isShowing());
+    ASSERT_TRUE (DesktopHelpers::ClickAt (gui, { 3, 3 }));
+    EXPECT_EQ (panelClicks.downs, 0);
+
+    auto* yes = ButtonFor (box, SafeMsgDialog::yesResult);
+    ASSERT_NE (yes, nullptr);
+    ASSERT_TRUE (DesktopHelpers::Click (*yes));
+    ASSERT_TRUE (WaitFor ([&] { return Answer (Probe (*processor)) != nullptr; }));
+    EXPECT_EQ (Answer (Probe (*processor))->value, 1.0);
+    EXPECT_EQ (Answer (Probe (*processor))->tag, "replace");
+    EXPECT_FALSE (box.IsShowing());
+
+    // The dialog gone, clicks reach the panel again.
+    ASSERT_TRUE (DesktopHelpers::ClickAt (gui, { 3, 3 }));
+    EXPECT_EQ (panelClicks.downs, 1);
+    gui.GetContainer().removeMouseListener (&panelClicks);
+}
+
+TEST_F (DialogsOnDesktopTest, AfterAnotherEditorShutsDownAModalQuestionStillBlocksThePanel)
+{
+    auto first = MakeProcessor();
+    auto second = MakeProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> firstEditor (first->createEditorIfNeeded());
+    auto secondEditor = OpenEditorOnDesktop (*second);
+    auto& gui = *second->GetCore()->Gui;
+    ASSERT_TRUE (WaitFor ([&] { return gui.isShowing(); }));
+
+    firstEditor.reset();
+    first.reset();
+
+    MouseDownCounter panelClicks;
+    gui.GetContainer().addMouseListener (&panelClicks, true);
+    gui.ShowMessage ("ModuleQuestion", "Keep?", "Keep the sample?", 1, true, "keep", false, {});
+    auto& box = gui.GetMessageDialog();
+    ASSERT_TRUE (DesktopHelpers::ClickAt (gui, { 3, 3 }));
+    EXPECT_EQ (panelClicks.downs, 0);
+
+    auto* no = ButtonFor (box, SafeMsgDialog::noResult);
+    ASSERT_NE (no, nullptr);
+    ASSERT_TRUE (DesktopHelpers::Click (*no));
+    ASSERT_TRUE (WaitFor ([&] { return Answer (Probe (*second)) != nullptr; }));
+    EXPECT_EQ (Answer (Probe (*second))->value, 0.0);
+    gui.GetContainer().removeMouseListener (&panelClicks);
+}

@@ -1,0 +1,158 @@
+// The editor root's messages and questions: the module's questions and text prompts answered
+// inside the editor reach the module as events 48 and 52, and each editor keeps dimming its
+// modal dialogs when another editor of the process shuts down.
+#include "support/DesktopHelpers.h"
+#include "support/ModuleFixture.h"
+#include "core/PspluginAudioProcessorEditor.h"
+#include "editor/GuiManager.h"
+#include "editor/dialogs/SafeBackground.h"
+#include "editor/dialogs/SafeDialog.h"
+#include "editor/dialogs/SafeMsgDialog.h"
+
+namespace
+{
+    using DesktopHelpers::WaitFor;
+
+    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
+
+    std::unique_ptr<juce::AudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
+    {
+        return std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditorIfNeeded());
+    }
+
+    std::vector<ProbeEvent> EventsOf (const ProbeModule& probe, int event)
+    {
+        std::vector<ProbeEvent> found;
+        for (const auto& e : probe.events)
+            if (e.event == event)
+                found.push_back (e);
+        return found;
+    }
+
+    SafeBackground* BackdropOver (juce::Component& editorRoot)
+    {
+        for (auto* child : editorRoot.getChildren())
+            if (auto* backdrop = dynamic_cast<SafeBackground*> (child))
+                return backdrop;
+        return nullptr;
+    }
+
+    // The button of the box that answers with the code.
+    juce::TextButton* ButtonFor (SafeMsgDialog& box, int code)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (auto& button = box.GetButton (i); button.isVisible() && button.getParentComponent() == &box
+                && button.getComponentID().getIntValue() == code)
+                return &button;
+        return nullptr;
+    }
+}
+
+class GuiManagerMessagesTest : public ModuleFixture {};
+
+TEST_F (GuiManagerMessagesTest, ModuleQuestionAnsweredYesOrNoReachesTheModuleAsEvent48)
+{
+    struct Row
+    {
+        int answer;
+        double value;
+    };
+    for (const auto& row : { Row { SafeMsgDialog::yesResult, 1.0 }, Row { SafeMsgDialog::noResult, 0.0 } })
+    {
+        auto processor = MakeProcessor();
+        auto editor = OpenEditor (*processor);
+        auto& gui = GuiOf (*processor);
+        auto& box = gui.GetMessageDialog();
+
+        const juce::String tag (juce::CharPointer_UTF8 ("tag \xc3\xa9"));
+        gui.ShowMessage ("ModuleQuestion", "Replace?", "Replace the sample?", 1, true, tag, false, {});
+        ASSERT_TRUE (box.IsShowing());
+        ASSERT_NE (BackdropOver (gui), nullptr);
+        auto* button = ButtonFor (box, row.answer);
+        ASSERT_NE (button, nullptr);
+
+        button->triggerClick();
+        ASSERT_TRUE (WaitFor ([&] { return ! EventsOf (Probe (*processor), ModuleEvent::QuestionAnswered).empty(); }));
+        const auto answers = EventsOf (Probe (*processor), ModuleEvent::QuestionAnswered);
+        ASSERT_EQ (answers.size(), 1u);
+        EXPECT_EQ (answers[0].value, row.value);
+        EXPECT_EQ (answers[0].tag, "tag \xc3\xa9");
+        EXPECT_EQ (answers[0].a + answers[0].b + answers[0].c, 0);
+        EXPECT_FALSE (box.IsShowing());
+        EXPECT_EQ (BackdropOver (gui), nullptr);
+        EXPECT_GE (log.IndexOf ("MsgDlg: Replace?. Body => Replace the sample?"), 0);
+    }
+}
+
+TEST_F (GuiManagerMessagesTest, ModuleQuestionClosedWithTheCloseButtonTellsTheModuleNothing)
+{
+    auto processor = MakeProcessor();
+    auto editor = OpenEditor (*processor);
+    auto& gui = GuiOf (*processor);
+    auto& box = gui.GetMessageDialog();
+
+    gui.ShowMessage ("ModuleQuestion", "Replace?", "Replace the sample?", 1, true, "tag", false, {});
+    ASSERT_NE (box.GetFrame(), nullptr);
+    box.GetFrame()->GetCloseButton().triggerClick();
+    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+
+    // A message after it is answered normally, and the closed question never was.
+    gui.ShowMessage ("ModuleMessage", "Done", "Sample replaced.", 3, false, "tag", false, {});
+    ButtonFor (box, SafeMsgDialog::okResult)->triggerClick();
+    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+    EXPECT_TRUE (EventsOf (Probe (*processor), ModuleEvent::QuestionAnswered).empty());
+}
+
+TEST_F (GuiManagerMessagesTest, ModuleTextConfirmedReachesTheModuleAsEvent52)
+{
+    auto processor = MakeProcessor();
+    auto editor = OpenEditor (*processor);
+    auto& gui = GuiOf (*processor);
+    auto& box = gui.GetTextDialog();
+
+    // Cancelled: nothing.
+    gui.AskForText ("ModuleText", 3, "Name", "Name the patch", "Init", "name-tag");
+    ASSERT_NE (box.GetTextField(), nullptr);
+    EXPECT_EQ (box.GetResponseText(), "Init");
+    ButtonFor (box, SafeMsgDialog::cancelResult)->triggerClick();
+    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+
+    gui.AskForText ("ModuleText", 3, "Name", "Name the patch", "Init", "name-tag");
+    box.GetTextField()->setText (juce::String (juce::CharPointer_UTF8 ("Bright \xc3\xa9lan")));
+    ButtonFor (box, SafeMsgDialog::okResult)->triggerClick();
+    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+
+    const auto entries = EventsOf (Probe (*processor), ModuleEvent::TextEntered);
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (entries[0].tag, "name-tag");
+    EXPECT_EQ (entries[0].text, "Bright \xc3\xa9lan");
+    EXPECT_EQ (entries[0].value, 0.0);
+    EXPECT_EQ (box.GetTextField(), nullptr);
+}
+
+TEST_F (GuiManagerMessagesTest, ShuttingOneEditorDownLeavesModalDimmingWorkingInTheOther)
+{
+    auto first = MakeProcessor();
+    auto second = MakeProcessor();
+    auto firstEditor = OpenEditor (*first);
+    auto secondEditor = OpenEditor (*second);
+    auto& secondGui = GuiOf (*second);
+
+    // The first editor goes while its own question is open.
+    GuiOf (*first).ShowMessage ("ModuleQuestion", "Replace?", "Replace the sample?", 1, true, "tag", false, {});
+    ASSERT_NE (BackdropOver (GuiOf (*first)), nullptr);
+    firstEditor.reset();
+    first.reset();
+
+    // The second editor still dims behind its modal dialog, and the backdrop takes the
+    // clicks around it.
+    secondGui.ShowMessage ("ModuleQuestion", "Keep?", "Keep the sample?", 1, true, "tag", false, {});
+    auto* backdrop = BackdropOver (secondGui);
+    ASSERT_NE (backdrop, nullptr);
+    auto& box = secondGui.GetMessageDialog();
+    EXPECT_EQ (box.GetFrame()->getParentComponent(), backdrop);
+    EXPECT_EQ (secondGui.getComponentAt (2, 2), backdrop);
+
+    ButtonFor (box, SafeMsgDialog::noResult)->triggerClick();
+    ASSERT_TRUE (WaitFor ([&] { return BackdropOver (secondGui) == nullptr; }));
+}
