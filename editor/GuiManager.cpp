@@ -36,22 +36,36 @@ void GuiManager::Initialise()
     setLookAndFeel (&PSLookAndFeel::GetInstance());
     presetManager = std::make_unique<PresetManager> (core);
     container = std::make_unique<PSContainer> (core);
+    // The module sets the panel's real size once it loads.
+    container->setSize (EditorSizing::EmptyWidth, EditorSizing::EmptyHeight);
     addAndMakeVisible (*container);
+}
+
+void GuiManager::resized()
+{
+    if (container == nullptr)
+        return;
+    auto area = getLocalBounds();
+    area.removeFromLeft (tabWindow ? TabWindowWidth : 0);
+    area.removeFromTop (ToolbarAdded ? ToolbarHeight : 0);
+    container->setBounds (area);
 }
 
 void GuiManager::OnShutDown()
 {
+    LogText ("GuiManager::OnShutDown() ENTER");
     auto& shared = PSLookAndFeel::GetInstance();
     cancelPendingUpdate();
     container->UnloadModule();
+    presetManager.reset();
+    container.reset();
 
     // The last instance takes the shared look-and-feel with it (an instance no processor
     // counts is the last as well), while the SVG cache its pictures come from still lives.
+    setLookAndFeel (nullptr);
     if (PSPrefs::GetUserCount() <= 1)
-    {
-        setLookAndFeel (nullptr);
         delete &shared;
-    }
+    LogText ("GuiManager::OnShutDown() EXIT");
 }
 
 void GuiManager::OnModuleLoaded()
@@ -174,26 +188,40 @@ bool GuiManager::IsStandalone() const
     return core.Processor != nullptr && core.Processor->wrapperType == juce::AudioProcessor::wrapperType_Standalone;
 }
 
+juce::Rectangle<int> GuiManager::GetContentSize() const
+{
+    return container != nullptr ? container->ContentSize : PSContainer::InitialContentSize();
+}
+
+juce::Rectangle<int> GuiManager::GetMinimumSize() const
+{
+    return container != nullptr ? container->MinimumSize : juce::Rectangle<int>();
+}
+
 int GuiManager::GetDefaultWidth() const
 {
+    const auto content = GetContentSize();
     if (! tabWindow)
-        return ContentSize.getWidth();
+        return content.getWidth();
     LogText ("GuiManager::GetDefaultWidth() has control tab so adding CONTROLLER_WINDOW_WIDTH");
-    return ContentSize.getWidth() + TabWindowWidth;
+    return content.getWidth() + TabWindowWidth;
 }
 
 double GuiManager::GetAspectRatio() const
 {
-    const int height = ContentSize.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const auto content = GetContentSize();
+    const int height = content.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
     if (height <= 0)
         return 0.0;
-    return (ContentSize.getWidth() + (tabWindow ? TabWindowWidth : 0)) / (double) height;
+    return (content.getWidth() + (tabWindow ? TabWindowWidth : 0)) / (double) height;
 }
 
 juce::Rectangle<int> GuiManager::GetMaximumSize() const
 {
-    return PanelMaximumSize.withSize (PanelMaximumSize.getWidth() + TabWindowWidth,
-                                      PanelMaximumSize.getHeight() + ToolbarHeight);
+    if (container == nullptr)
+        return {};
+    const auto maximum = container->MaximumSize;
+    return maximum.withSize (maximum.getWidth() + TabWindowWidth, maximum.getHeight() + ToolbarHeight);
 }
 
 double GuiManager::GetZoom() const
@@ -213,7 +241,7 @@ void GuiManager::SetZoom (double zoom, bool store)
 
     // Near 1.0 the editor takes exactly its default size, free of rounding.
     const double defaultWidth = GetDefaultWidth();
-    const double defaultHeight = ContentSize.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const double defaultHeight = GetContentSize().getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
     const bool unzoomed = zoom >= 0.99 && zoom <= 1.01;
     const double width = unzoomed ? defaultWidth : defaultWidth * zoom;
     const double height = unzoomed ? defaultHeight : defaultHeight * zoom;

@@ -20,6 +20,8 @@ public:
     ~GuiManager() override;
 
     void Initialise();
+    // The module panel takes the room the tab window and the toolbar leave.
+    void resized() override;
     void OnShutDown();
     // After the module has loaded: its global MIDI mappings are read once it is there.
     void OnModuleLoaded();
@@ -42,11 +44,13 @@ public:
     void SignalMidiActivity();
     bool TakeMidiActivity() { return midiActivity.exchange (false); }
 
+    // Made by Initialise, gone after OnShutDown.
     PresetManager& GetPresetManager() { return *presetManager; }
+    PresetManager* FindPresetManager() { return presetManager.get(); }
     juce::UndoManager& GetUndoManager() { return undoManager; }
     // The module panel; made by Initialise.
     PSContainer& GetContainer() { return *container; }
-    // Null before Initialise and while the panel is being torn down.
+    // Null before Initialise, while the panel is being torn down and after OnShutDown.
     PSContainer* FindContainer() { return container.get(); }
     // Where controls changed off the message thread leave their updates.
     ThreadSafeTessaryComponentManager& GetUpdateQueue() { return updateQueue; }
@@ -57,7 +61,9 @@ public:
     static constexpr int ToolbarHeight = 37;
     int GetDefaultWidth() const;
     double GetAspectRatio() const;
-    juce::Rectangle<int> GetMinimumSize() const { return PanelMinimumSize; }
+    // The panel's content size, the size the module asked for.
+    juce::Rectangle<int> GetContentSize() const;
+    juce::Rectangle<int> GetMinimumSize() const;
     juce::Rectangle<int> GetMaximumSize() const;
     double GetZoom() const;
     // Resizes the host window for a zoom factor; its editor then scales this component.
@@ -70,9 +76,6 @@ public:
     bool HasTabWindow() const { return tabWindow; }
     static bool IsStandaloneWindowFullScreen();
 
-    juce::Rectangle<int> ContentSize { 0, 0, 800, 500 };
-    juce::Rectangle<int> PanelMinimumSize { 0, 0, 200, 200 };
-    juce::Rectangle<int> PanelMaximumSize { 0, 0, 3000, 3000 };
     bool ToolbarAdded = false;
     // The last request to ShowTabWindow, also restored from a host state.
     bool TabShown = false;
