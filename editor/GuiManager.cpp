@@ -48,7 +48,10 @@ void GuiManager::resized()
     auto area = getLocalBounds();
     area.removeFromLeft (tabWindow ? TabWindowWidth : 0);
     area.removeFromTop (ToolbarAdded ? ToolbarHeight : 0);
-    container->setBounds (area);
+    if (zoomViewport != nullptr)
+        zoomViewport->setBounds (area.reduced (1));
+    else
+        container->setBounds (area);
 }
 
 void GuiManager::OnShutDown()
@@ -331,4 +334,121 @@ bool GuiManager::IsStandaloneWindowFullScreen()
 {
     auto* window = StandaloneWindow();
     return window != nullptr && window->isFullScreen();
+}
+
+void GuiManager::Relayout()
+{
+    if (IsStandaloneWindowFullScreen())
+        if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
+        {
+            editor->resized();
+            return;
+        }
+    resized();
+}
+
+void GuiManager::ShowZoomViewport (bool on)
+{
+    if (container == nullptr || on == (zoomViewport != nullptr))
+        return;
+
+    if (on)
+    {
+        zoomViewport = std::make_unique<GuiManagerViewport>();
+        addAndMakeVisible (*zoomViewport);
+        removeChildComponent (container.get());
+        zoomViewport->setViewedComponent (container.get(), false);
+        zoomViewport->setScrollBarsShown (true, true, false, false);
+        if (IsStandaloneWindowFullScreen())
+        {
+            zoomViewport->getVerticalScrollBar().setAutoHide (false);
+            zoomViewport->getHorizontalScrollBar().setAutoHide (false);
+        }
+        Relayout();
+        return;
+    }
+
+    stopTimer (ScrollAnimationTimerId);
+    stopTimer (EdgeScrollTimerId);
+    zoomViewport->setViewedComponent (nullptr, false);
+    zoomViewport.reset();
+    addAndMakeVisible (*container);
+    auto* editor = dynamic_cast<PspluginAudioProcessorEditor*> (findParentComponentOfClass<juce::AudioProcessorEditor>());
+    if (IsStandaloneWindowFullScreen() && editor != nullptr)
+    {
+        if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
+            setBounds (window->getLocalBounds());
+        editor->ApplyZoom (FitZoom);
+        return;
+    }
+    Relayout();
+}
+
+void GuiManager::ScrollViewportTo (int x, int y, bool animate)
+{
+    if (zoomViewport == nullptr)
+        return;
+    if (! animate)
+    {
+        stopTimer (ScrollAnimationTimerId);
+        zoomViewport->setViewPosition (x, y);
+        return;
+    }
+    scrollTarget = { x, y };
+    scrollStart = zoomViewport->getViewPosition();
+    scrollProgress = 0.0;
+    startTimer (ScrollAnimationTimerId, 15);
+}
+
+void GuiManager::SetDragAutoScroll (bool on)
+{
+    if (zoomViewport == nullptr)
+        return;
+    juce::Desktop::getInstance().beginDragAutoRepeat (on ? 50 : 0);
+    if (on)
+        startTimer (EdgeScrollTimerId, 50);
+    else
+        stopTimer (EdgeScrollTimerId);
+}
+
+void GuiManager::timerCallback (int timerId)
+{
+    if (timerId == ScrollAnimationTimerId)
+        StepScrollAnimation();
+    else if (timerId == EdgeScrollTimerId)
+        ScrollTowardsDragEdge();
+}
+
+void GuiManager::StepScrollAnimation()
+{
+    if (zoomViewport == nullptr)
+    {
+        stopTimer (ScrollAnimationTimerId);
+        return;
+    }
+    scrollProgress += 0.1;
+    if (scrollProgress >= 0.95)
+        scrollProgress = 1.0;
+    const auto step = [this] (int start, int target)
+    {
+        return start + (int) ((float) (target - start) * (float) scrollProgress);
+    };
+    zoomViewport->setViewPosition (step (scrollStart.x, scrollTarget.x), step (scrollStart.y, scrollTarget.y));
+    if (scrollProgress >= 1.0)
+        stopTimer (ScrollAnimationTimerId);
+}
+
+void GuiManager::ScrollTowardsDragEdge()
+{
+    if (zoomViewport == nullptr)
+        return;
+    auto& desktop = juce::Desktop::getInstance();
+    bool buttonDown = false;
+    for (int i = 0; i < desktop.getNumMouseSources(); ++i)
+        buttonDown = buttonDown || desktop.getMouseSource (i)->getCurrentModifiers().isAnyMouseButtonDown();
+    if (! buttonDown)
+        return;
+    const auto position = getLocalPoint (nullptr, desktop.getMainMouseSource().getScreenPosition()).toInt();
+    const auto inViewport = zoomViewport->getLocalPoint (this, position);
+    zoomViewport->autoScroll (inViewport.x, inViewport.y, 30, 40);
 }

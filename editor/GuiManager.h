@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
 #include "../controls/ThreadSafeTessaryComponentManager.h"
+#include "GuiManagerViewport.h"
 
 class PSCore;
 class PresetManager;
@@ -13,7 +14,8 @@ class PSContainer;
 
 class GuiManager : public juce::Component,
                    public juce::ActionBroadcaster,
-                   private juce::AsyncUpdater
+                   private juce::AsyncUpdater,
+                   public juce::MultiTimer
 {
 public:
     explicit GuiManager (PSCore& owner);
@@ -76,6 +78,19 @@ public:
     bool HasTabWindow() const { return tabWindow; }
     static bool IsStandaloneWindowFullScreen();
 
+    // The zoom viewport: the panel scrolls inside it while the module zooms onto a control.
+    static constexpr int ScrollAnimationTimerId = 1;
+    static constexpr int EdgeScrollTimerId = 2;
+    void ShowZoomViewport (bool on);
+    GuiManagerViewport* GetZoomViewport() const { return zoomViewport.get(); }
+    // The zoom at which the panel fills a full-screen standalone window.
+    double FitZoom = 1.0;
+    // Moves the view at once, or in ten steps of 15 ms.
+    void ScrollViewportTo (int x, int y, bool animate);
+    // While a cable is dragged, a pointer near an edge of the viewport scrolls it.
+    void SetDragAutoScroll (bool on);
+    void timerCallback (int timerId) override;
+
     bool ToolbarAdded = false;
     // The last request to ShowTabWindow, also restored from a host state.
     bool TabShown = false;
@@ -89,6 +104,9 @@ private:
     void handleAsyncUpdate() override;
     void LoadPendingState();
     bool IsStandalone() const;
+    void Relayout();
+    void StepScrollAnimation();
+    void ScrollTowardsDragEdge();
 
     PSCore& core;
     std::unique_ptr<PresetManager> presetManager;
@@ -99,6 +117,9 @@ private:
     std::atomic<int> pendingGlobalMappingsLoad { -1 };
     std::atomic<bool> midiActivity { false };
     juce::UndoManager undoManager;
+    std::unique_ptr<GuiManagerViewport> zoomViewport;
+    juce::Point<int> scrollStart, scrollTarget;
+    double scrollProgress = 0.0;
     bool tabWindow = false;
     bool isModified = false;
     // A host state that arrived while no module was loaded, handed back unchanged.
