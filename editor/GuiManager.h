@@ -57,7 +57,7 @@ public:
     // Where controls changed off the message thread leave their updates.
     ThreadSafeTessaryComponentManager& GetUpdateQueue() { return updateQueue; }
 
-    // Editor size and zoom. The panel's content size and limits, the MIDI tab window and
+    // Editor size and zoom, from the panel's content size and limits. The MIDI tab window and
     // the toolbar are plain state here until those parts of the editor exist.
     static constexpr int TabWindowWidth = 390;
     static constexpr int ToolbarHeight = 37;

@@ -54,7 +54,6 @@ public:
     // The backdrop pictures "back" and "back hi-res" of the skin's "background" images.
     void ApplySkin (PSSkin& skin) override;
     void paint (juce::Graphics& g) override;
-    void resized() override;
     virtual void OnTextMessage (juce::String) {}
     bool HasBackdrop() const { return backdropSkin.IsLoaded (true) || backdropSkin.IsLoaded (false); }
 

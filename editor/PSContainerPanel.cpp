@@ -63,8 +63,6 @@ void PSContainer::paint (juce::Graphics& g)
     }
 }
 
-void PSContainer::resized() {}
-
 void PSContainer::SetInitialSize (int width, int height, bool fromLayout)
 {
     LogText ("Setting plugin content size to " + juce::String (width) + " x " + juce::String (height));
