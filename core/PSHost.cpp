@@ -6,6 +6,8 @@
 #include "ModuleText.h"
 #include "PSCore.h"
 #include "PspluginAudioProcessor.h"
+#include "../editor/GuiManager.h"
+#include "../editor/PSContainer.h"
 
 static_assert (sizeof (juce::CriticalSection) <= sizeof (PSHost::AudioLock));
 // The module reads the MIDI buffers through PSMidiBuffer: JUCE's buffer must keep that layout.
@@ -161,6 +163,26 @@ const PSMidiBuffer* PSHost::GetMidiInput()
     return reinterpret_cast<const PSMidiBuffer*> (coreOf (Owner).SampleMidi);
 }
 
+void PSHost::SetInitialSize (int width, int height)
+{
+    auto& core = coreOf (Owner);
+    if (core.Gui == nullptr)
+        return;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (auto* panel = core.Gui->FindContainer())
+            panel->SetInitialSize (width, height, false);
+        return;
+    }
+    juce::Component::SafePointer<GuiManager> gui (core.Gui.get());
+    juce::MessageManager::callAsync ([gui, width, height]
+    {
+        if (gui != nullptr)
+            if (auto* panel = gui->FindContainer())
+                panel->SetInitialSize (width, height, false);
+    });
+}
+
 void PSHost::SendMidiOut (const PSMidiMessage* message)
 {
     if (message == nullptr || message->length <= 0)
@@ -181,7 +203,7 @@ void PSHost::SetOversampling (int factor)
 }
 
 #define ZENTHA_UNOFFERED_SLOT_BODY(n) void PSHost::Slot##n() {}
-ZENTHA_UNOFFERED_SLOTS_4_TO_25 (ZENTHA_UNOFFERED_SLOT_BODY)
+ZENTHA_UNOFFERED_SLOTS_5_TO_25 (ZENTHA_UNOFFERED_SLOT_BODY)
 ZENTHA_UNOFFERED_SLOTS_45_TO_46 (ZENTHA_UNOFFERED_SLOT_BODY)
 ZENTHA_UNOFFERED_SLOTS_48_TO_52 (ZENTHA_UNOFFERED_SLOT_BODY)
 ZENTHA_UNOFFERED_SLOTS_56_TO_258 (ZENTHA_UNOFFERED_SLOT_BODY)

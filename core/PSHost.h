@@ -307,8 +307,8 @@ protected:
 // yet offered does nothing.
 //
 // Positions of the families this shell does not offer yet, for the X-macro pattern.
-#define ZENTHA_UNOFFERED_SLOTS_4_TO_25(X) \
-    X(004) X(005) X(006) X(007) X(008) X(009) X(010) X(011) X(012) X(013) \
+#define ZENTHA_UNOFFERED_SLOTS_5_TO_25(X) \
+    X(005) X(006) X(007) X(008) X(009) X(010) X(011) X(012) X(013) \
     X(014) X(015) X(016) X(017) X(018) X(019) X(020) X(021) X(022) X(023) \
     X(024) X(025)
 #define ZENTHA_UNOFFERED_SLOTS_45_TO_46(X) \
@@ -360,7 +360,9 @@ public:
     // 3: the MIDI of the current sample, all stamped at position 0; null when there is none.
     virtual const PSMidiBuffer* GetMidiInput();
     // 4-25: application services.
-    ZENTHA_UNOFFERED_SLOTS_4_TO_25 (ZENTHA_UNOFFERED_SLOT)
+    // 4: the module panel's content size; the editor follows.
+    virtual void SetInitialSize (int width, int height);                          //  4
+    ZENTHA_UNOFFERED_SLOTS_5_TO_25 (ZENTHA_UNOFFERED_SLOT)
 
     // 26-43, 310, 312: operations on a control of any kind, named by its handle. A handle
     // that names no control changes nothing and gives false. Value (26), skin (32),

@@ -17,9 +17,10 @@ namespace
     juce::WeakReference<PSComponent> FindControl (void* owner, int handle)
     {
         auto& core = *static_cast<PSCore*> (owner);
-        if (core.Gui == nullptr)
+        auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
+        if (panel == nullptr)
             return {};
-        return core.Gui->GetContainer().FindComponentByHandle (handle);
+        return panel->FindComponentByHandle (handle);
     }
 
     bool OnMessageThread()

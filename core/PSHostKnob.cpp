@@ -19,9 +19,10 @@ namespace
     FoundKnob FindKnob (void* owner, int handle)
     {
         auto& core = *static_cast<PSCore*> (owner);
-        if (core.Gui == nullptr)
+        auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
+        if (panel == nullptr)
             return {};
-        return { core.Gui->GetContainer().FindComponentByHandle (handle) };
+        return { panel->FindComponentByHandle (handle) };
     }
 }
 

@@ -4,6 +4,7 @@
 #include "PSPrefs.h"
 #include "PspluginAudioProcessor.h"
 #include "../editor/GuiManager.h"
+#include "../editor/PSContainer.h"
 #include "../midi/ControlMappingManager.h"
 
 namespace EditorSizing
@@ -49,6 +50,9 @@ PspluginAudioProcessorEditor::PspluginAudioProcessorEditor (PspluginAudioProcess
     {
         addAndMakeVisible (*gui);
         gui->addActionListener (this);
+        // The panel announces the size its module asks for.
+        if (auto* panel = gui->FindContainer())
+            panel->addActionListener (this);
     }
     // Keys pressed anywhere in the editor reach the mapped controls, or else the module.
     if (auto* core = owner.GetCore(); core != nullptr && core->MappingManager != nullptr)
@@ -70,7 +74,7 @@ PspluginAudioProcessorEditor::PspluginAudioProcessorEditor (PspluginAudioProcess
 void PspluginAudioProcessorEditor::SizeForModule (GuiManager& gui)
 {
     auto& prefs = *PSPrefs::GetInstance();
-    const bool hasDefaultSize = ! gui.ContentSize.isEmpty();
+    const bool hasDefaultSize = ! gui.GetContentSize().isEmpty();
     int width = gui.GetDefaultWidth();
     int height = DefaultHeight();
     double zoom = 1.0;
@@ -150,6 +154,8 @@ PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor()
     if (gui != nullptr)
     {
         gui->removeActionListener (this);
+        if (auto* panel = gui->FindContainer())
+            panel->removeActionListener (this);
         removeChildComponent (gui);
     }
     removeActionListener (this);
@@ -183,7 +189,7 @@ juce::String PspluginAudioProcessorEditor::InstanceLabel() const
 int PspluginAudioProcessorEditor::DefaultHeight() const
 {
     auto* gui = Gui();
-    return gui->ContentSize.getHeight() + (gui->ToolbarAdded ? GuiManager::ToolbarHeight : 0);
+    return gui->GetContentSize().getHeight() + (gui->ToolbarAdded ? GuiManager::ToolbarHeight : 0);
 }
 
 //==============================================================================
@@ -259,7 +265,7 @@ void PspluginAudioProcessorEditor::UpdateResizeLimits()
 
     const auto minimum = gui->GetMinimumSize();
     const auto maximum = gui->GetMaximumSize();
-    if (HasModule() && ! gui->ContentSize.isEmpty())
+    if (HasModule() && ! gui->GetContentSize().isEmpty())
         getConstrainer()->setFixedAspectRatio (juce::jmax (gui->GetAspectRatio(), 0.0));
     setResizeLimits (minimum.getWidth(), minimum.getHeight(), maximum.getWidth(), maximum.getHeight());
 }

@@ -40,6 +40,10 @@ namespace
         { "envAmount", "Env Amount", &SynthParameters::filterEnvAmount, 426, 250, 72,  72,  true,  "%+.2f oct" },
         { "volume",    "Volume",     &SynthParameters::volume,          786, 110, 72,  72,  false, "%.2f" },
     };
+
+    // The panel art's size, the "layout" size of the manifest.
+    constexpr int panelWidth = 900;
+    constexpr int panelHeight = 420;
 }
 
 DemoModule::DemoModule (PSHost& hostObject)
@@ -52,6 +56,7 @@ DemoModule::DemoModule (PSHost& hostObject)
 // range and default, and its host parameter index.
 void DemoModule::createPanel()
 {
+    host.SetInitialSize (panelWidth, panelHeight);
     int parameterIndex = 0;
     for (const auto& description : knobDescriptions)
     {

@@ -46,11 +46,30 @@ void GuiManager::Initialise()
     setLookAndFeel (&PSLookAndFeel::GetInstance());
     presetManager = std::make_unique<PresetManager> (core);
     container = std::make_unique<PSContainer> (core);
+    // The module sets the panel's real size once it loads.
+    container->setSize (EditorSizing::EmptyWidth, EditorSizing::EmptyHeight);
     addAndMakeVisible (*container);
+}
+
+void GuiManager::resized()
+{
+    // A dialog's dimming backdrop covers the whole root.
+    if (auto* dialogs = SafeDialogManager::GetInstance())
+        dialogs->SetBackgroundSize (*this, getWidth(), getHeight());
+    if (container == nullptr)
+        return;
+    auto area = getLocalBounds();
+    area.removeFromLeft (tabWindow ? TabWindowWidth : 0);
+    area.removeFromTop (ToolbarAdded ? ToolbarHeight : 0);
+    if (zoomViewport != nullptr)
+        zoomViewport->setBounds (area.reduced (1));
+    else
+        container->setBounds (area);
 }
 
 void GuiManager::OnShutDown()
 {
+    LogText ("GuiManager::OnShutDown() ENTER");
     auto& shared = PSLookAndFeel::GetInstance();
     // Only this editor stops rearranging its dialogs; the other editors keep their dimming.
     SafeDialogManager::GetInstance()->DisableDimming (*this);
@@ -58,14 +77,15 @@ void GuiManager::OnShutDown()
     container->UnloadModule();
     toolTipManager.SetPaused (true);
     toolTipManager.DeleteAll();
+    presetManager.reset();
+    container.reset();
 
     // The last instance takes the shared look-and-feel with it (an instance no processor
     // counts is the last as well), while the SVG cache its pictures come from still lives.
+    setLookAndFeel (nullptr);
     if (PSPrefs::GetUserCount() <= 1)
-    {
-        setLookAndFeel (nullptr);
         delete &shared;
-    }
+    LogText ("GuiManager::OnShutDown() EXIT");
 }
 
 void GuiManager::OnModuleLoaded()
@@ -183,26 +203,40 @@ bool GuiManager::IsStandalone() const
     return core.Processor != nullptr && core.Processor->wrapperType == juce::AudioProcessor::wrapperType_Standalone;
 }
 
+juce::Rectangle<int> GuiManager::GetContentSize() const
+{
+    return container != nullptr ? container->ContentSize : PSContainer::InitialContentSize();
+}
+
+juce::Rectangle<int> GuiManager::GetMinimumSize() const
+{
+    return container != nullptr ? container->MinimumSize : juce::Rectangle<int>();
+}
+
 int GuiManager::GetDefaultWidth() const
 {
+    const auto content = GetContentSize();
     if (! tabWindow)
-        return ContentSize.getWidth();
+        return content.getWidth();
     LogText ("GuiManager::GetDefaultWidth() has control tab so adding CONTROLLER_WINDOW_WIDTH");
-    return ContentSize.getWidth() + TabWindowWidth;
+    return content.getWidth() + TabWindowWidth;
 }
 
 double GuiManager::GetAspectRatio() const
 {
-    const int height = ContentSize.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const auto content = GetContentSize();
+    const int height = content.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
     if (height <= 0)
         return 0.0;
-    return (ContentSize.getWidth() + (tabWindow ? TabWindowWidth : 0)) / (double) height;
+    return (content.getWidth() + (tabWindow ? TabWindowWidth : 0)) / (double) height;
 }
 
 juce::Rectangle<int> GuiManager::GetMaximumSize() const
 {
-    return PanelMaximumSize.withSize (PanelMaximumSize.getWidth() + TabWindowWidth,
-                                      PanelMaximumSize.getHeight() + ToolbarHeight);
+    if (container == nullptr)
+        return {};
+    const auto maximum = container->MaximumSize;
+    return maximum.withSize (maximum.getWidth() + TabWindowWidth, maximum.getHeight() + ToolbarHeight);
 }
 
 double GuiManager::GetZoom() const
@@ -222,7 +256,7 @@ void GuiManager::SetZoom (double zoom, bool store)
 
     // Near 1.0 the editor takes exactly its default size, free of rounding.
     const double defaultWidth = GetDefaultWidth();
-    const double defaultHeight = ContentSize.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const double defaultHeight = GetContentSize().getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
     const bool unzoomed = zoom >= 0.99 && zoom <= 1.01;
     const double width = unzoomed ? defaultWidth : defaultWidth * zoom;
     const double height = unzoomed ? defaultHeight : defaultHeight * zoom;
@@ -312,4 +346,121 @@ bool GuiManager::IsStandaloneWindowFullScreen()
 {
     auto* window = StandaloneWindow();
     return window != nullptr && window->isFullScreen();
+}
+
+void GuiManager::Relayout()
+{
+    if (IsStandaloneWindowFullScreen())
+        if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
+        {
+            editor->resized();
+            return;
+        }
+    resized();
+}
+
+void GuiManager::ShowZoomViewport (bool on)
+{
+    if (container == nullptr || on == (zoomViewport != nullptr))
+        return;
+
+    if (on)
+    {
+        zoomViewport = std::make_unique<GuiManagerViewport>();
+        addAndMakeVisible (*zoomViewport);
+        removeChildComponent (container.get());
+        zoomViewport->setViewedComponent (container.get(), false);
+        zoomViewport->setScrollBarsShown (true, true, false, false);
+        if (IsStandaloneWindowFullScreen())
+        {
+            zoomViewport->getVerticalScrollBar().setAutoHide (false);
+            zoomViewport->getHorizontalScrollBar().setAutoHide (false);
+        }
+        Relayout();
+        return;
+    }
+
+    stopTimer (ScrollAnimationTimerId);
+    stopTimer (EdgeScrollTimerId);
+    zoomViewport->setViewedComponent (nullptr, false);
+    zoomViewport.reset();
+    addAndMakeVisible (*container);
+    auto* editor = dynamic_cast<PspluginAudioProcessorEditor*> (findParentComponentOfClass<juce::AudioProcessorEditor>());
+    if (IsStandaloneWindowFullScreen() && editor != nullptr)
+    {
+        if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
+            setBounds (window->getLocalBounds());
+        editor->ApplyZoom (FitZoom);
+        return;
+    }
+    Relayout();
+}
+
+void GuiManager::ScrollViewportTo (int x, int y, bool animate)
+{
+    if (zoomViewport == nullptr)
+        return;
+    if (! animate)
+    {
+        stopTimer (ScrollAnimationTimerId);
+        zoomViewport->setViewPosition (x, y);
+        return;
+    }
+    scrollTarget = { x, y };
+    scrollStart = zoomViewport->getViewPosition();
+    scrollProgress = 0.0;
+    startTimer (ScrollAnimationTimerId, 15);
+}
+
+void GuiManager::SetDragAutoScroll (bool on)
+{
+    if (zoomViewport == nullptr)
+        return;
+    juce::Desktop::getInstance().beginDragAutoRepeat (on ? 50 : 0);
+    if (on)
+        startTimer (EdgeScrollTimerId, 50);
+    else
+        stopTimer (EdgeScrollTimerId);
+}
+
+void GuiManager::timerCallback (int timerId)
+{
+    if (timerId == ScrollAnimationTimerId)
+        StepScrollAnimation();
+    else if (timerId == EdgeScrollTimerId)
+        ScrollTowardsDragEdge();
+}
+
+void GuiManager::StepScrollAnimation()
+{
+    if (zoomViewport == nullptr)
+    {
+        stopTimer (ScrollAnimationTimerId);
+        return;
+    }
+    scrollProgress += 0.1;
+    if (scrollProgress >= 0.95)
+        scrollProgress = 1.0;
+    const auto step = [this] (int start, int target)
+    {
+        return start + (int) ((float) (target - start) * (float) scrollProgress);
+    };
+    zoomViewport->setViewPosition (step (scrollStart.x, scrollTarget.x), step (scrollStart.y, scrollTarget.y));
+    if (scrollProgress >= 1.0)
+        stopTimer (ScrollAnimationTimerId);
+}
+
+void GuiManager::ScrollTowardsDragEdge()
+{
+    if (zoomViewport == nullptr)
+        return;
+    auto& desktop = juce::Desktop::getInstance();
+    bool buttonDown = false;
+    for (int i = 0; i < desktop.getNumMouseSources(); ++i)
+        buttonDown = buttonDown || desktop.getMouseSource (i)->getCurrentModifiers().isAnyMouseButtonDown();
+    if (! buttonDown)
+        return;
+    const auto position = getLocalPoint (nullptr, desktop.getMainMouseSource().getScreenPosition()).toInt();
+    const auto inViewport = zoomViewport->getLocalPoint (this, position);
+    zoomViewport->autoScroll (inViewport.x, inViewport.y, 30, 40);
 }

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
 #include "../controls/ThreadSafeTessaryComponentManager.h"
+#include "GuiManagerViewport.h"
 #include "dialogs/PSToolTipManager.h"
 #include "dialogs/SafeDialogListener.h"
 
@@ -17,13 +18,16 @@ class SafeMsgDialog;
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
                    public juce::ActionBroadcaster,
-                   private juce::AsyncUpdater
+                   private juce::AsyncUpdater,
+                   public juce::MultiTimer
 {
 public:
     explicit GuiManager (PSCore& owner);
     ~GuiManager() override;
 
     void Initialise();
+    // The module panel takes the room the tab window and the toolbar leave.
+    void resized() override;
     void OnShutDown();
     // After the module has loaded: its global MIDI mappings are read once it is there.
     void OnModuleLoaded();
@@ -42,11 +46,13 @@ public:
     void SignalMidiActivity();
     bool TakeMidiActivity() { return midiActivity.exchange (false); }
 
+    // Made by Initialise, gone after OnShutDown.
     PresetManager& GetPresetManager() { return *presetManager; }
+    PresetManager* FindPresetManager() { return presetManager.get(); }
     juce::UndoManager& GetUndoManager() { return undoManager; }
     // The module panel; made by Initialise.
     PSContainer& GetContainer() { return *container; }
-    // Null before Initialise and while the panel is being torn down.
+    // Null before Initialise, while the panel is being torn down and after OnShutDown.
     PSContainer* FindContainer() { return container.get(); }
     // Where controls changed off the message thread leave their updates.
     ThreadSafeTessaryComponentManager& GetUpdateQueue() { return updateQueue; }
@@ -68,13 +74,15 @@ public:
     bool IsDirty() const { return dirty; }
     void SetDirty (bool modified, bool ignoreNextUndoChange);
 
-    // Editor size and zoom. The panel's content size and limits, the MIDI tab window and
+    // Editor size and zoom, from the panel's content size and limits. The MIDI tab window and
     // the toolbar are plain state here until those parts of the editor exist.
     static constexpr int TabWindowWidth = 390;
     static constexpr int ToolbarHeight = 37;
     int GetDefaultWidth() const;
     double GetAspectRatio() const;
-    juce::Rectangle<int> GetMinimumSize() const override { return PanelMinimumSize; }
+    // The panel's content size, the size the module asked for.
+    juce::Rectangle<int> GetContentSize() const;
+    juce::Rectangle<int> GetMinimumSize() const override;
     juce::Rectangle<int> GetMaximumSize() const override;
     double GetZoom() const;
     // Resizes the host window for a zoom factor; its editor then scales this component.
@@ -87,9 +95,19 @@ public:
     bool HasTabWindow() const { return tabWindow; }
     static bool IsStandaloneWindowFullScreen();
 
-    juce::Rectangle<int> ContentSize { 0, 0, 800, 500 };
-    juce::Rectangle<int> PanelMinimumSize { 0, 0, 200, 200 };
-    juce::Rectangle<int> PanelMaximumSize { 0, 0, 3000, 3000 };
+    // The zoom viewport: the panel scrolls inside it while the module zooms onto a control.
+    static constexpr int ScrollAnimationTimerId = 1;
+    static constexpr int EdgeScrollTimerId = 2;
+    void ShowZoomViewport (bool on);
+    GuiManagerViewport* GetZoomViewport() const { return zoomViewport.get(); }
+    // The zoom at which the panel fills a full-screen standalone window.
+    double FitZoom = 1.0;
+    // Moves the view at once, or in ten steps of 15 ms.
+    void ScrollViewportTo (int x, int y, bool animate);
+    // While a cable is dragged, a pointer near an edge of the viewport scrolls it.
+    void SetDragAutoScroll (bool on);
+    void timerCallback (int timerId) override;
+
     bool ToolbarAdded = false;
     // The last request to ShowTabWindow, also restored from a host state.
     bool TabShown = false;
@@ -103,6 +121,9 @@ private:
     void handleAsyncUpdate() override;
     void LoadPendingState();
     bool IsStandalone() const;
+    void Relayout();
+    void StepScrollAnimation();
+    void ScrollTowardsDragEdge();
 
     PSCore& core;
     PSToolTipManager toolTipManager { this };
@@ -116,6 +137,9 @@ private:
     std::atomic<int> pendingGlobalMappingsLoad { -1 };
     std::atomic<bool> midiActivity { false };
     juce::UndoManager undoManager;
+    std::unique_ptr<GuiManagerViewport> zoomViewport;
+    juce::Point<int> scrollStart, scrollTarget;
+    double scrollProgress = 0.0;
     bool tabWindow = false;
     bool dirty = false;
     // A host state that arrived while no module was loaded, handed back unchanged.

@@ -32,6 +32,7 @@ namespace
 
 PSContainer::PSContainer (PSCore& owner) : PSComponent (&owner, this), core (owner)
 {
+    LoadBackdropTile();
     LoadPluginProperties();
     startTimer (PropertiesTimerId, PropertiesCheckIntervalMs);
 }

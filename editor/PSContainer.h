@@ -10,6 +10,7 @@
 #include <map>
 #include "../controls/PSComponent.h"
 #include "../controls/ResourceId.h"
+#include "../controls/SkinImage.h"
 #include "../core/PluginPropertiesFile.h"
 
 namespace juce { class AudioProcessor; }
@@ -19,6 +20,7 @@ class PSCore;
 
 class PSContainer : public juce::Component,
                     public PSComponent,
+                    public juce::ActionBroadcaster,
                     public juce::MultiTimer
 {
 public:
@@ -39,6 +41,26 @@ public:
     ~PSContainer() override;
 
     PSCore& GetCore() const { return core; }
+
+    //==============================================================================
+    // The panel as a component: the module's backdrop, and the size the module asks for.
+
+    // The module's requested size becomes the content size, from which the editor's default
+    // size and the panel's size limits follow. A size from the module (not from a layout)
+    // is fitted to the main display and then broadcast as "Plugin_Initial_Resize".
+    void SetInitialSize (int width, int height, bool fromLayout);
+    // The knob style of the preferences for every knob.
+    void ApplyPreferences();
+    // The backdrop pictures "back" and "back hi-res" of the skin's "background" images.
+    void ApplySkin (PSSkin& skin) override;
+    void paint (juce::Graphics& g) override;
+    virtual void OnTextMessage (juce::String) {}
+    bool HasBackdrop() const { return backdropSkin.IsLoaded (true) || backdropSkin.IsLoaded (false); }
+
+    juce::Rectangle<int> MinimumSize { 0, 0, 200, 200 };
+    juce::Rectangle<int> MaximumSize { 0, 0, 3000, 3000 };
+    static juce::Rectangle<int> InitialContentSize() { return { 0, 0, 800, 500 }; }
+    juce::Rectangle<int> ContentSize = InitialContentSize();
 
     // Reads the resource file and applies it; false when it cannot be opened or read, or
     // when it does not suit this host.
@@ -113,6 +135,10 @@ private:
     PSCore& core;
 
     juce::Array<PSComponent*> registry;
+    void LoadBackdropTile();
+    SkinImage backdropSkin { this };
+    // Drawn repeated where the module gives no backdrop.
+    juce::Image backdropTile;
 
     // What the resource file told this panel.
     struct ResourceLookup

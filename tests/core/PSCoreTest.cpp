@@ -44,11 +44,15 @@ TEST_F (PSCoreTest, StartsAndShutsDownWithItsLogLines)
     EXPECT_TRUE (lines.contains ("Instance ID = (1) SHUTTING DOWN Zentha: wrapper type = " + wrapper));
     EXPECT_LT (log.IndexOf ("Instance ID = (1) STARTING UP"), log.IndexOf ("Instance ID = (1) SHUTTING DOWN"));
 
-    // A hub without a processor stays quiet about itself.
+    // A hub without a processor stays quiet about itself: only its editor root's
+    // shut-down is logged.
     ScopedShellLog shellLog;
     const int before = log.Lines().size();
     PSCore { nullptr };
-    EXPECT_EQ (log.Lines().size(), before);
+    const auto after = log.Lines();
+    ASSERT_EQ (after.size(), before + 2);
+    EXPECT_EQ (after[before], "GuiManager::OnShutDown() ENTER");
+    EXPECT_EQ (after[before + 1], "GuiManager::OnShutDown() EXIT");
     EXPECT_EQ (PSCore (nullptr).GetInstanceLabel(), juce::String());
 }
 

@@ -3,6 +3,7 @@
 #include "support/ModuleFixture.h"
 #include "core/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
 
 namespace
 {
@@ -220,8 +221,8 @@ TEST_F (EditorTest, OnlyTheFirstEditorIsFittedToTheScreen)
 
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
-    gui.ContentSize = { 0, 0, area.getWidth() * 2, area.getHeight() * 2 };
-    gui.PanelMaximumSize = gui.ContentSize;
+    gui.GetContainer().ContentSize = { 0, 0, area.getWidth() * 2, area.getHeight() * 2 };
+    gui.GetContainer().MaximumSize = gui.GetContainer().ContentSize;
 
     auto first = OpenEditor (*processor);
     const auto fitted = SizeOf (*first);
@@ -254,8 +255,8 @@ TEST_F (EditorTest, InitialResizeFitsAPanelTooLargeForTheDisplay)
 
     // One three times the display's width, at a ratio of 1.5.
     const int width = area.getWidth() * 3;
-    gui.ContentSize = { 0, 0, width, width * 2 / 3 };
-    gui.PanelMaximumSize = gui.ContentSize;
+    gui.GetContainer().ContentSize = { 0, 0, width, width * 2 / 3 };
+    gui.GetContainer().MaximumSize = gui.GetContainer().ContentSize;
     editor->sendActionMessage ("Plugin_Initial_Resize");
     ASSERT_TRUE (WaitFor ([&] { return editor->getWidth() != 800; }));
 
@@ -275,9 +276,9 @@ TEST_F (EditorTest, SetEditorSizeRenewsTheRatioAndLimits)
     auto& gui = GuiOf (*processor);
     auto editor = OpenEditor (*processor);
 
-    gui.ContentSize = { 0, 0, 1000, 400 };
-    gui.PanelMinimumSize = { 0, 0, 450, 180 };
-    gui.PanelMaximumSize = { 0, 0, 1700, 680 };
+    gui.GetContainer().ContentSize = { 0, 0, 1000, 400 };
+    gui.GetContainer().MinimumSize = { 0, 0, 450, 180 };
+    gui.GetContainer().MaximumSize = { 0, 0, 1700, 680 };
     editor->SetEditorSize (1000, 400);
 
     EXPECT_EQ (SizeOf (*editor), Size (1000, 400));
@@ -417,16 +418,16 @@ TEST_F (EditorTest, TheDemoInstrumentsEditorOpensOnTheDisplay)
 
     // The panel's default size when the display holds it with a plug-in's margins; else
     // the largest size of the same shape that it does hold.
-    const bool fits = area.getWidth() >= 800 + 10 && area.getHeight() >= 500 + 120;
+    const bool fits = area.getWidth() >= 900 + 10 && area.getHeight() >= 420 + 120;
     if (fits)
     {
-        EXPECT_EQ (SizeOf (*editor), Size (800, 500));
+        EXPECT_EQ (SizeOf (*editor), Size (900, 420));
     }
     else
     {
         EXPECT_LE (editor->getWidth(), area.getWidth() - 10);
         EXPECT_LE (editor->getHeight(), area.getHeight() - 120);
-        EXPECT_NEAR (editor->getWidth() / (double) editor->getHeight(), 1.6, 0.01);
+        EXPECT_NEAR (editor->getWidth() / (double) editor->getHeight(), 900.0 / 420.0, 0.01);
     }
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);

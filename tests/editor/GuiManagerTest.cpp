@@ -1,0 +1,87 @@
+// The editor root's life: what its two construction stages leave, and the order in which it
+// is taken down with its instance.
+#include "support/ModuleFixture.h"
+#include "controls/PSLookAndFeel.h"
+#include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
+
+namespace
+{
+    using GuiManagerTest = ModuleFixture;
+
+    // Notes which shut-down log lines were written when the panel went.
+    struct PanelDeletionWatch : juce::ComponentListener
+    {
+        explicit PanelDeletionWatch (LogCapture& capture) : log (capture) {}
+
+        void componentBeingDeleted (juce::Component&) override
+        {
+            deleted = true;
+            enterWritten = log.IndexOf ("GuiManager::OnShutDown() ENTER") >= 0;
+            exitWritten = log.IndexOf ("GuiManager::OnShutDown() EXIT") >= 0;
+        }
+
+        LogCapture& log;
+        bool deleted = false, enterWritten = false, exitWritten = false;
+    };
+}
+
+TEST_F (GuiManagerTest, AfterBothStagesThePanelIsAShown700By450Child)
+{
+    auto processor = MakeProcessor ("/nonexistent/module.so");
+    auto& gui = *processor->GetCore()->Gui;
+
+    auto* panel = gui.FindContainer();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getParentComponent(), &gui);
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 0, 700, 450));
+    EXPECT_NE (gui.FindPresetManager(), nullptr);
+
+    // The root and its children draw with the shared look-and-feel, which is JUCE's default.
+    auto* shared = dynamic_cast<PSLookAndFeel*> (&gui.getLookAndFeel());
+    ASSERT_NE (shared, nullptr);
+    EXPECT_EQ (&panel->getLookAndFeel(), shared);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), shared);
+}
+
+TEST_F (GuiManagerTest, ShutsDownBetweenItsLogLinesWithTheInstance)
+{
+    auto processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
+    ASSERT_NE (processor->GetCore()->Module, nullptr);
+    const auto shuttingDownLine = "Instance ID = (" + juce::String (processor->GetCore()->InstanceId) + ") SHUTTING DOWN";
+    PanelDeletionWatch watch (log);
+    processor->GetCore()->Gui->GetContainer().addComponentListener (&watch);
+
+    processor.reset();
+
+    // The panel goes during the shut-down, not before and not with the root afterwards.
+    EXPECT_TRUE (watch.deleted);
+    EXPECT_TRUE (watch.enterWritten);
+    EXPECT_FALSE (watch.exitWritten);
+
+    const int shuttingDown = log.IndexOf (shuttingDownLine);
+    const int enter = log.IndexOf ("GuiManager::OnShutDown() ENTER");
+    const int exit = log.IndexOf ("GuiManager::OnShutDown() EXIT");
+    const int processorExit = log.IndexOf ("~PspluginAudioProcessor EXIT");
+    ASSERT_GE (shuttingDown, 0);
+    EXPECT_LT (shuttingDown, enter);
+    EXPECT_LT (enter, exit);
+    EXPECT_LT (exit, processorExit);
+}
+
+TEST_F (GuiManagerTest, TheModuleLoadShowsItsControlsOnThePanel)
+{
+    auto processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
+    auto& panel = processor->GetCore()->Gui->GetContainer();
+
+    const auto controls = panel.GetRegisteredComponents();
+    ASSERT_FALSE (controls.isEmpty());
+    for (auto* control : controls)
+    {
+        auto* component = control->GetComponent();
+        ASSERT_NE (component, nullptr);
+        EXPECT_EQ (component->getParentComponent(), &panel);
+        EXPECT_TRUE (component->isVisible());
+    }
+}

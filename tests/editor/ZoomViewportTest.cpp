@@ -1,0 +1,118 @@
+// The zoom viewport around the module panel: shown once, hidden once, and its scrolling.
+#include "support/ModuleFixture.h"
+#include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
+
+namespace
+{
+    using ZoomViewportTest = ModuleFixture;
+
+    template <typename Condition>
+    bool WaitFor (Condition condition)
+    {
+        for (int turn = 0; turn < 500 && ! condition(); ++turn)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return condition();
+    }
+
+    // A panel twice the root's size, so that the view can move.
+    GuiManager& ZoomedRoot (PspluginAudioProcessor& processor)
+    {
+        auto& gui = *processor.GetCore()->Gui;
+        gui.setSize (400, 300);
+        gui.ShowZoomViewport (true);
+        gui.GetContainer().setSize (800, 600);
+        return gui;
+    }
+}
+
+TEST_F (ZoomViewportTest, ShowingTwiceMakesOneViewportAndHidingGivesThePanelBack)
+{
+    auto processor = MakeProcessor();
+    auto& gui = *processor->GetCore()->Gui;
+    auto& panel = gui.GetContainer();
+    gui.setSize (400, 300);
+
+    // Hiding without a viewport changes nothing.
+    gui.ShowZoomViewport (false);
+    EXPECT_EQ (gui.GetZoomViewport(), nullptr);
+    EXPECT_EQ (panel.getParentComponent(), &gui);
+
+    gui.ShowZoomViewport (true);
+    auto* viewport = gui.GetZoomViewport();
+    ASSERT_NE (viewport, nullptr);
+    gui.ShowZoomViewport (true);
+    EXPECT_EQ (gui.GetZoomViewport(), viewport);
+
+    EXPECT_EQ (viewport->getName(), "ccview");
+    EXPECT_EQ (viewport->getParentComponent(), &gui);
+    EXPECT_EQ (viewport->getViewedComponent(), &panel);
+    EXPECT_EQ (gui.getIndexOfChildComponent (&panel), -1);
+    EXPECT_EQ (viewport->getBounds(), juce::Rectangle<int> (1, 1, 398, 298));
+    EXPECT_TRUE (viewport->isVerticalScrollBarShown());
+    EXPECT_TRUE (viewport->isHorizontalScrollBarShown());
+
+    gui.ShowZoomViewport (false);
+    EXPECT_EQ (gui.GetZoomViewport(), nullptr);
+    EXPECT_EQ (panel.getParentComponent(), &gui);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_EQ (panel.getBounds(), gui.getLocalBounds());
+}
+
+TEST_F (ZoomViewportTest, AnAnimatedScrollEndsOnTheTargetOnItsTenthStep)
+{
+    auto processor = MakeProcessor();
+    auto& gui = ZoomedRoot (*processor);
+    auto& viewport = *gui.GetZoomViewport();
+
+    gui.ScrollViewportTo (300, 200, true);
+    EXPECT_TRUE (gui.isTimerRunning (GuiManager::ScrollAnimationTimerId));
+    EXPECT_EQ (gui.getTimerInterval (GuiManager::ScrollAnimationTimerId), 15);
+
+    // Linear: a tenth of the way each step.
+    for (int step = 1; step <= 9; ++step)
+    {
+        gui.timerCallback (GuiManager::ScrollAnimationTimerId);
+        const auto position = viewport.getViewPosition();
+        EXPECT_NEAR (position.x, 30 * step, 1) << step;
+        EXPECT_NEAR (position.y, 20 * step, 1) << step;
+        EXPECT_TRUE (gui.isTimerRunning (GuiManager::ScrollAnimationTimerId));
+    }
+    gui.timerCallback (GuiManager::ScrollAnimationTimerId);
+    EXPECT_EQ (viewport.getViewPosition(), juce::Point<int> (300, 200));
+    EXPECT_FALSE (gui.isTimerRunning (GuiManager::ScrollAnimationTimerId));
+}
+
+TEST_F (ZoomViewportTest, TheViewReachesItsTargetOnTheMessageThreadAndJumpsWhenNotAnimated)
+{
+    auto processor = MakeProcessor();
+    auto& gui = ZoomedRoot (*processor);
+    auto& viewport = *gui.GetZoomViewport();
+
+    gui.ScrollViewportTo (250, 120, true);
+    ASSERT_TRUE (WaitFor ([&] { return ! gui.isTimerRunning (GuiManager::ScrollAnimationTimerId); }));
+    EXPECT_EQ (viewport.getViewPosition(), juce::Point<int> (250, 120));
+
+    // A jump stops an animation still running.
+    gui.ScrollViewportTo (0, 0, true);
+    gui.ScrollViewportTo (100, 50, false);
+    EXPECT_FALSE (gui.isTimerRunning (GuiManager::ScrollAnimationTimerId));
+    EXPECT_EQ (viewport.getViewPosition(), juce::Point<int> (100, 50));
+}
+
+TEST_F (ZoomViewportTest, WithoutAViewportScrollingAndEdgeScrollingDoNothing)
+{
+    auto processor = MakeProcessor();
+    auto& gui = *processor->GetCore()->Gui;
+
+    gui.ScrollViewportTo (100, 100, true);
+    gui.SetDragAutoScroll (true);
+    EXPECT_FALSE (gui.isTimerRunning (GuiManager::ScrollAnimationTimerId));
+    EXPECT_FALSE (gui.isTimerRunning (GuiManager::EdgeScrollTimerId));
+
+    ZoomedRoot (*processor);
+    gui.SetDragAutoScroll (true);
+    EXPECT_EQ (gui.getTimerInterval (GuiManager::EdgeScrollTimerId), 50);
+    gui.SetDragAutoScroll (false);
+    EXPECT_FALSE (gui.isTimerRunning (GuiManager::EdgeScrollTimerId));
+}
