@@ -107,7 +107,9 @@ TEST_F (ModulePanelTest, TheModulesSizeSetsTheContentSizeAndTheLimits)
             EXPECT_LE (panel.getWidth(), area.getWidth() - 15);
             EXPECT_LE (panel.getHeight(), area.getHeight() - 30);
             EXPECT_TRUE (panel.getWidth() == area.getWidth() - 15 || panel.getHeight() == area.getHeight() - 30);
-            EXPECT_NEAR (panel.getWidth() / (double) panel.getHeight(), row.width / (double) row.height, 0.02);
+            // Within one pixel of either side, whatever the display's size.
+            EXPECT_LE (std::abs ((juce::int64) panel.getWidth() * row.height - (juce::int64) panel.getHeight() * row.width),
+                       (juce::int64) std::max (row.width, row.height));
             EXPECT_GE (log.IndexOf ("PSContainer::SetInitialSize() Initial show and fx window was bigger than screen -> resizing to "
                                     + juce::String (panel.getWidth()) + " x " + juce::String (panel.getHeight())), 0);
         }
