@@ -313,10 +313,10 @@ void PspluginAudioProcessor::setStateInformation (const void* data, int sizeInBy
 }
 
 //==============================================================================
-void PspluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+void PspluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     LogText ("Reset: Sample rate = " + juce::String (sampleRate));
-    LogText ("Reset: Samples per block = " + juce::String (blockSize));
+    LogText ("Reset: Samples per block = " + juce::String (samplesPerBlock));
 
     {
         const juce::ScopedLock sl (RenderLock);
@@ -324,11 +324,11 @@ void PspluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
         auto* module = core != nullptr ? core->Module : nullptr;
 
         if (module != nullptr
-            && (sampleRate != preparedSampleRate || blockSize != preparedBlockSize || factor != preparedFactor))
+            && (sampleRate != preparedSampleRate || samplesPerBlock != preparedBlockSize || factor != preparedFactor))
         {
             core->Host->SampleRate = sampleRate * OversamplingFactor;
             if (core->ApiLevel > 0)
-                module->Prepare (sampleRate * OversamplingFactor, (int) (blockSize * OversamplingFactor));
+                module->Prepare (sampleRate * OversamplingFactor, (int) (samplesPerBlock * OversamplingFactor));
         }
 
         if (core != nullptr)
@@ -344,7 +344,7 @@ void PspluginAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
 
         preparedSampleRate = sampleRate;
         preparedFactor = factor;
-        preparedBlockSize = blockSize;
+        preparedBlockSize = samplesPerBlock;
 
         if (module != nullptr)
             module->HandleEvent (nullptr, ModuleEvent::MidiPanic, 0.0, 0, 0, 0, nullptr);
@@ -500,9 +500,9 @@ void PspluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 void PspluginAudioProcessor::UpdateTransport (int numSamples)
 {
     auto* host = core->Host;
-    auto* playHead = getPlayHead();
+    auto* hostPlayHead = getPlayHead();
 
-    if (playHead == nullptr)
+    if (hostPlayHead == nullptr)
     {
         // The standalone program keeps its own clock, always playing at the instance tempo.
         host->IsPlaying = true;
@@ -522,7 +522,7 @@ void PspluginAudioProcessor::UpdateTransport (int numSamples)
     bool playing = false;
     int64_t samplePosition = 0;
 
-    if (const auto position = playHead->getPosition())
+    if (const auto position = hostPlayHead->getPosition())
     {
         bpm = position->getBpm().orFallback (120.0);
         if (const auto signature = position->getTimeSignature())
