@@ -4,6 +4,7 @@
 #include "core/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -18,15 +19,6 @@ namespace
     }
 
     Size SizeOf (const juce::Component& component) { return { component.getWidth(), component.getHeight() }; }
-
-    // Runs the message loop until the condition holds or a generous limit passes.
-    template <typename Condition>
-    bool WaitFor (Condition condition)
-    {
-        for (int turn = 0; turn < 500 && ! condition(); ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
-    }
 
     juce::Rectangle<int> UsableDisplayArea()
     {
@@ -178,7 +170,7 @@ TEST_F (EditorTest, TheTabWindowWidensAndNarrowsTheEditorBy390)
     ASSERT_EQ (SizeOf (*editor), Size (800, 500));
 
     gui.ShowTabWindow (true, 0, true);
-    ASSERT_TRUE (WaitFor ([&] { return editor->getWidth() != 800; }));
+    ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() != 800; }));
     EXPECT_EQ (SizeOf (*editor), Size (1190, 500));
     EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 1190.0 / 500.0);
     EXPECT_TRUE (gui.getTransform().isIdentity());
@@ -186,13 +178,13 @@ TEST_F (EditorTest, TheTabWindowWidensAndNarrowsTheEditorBy390)
     EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback horizScale:1 vertScale: 1 to new size of (1190,500)"), 0);
 
     gui.ShowTabWindow (false, 0, true);
-    ASSERT_TRUE (WaitFor ([&] { return editor->getWidth() != 1190; }));
+    ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() != 1190; }));
     EXPECT_EQ (SizeOf (*editor), Size (800, 500));
 
     // At a zoom of 1.5 the tab window takes 390 x 1.5 pixels.
     editor->setSize (1200, 750);
     gui.ShowTabWindow (true, 0, true);
-    ASSERT_TRUE (WaitFor ([&] { return editor->getWidth() != 1200; }));
+    ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() != 1200; }));
     EXPECT_EQ (SizeOf (*editor), Size (1785, 750));
     EXPECT_NEAR (gui.GetZoom(), 1.5, 1e-6);
 
@@ -250,7 +242,7 @@ TEST_F (EditorTest, InitialResizeFitsAPanelTooLargeForTheDisplay)
 
     // A panel that fits keeps its default size.
     editor->sendActionMessage ("Plugin_Initial_Resize");
-    ASSERT_TRUE (WaitFor ([&] { return log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback message=Plugin_Initial_Resize") >= 0; }));
+    ASSERT_TRUE (WaitUntil ([&] { return log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback message=Plugin_Initial_Resize") >= 0; }));
     EXPECT_EQ (SizeOf (*editor), Size (800, 500));
 
     // One three times the display's width, at a ratio of 1.5.
@@ -258,7 +250,7 @@ TEST_F (EditorTest, InitialResizeFitsAPanelTooLargeForTheDisplay)
     gui.GetContainer().ContentSize = { 0, 0, width, width * 2 / 3 };
     gui.GetContainer().MaximumSize = gui.GetContainer().ContentSize;
     editor->sendActionMessage ("Plugin_Initial_Resize");
-    ASSERT_TRUE (WaitFor ([&] { return editor->getWidth() != 800; }));
+    ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() != 800; }));
 
     const auto fitted = SizeOf (*editor);
     EXPECT_LE (fitted.x, area.getWidth() - 10);
@@ -296,7 +288,7 @@ TEST_F (EditorTest, EveryOtherMessageIsOnlyLogged)
     const auto eventsBefore = Probe (*processor).events.size();
 
     editor->sendActionMessage ("Something_Else");
-    ASSERT_TRUE (WaitFor ([&] { return log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback message=Something_Else") >= 0; }));
+    ASSERT_TRUE (WaitUntil ([&] { return log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback message=Something_Else") >= 0; }));
     EXPECT_EQ (SizeOf (*editor), Size (800, 500));
     EXPECT_EQ (Probe (*processor).events.size(), eventsBefore);
 }
@@ -414,7 +406,7 @@ TEST_F (EditorTest, TheDemoInstrumentsEditorOpensOnTheDisplay)
 
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
-    ASSERT_TRUE (WaitFor ([&] { return editor->isShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return editor->isShowing(); }));
 
     // The panel's default size when the display holds it with a plug-in's margins; else
     // the largest size of the same shape that it does hold.

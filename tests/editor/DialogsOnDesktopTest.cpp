@@ -6,11 +6,10 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "editor/dialogs/SafeMsgDialog.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
-    using DesktopHelpers::WaitFor;
-
     struct MouseDownCounter : juce::MouseListener
     {
         void mouseDown (const juce::MouseEvent&) override { ++downs; }
@@ -52,7 +51,7 @@ TEST_F (DialogsOnDesktopTest, ClickOnYesAnswersAndTheBackdropKeepsClicksFromTheP
     auto processor = MakeProcessor();
     auto editor = OpenEditorOnDesktop (*processor);
     auto& gui = *processor->GetCore()->Gui;
-    ASSERT_TRUE (WaitFor ([&] { return gui.isShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing(); }));
 
     MouseDownCounter panelClicks;
     gui.GetContainer().addMouseListener (&panelClicks, true);
@@ -66,7 +65,7 @@ TEST_F (DialogsOnDesktopTest, ClickOnYesAnswersAndTheBackdropKeepsClicksFromTheP
     auto* yes = ButtonFor (box, SafeMsgDialog::yesResult);
     ASSERT_NE (yes, nullptr);
     ASSERT_TRUE (DesktopHelpers::Click (*yes));
-    ASSERT_TRUE (WaitFor ([&] { return Answer (Probe (*processor)) != nullptr; }));
+    ASSERT_TRUE (WaitUntil ([&] { return Answer (Probe (*processor)) != nullptr; }));
     EXPECT_EQ (Answer (Probe (*processor))->value, 1.0);
     EXPECT_EQ (Answer (Probe (*processor))->tag, "replace");
     EXPECT_FALSE (box.IsShowing());
@@ -84,7 +83,7 @@ TEST_F (DialogsOnDesktopTest, AfterAnotherEditorShutsDownAModalQuestionStillBloc
     std::unique_ptr<juce::AudioProcessorEditor> firstEditor (first->createEditorIfNeeded());
     auto secondEditor = OpenEditorOnDesktop (*second);
     auto& gui = *second->GetCore()->Gui;
-    ASSERT_TRUE (WaitFor ([&] { return gui.isShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing(); }));
 
     firstEditor.reset();
     first.reset();
@@ -99,7 +98,7 @@ TEST_F (DialogsOnDesktopTest, AfterAnotherEditorShutsDownAModalQuestionStillBloc
     auto* no = ButtonFor (box, SafeMsgDialog::noResult);
     ASSERT_NE (no, nullptr);
     ASSERT_TRUE (DesktopHelpers::Click (*no));
-    ASSERT_TRUE (WaitFor ([&] { return Answer (Probe (*second)) != nullptr; }));
+    ASSERT_TRUE (WaitUntil ([&] { return Answer (Probe (*second)) != nullptr; }));
     EXPECT_EQ (Answer (Probe (*second))->value, 0.0);
     gui.GetContainer().removeMouseListener (&panelClicks);
 }

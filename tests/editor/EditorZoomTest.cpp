@@ -4,18 +4,11 @@
 #include "core/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
     using EditorZoomTest = ModuleFixture;
-
-    template <typename Condition>
-    bool WaitFor (Condition condition)
-    {
-        for (int turn = 0; turn < 500 && ! condition(); ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
-    }
 }
 
 TEST_F (EditorZoomTest, ASizeIsFittedOnTheScreenOfItsWindowWithThePlugInMargins)
@@ -28,7 +21,7 @@ TEST_F (EditorZoomTest, ASizeIsFittedOnTheScreenOfItsWindowWithThePlugInMargins)
     window.setBounds (0, 0, 100, 100);
     window.addToDesktop (0);
     window.setVisible (true);
-    ASSERT_TRUE (WaitFor ([&] { return window.isShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return window.isShowing(); }));
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds());
     ASSERT_NE (display, nullptr);
     const auto area = display->userArea;

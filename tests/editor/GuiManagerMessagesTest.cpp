@@ -8,11 +8,10 @@
 #include "editor/dialogs/SafeBackground.h"
 #include "editor/dialogs/SafeDialog.h"
 #include "editor/dialogs/SafeMsgDialog.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
-    using DesktopHelpers::WaitFor;
-
     GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
 
     std::unique_ptr<juce::AudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
@@ -72,7 +71,7 @@ TEST_F (GuiManagerMessagesTest, ModuleQuestionAnsweredYesOrNoReachesTheModuleAsE
         ASSERT_NE (button, nullptr);
 
         button->triggerClick();
-        ASSERT_TRUE (WaitFor ([&] { return ! EventsOf (Probe (*processor), ModuleEvent::QuestionAnswered).empty(); }));
+        ASSERT_TRUE (WaitUntil ([&] { return ! EventsOf (Probe (*processor), ModuleEvent::QuestionAnswered).empty(); }));
         const auto answers = EventsOf (Probe (*processor), ModuleEvent::QuestionAnswered);
         ASSERT_EQ (answers.size(), 1u);
         EXPECT_EQ (answers[0].value, row.value);
@@ -94,12 +93,12 @@ TEST_F (GuiManagerMessagesTest, ModuleQuestionClosedWithTheCloseButtonTellsTheMo
     gui.ShowMessage ("ModuleQuestion", "Replace?", "Replace the sample?", 1, true, "tag", false, {});
     ASSERT_NE (box.GetFrame(), nullptr);
     box.GetFrame()->GetCloseButton().triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
 
     // A message after it is answered normally, and the closed question never was.
     gui.ShowMessage ("ModuleMessage", "Done", "Sample replaced.", 3, false, "tag", false, {});
     ButtonFor (box, SafeMsgDialog::okResult)->triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
     EXPECT_TRUE (EventsOf (Probe (*processor), ModuleEvent::QuestionAnswered).empty());
 }
 
@@ -115,12 +114,12 @@ TEST_F (GuiManagerMessagesTest, ModuleTextConfirmedReachesTheModuleAsEvent52)
     ASSERT_NE (box.GetTextField(), nullptr);
     EXPECT_EQ (box.GetResponseText(), "Init");
     ButtonFor (box, SafeMsgDialog::cancelResult)->triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
 
     gui.AskForText ("ModuleText", 3, "Name", "Name the patch", "Init", "name-tag");
     box.GetTextField()->setText (juce::String (juce::CharPointer_UTF8 ("Bright \xc3\xa9lan")));
     ButtonFor (box, SafeMsgDialog::okResult)->triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
 
     const auto entries = EventsOf (Probe (*processor), ModuleEvent::TextEntered);
     ASSERT_EQ (entries.size(), 1u);
@@ -154,5 +153,5 @@ TEST_F (GuiManagerMessagesTest, ShuttingOneEditorDownLeavesModalDimmingWorkingIn
     EXPECT_EQ (secondGui.getComponentAt (2, 2), backdrop);
 
     ButtonFor (box, SafeMsgDialog::noResult)->triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return BackdropOver (secondGui) == nullptr; }));
+    ASSERT_TRUE (WaitUntil ([&] { return BackdropOver (secondGui) == nullptr; }));
 }

@@ -5,6 +5,7 @@
 #include "core/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -16,14 +17,6 @@ namespace
     {
         return std::unique_ptr<PspluginAudioProcessorEditor> (
             static_cast<PspluginAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-    }
-
-    template <typename Condition>
-    bool WaitFor (Condition condition)
-    {
-        for (int turn = 0; turn < 500 && ! condition(); ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
     }
 
     Rect MainDisplayArea()
@@ -114,7 +107,7 @@ TEST_F (ModulePanelTest, TheModulesSizeSetsTheContentSizeAndTheLimits)
                                     + juce::String (panel.getWidth()) + " x " + juce::String (panel.getHeight())), 0);
         }
 
-        ASSERT_TRUE (WaitFor ([&] { return recorder.messages.contains ("Plugin_Initial_Resize"); }));
+        ASSERT_TRUE (WaitUntil ([&] { return recorder.messages.contains ("Plugin_Initial_Resize"); }));
     }
     panel.removeActionListener (&recorder);
 }
@@ -126,7 +119,7 @@ TEST_F (ModulePanelTest, TheInitialResizeSizesAnOpenEditorToThePanel)
     auto editor = OpenEditor (*processor);
 
     panel.SetInitialSize (600, 300, false);
-    ASSERT_TRUE (WaitFor ([&] { return editor->getWidth() == 600 && editor->getHeight() == 300; }));
+    ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() == 600 && editor->getHeight() == 300; }));
     EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 2.0);
     EXPECT_EQ (editor->getConstrainer()->getMinimumWidth(), 270);
     EXPECT_EQ (editor->getConstrainer()->getMaximumHeight(), 510 + 37);
@@ -171,7 +164,7 @@ TEST_F (ModulePanelTest, TheDemoKnobsShowOnThePanelOfAnEditorOnTheDesktop)
     auto editor = OpenEditor (*processor);
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
-    ASSERT_TRUE (WaitFor ([&] { return editor->isShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return editor->isShowing(); }));
 
     EXPECT_TRUE (panel.isShowing());
     EXPECT_EQ (panel.getBounds(), Rect (0, 0, 900, 420));

@@ -2,18 +2,11 @@
 #include "support/ModuleFixture.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
     using ZoomViewportTest = ModuleFixture;
-
-    template <typename Condition>
-    bool WaitFor (Condition condition)
-    {
-        for (int turn = 0; turn < 500 && ! condition(); ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
-    }
 
     // A panel twice the root's size, so that the view can move.
     GuiManager& ZoomedRoot (PspluginAudioProcessor& processor)
@@ -90,7 +83,7 @@ TEST_F (ZoomViewportTest, TheViewReachesItsTargetOnTheMessageThreadAndJumpsWhenN
     auto& viewport = *gui.GetZoomViewport();
 
     gui.ScrollViewportTo (250, 120, true);
-    ASSERT_TRUE (WaitFor ([&] { return ! gui.isTimerRunning (GuiManager::ScrollAnimationTimerId); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! gui.isTimerRunning (GuiManager::ScrollAnimationTimerId); }));
     EXPECT_EQ (viewport.getViewPosition(), juce::Point<int> (250, 120));
 
     // A jump stops an animation still running.

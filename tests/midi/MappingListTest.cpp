@@ -6,6 +6,7 @@
 #include "core/PSPrefs.h"
 #include "core/ValueTreeStreamReader.h"
 #include "editor/GuiManager.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -387,13 +388,6 @@ protected:
         return *control;
     }
 
-    template <typename Condition>
-    static bool WaitFor (Condition condition)
-    {
-        for (int i = 0; i < 500 && ! condition(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
-    }
 };
 
 TEST_F (GlobalMappingFilesTest, APluginStartsWithTheNewInstanceFileAndRewritesItAfterEveryChange)
@@ -406,7 +400,7 @@ TEST_F (GlobalMappingFilesTest, APluginStartsWithTheNewInstanceFileAndRewritesIt
     // The module's controls exist by the time the file is read.
     auto& cutoff = AddControl (*processor, "Cutoff");
 
-    ASSERT_TRUE (WaitFor ([&] { return manager.GetNumMappings() == 1; }));
+    ASSERT_TRUE (WaitUntil ([&] { return manager.GetNumMappings() == 1; }));
     EXPECT_EQ (manager.GetMappingData (0).controlHandle, cutoff.GetHandle());
     EXPECT_EQ (manager.GetMappingData (0).message->getControllerNumber(), 20);
 
@@ -420,7 +414,7 @@ TEST_F (GlobalMappingFilesTest, APluginStartsWithTheNewInstanceFileAndRewritesIt
     preset.isGlobal = true;
     manager.AddMapping (preset);
 
-    EXPECT_TRUE (WaitFor ([] { return ChildControls (ReadMappingFile (PluginFile())).size() == 2; }));
+    EXPECT_TRUE (WaitUntil ([] { return ChildControls (ReadMappingFile (PluginFile())).size() == 2; }));
     const auto stored = ReadMappingFile (PluginFile());
     EXPECT_EQ (ChildNames (stored), juce::StringArray ({ "c_0", "c_2" }));
     EXPECT_EQ (ReadMappingFile (MainFile()).getNumChildren(), 2);
@@ -439,7 +433,7 @@ TEST_F (GlobalMappingFilesTest, TheStandaloneProgramReadsAndKeepsItsOwnFile)
     AddControl (*processor, "Cutoff");
     AddControl (*processor, "Resonance");
 
-    ASSERT_TRUE (WaitFor ([&] { return manager.GetNumMappings() == 1; }));
+    ASSERT_TRUE (WaitUntil ([&] { return manager.GetNumMappings() == 1; }));
     MappingData added = manager.GetMappingData (0);
     added.controlName = "Resonance";
     manager.AddMapping (added);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -107,16 +108,6 @@ namespace
     constexpr int cutoffIndex = 2;
 
     const juce::Identifier moduleStateKey ("ModuleStateData");
-
-    // The plug-in does its component work on a message thread of its own until a host
-    // gives it a run loop; this waits for the condition to hold, with a generous limit.
-    template <typename Condition>
-    bool WaitFor (Condition condition)
-    {
-        for (int i = 0; i < 1000 && ! condition(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
-    }
 
     double VolumeKnobIn (juce::AudioPluginInstance& plugin)
     {
@@ -316,7 +307,7 @@ TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
     ASSERT_NE (restored, nullptr);
     restored->setStateInformation (silentState.getData(), (int) silentState.getSize());
     // The knob tells the host through its parameter once it has moved.
-    ASSERT_TRUE (WaitFor ([&] { return restored->getParameters()[volumeIndex]->getValue() == 0.0f; }));
+    ASSERT_TRUE (WaitUntil ([&] { return restored->getParameters()[volumeIndex]->getValue() == 0.0f; }));
 
     juce::MemoryBlock handedOn;
     restored->getStateInformation (handedOn);
@@ -396,11 +387,11 @@ TEST_F (Vst3HostTest, SettingAParameterMovesTheKnobAndTheModuleHearsIt)
 
     volume->setValueNotifyingHost (0.0f);
     EXPECT_EQ (playNote(), 0.0f);
-    EXPECT_TRUE (WaitFor ([&] { return VolumeKnobIn (*plugin) == 0.0; }));
+    EXPECT_TRUE (WaitUntil ([&] { return VolumeKnobIn (*plugin) == 0.0; }));
 
     volume->setValueNotifyingHost (0.5f);
     EXPECT_GT (playNote(), 0.005f);
-    EXPECT_TRUE (WaitFor ([&] { return VolumeKnobIn (*plugin) == 0.5; }));
+    EXPECT_TRUE (WaitUntil ([&] { return VolumeKnobIn (*plugin) == 0.5; }));
 
     plugin->releaseResources();
 }

@@ -4,18 +4,10 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "WaitUntil.h"
 
 namespace DesktopHelpers
 {
-    // Runs the message loop until the condition holds or a generous limit passes.
-    template <typename Condition>
-    bool WaitFor (Condition condition)
-    {
-        for (int turn = 0; turn < 1000 && ! condition(); ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
-    }
-
     // Presses and releases the left button at a point of the component (in its own
     // coordinates) through the peer of its window; false when it has no window.
     inline bool ClickAt (juce::Component& component, juce::Point<int> point)

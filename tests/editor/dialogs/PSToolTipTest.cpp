@@ -7,11 +7,10 @@
 #include "editor/dialogs/PSToolTip.h"
 #include "editor/dialogs/PSToolTipManager.h"
 #include "editor/dialogs/PSTooltipLabel.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
-    using DesktopHelpers::WaitFor;
-
     // A value control as the knobs are: it shows value tooltips and takes typed values.
     class ValueControl : public TestControl
     {
@@ -65,7 +64,7 @@ protected:
         ASSERT_NE (field, nullptr);
         field->setText (typed);
         field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        ASSERT_TRUE (WaitFor ([&] { return ! Manager().IsEditing(); }));
+        ASSERT_TRUE (WaitUntil ([&] { return ! Manager().IsEditing(); }));
     }
 
     TestModuleControl cutoffObject { "cutoff", "Cutoff" };
@@ -146,7 +145,7 @@ TEST_F (PSToolTipTest, AfterAnEditTheBubbleShowsTheNewValueUntilTheMouseMoves)
     EXPECT_FALSE (tip->IsEditing());
     EXPECT_TRUE (tip->StaysUntilMouseMoves());
     EXPECT_EQ (tip->getParentComponent(), core.Gui.get());
-    ASSERT_TRUE (WaitFor ([&] { return tip->GetText() == "42.0"; }));
+    ASSERT_TRUE (WaitUntil ([&] { return tip->GetText() == "42.0"; }));
     EXPECT_TRUE (tip->isVisible());
 }
 
@@ -163,7 +162,7 @@ TEST_F (PSToolTipTest, ControlRemovedWhileItsValueIsTypedLeavesLaterTooltipsWork
     Host().DeleteControl (doomed.GetHandle());
     field->setText ("42");
     field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (WaitFor ([&] { return ! Manager().IsEditing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! Manager().IsEditing(); }));
 
     Manager().ShowValue (&other, false, false);
     EXPECT_NE (Manager().FindToolTip (&other), nullptr);
@@ -180,16 +179,16 @@ TEST_F (PSToolTipTest, BubbleHeldByTheMouseStaysUntilReleasedWhileAnotherFades)
     ASSERT_NE (heldTip, nullptr);
     ASSERT_NE (adjustedTip, nullptr);
 
-    ASSERT_TRUE (WaitFor ([&] { return adjustedTip->GetText() == "20.0"; }));
+    ASSERT_TRUE (WaitUntil ([&] { return adjustedTip->GetText() == "20.0"; }));
     // The value rests: the bubble of the adjusted control fades and goes; the held one stays.
-    ASSERT_TRUE (WaitFor ([&] { return ! adjustedTip->IsActive(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! adjustedTip->IsActive(); }));
     EXPECT_EQ (adjustedTip->getParentComponent(), nullptr);
     EXPECT_TRUE (heldTip->IsActive());
     EXPECT_TRUE (heldTip->isVisible());
     EXPECT_EQ (heldTip->GetText(), "10.0");
 
     heldTip->mouseUp (DesktopHelpers::MouseEventAt (held, { 5, 5 }, { 5, 5 }));
-    ASSERT_TRUE (WaitFor ([&] { return ! heldTip->IsActive(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! heldTip->IsActive(); }));
 
     // A faded bubble is reused by the next showing, and taken away by the clean-up.
     Manager().ShowValue (&adjusted, false, false);
@@ -233,7 +232,7 @@ TEST_F (PSToolTipTest, TooltipWindowHandsAHoveredValueControlToItsEditorsBubble)
     ModifiedTooltipWindow window;
 
     EXPECT_EQ (window.getTipFor (control), juce::String());
-    ASSERT_TRUE (WaitFor ([&] { return Manager().FindToolTip (&control) != nullptr; }));
+    ASSERT_TRUE (WaitUntil ([&] { return Manager().FindToolTip (&control) != nullptr; }));
     auto* tip = Manager().FindToolTip (&control);
     EXPECT_TRUE (tip->StaysUntilMouseMoves());
     EXPECT_FALSE (tip->IsHeldByMouse());

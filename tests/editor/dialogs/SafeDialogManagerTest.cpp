@@ -2,6 +2,7 @@
 // backdrop, the announcements of modal frames, and the editors' own dimming switches.
 #include "support/DesktopHelpers.h"
 #include "support/DialogFixture.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -115,7 +116,7 @@ TEST_F (SafeDialogManagerTest, ModalFramesAreAnnouncedAtEveryShowClickAndClose)
     second.frame.Close();
     const juce::StringArray expected { "Showing_Modal_Dialog", "Showing_Modal_Dialog", "Showing_Modal_Dialog",
                                        "Closing Modal Dialog", "Closing Modal Dialog" };
-    ASSERT_TRUE (DesktopHelpers::WaitFor ([&] { return recorder.messages.size() >= expected.size(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return recorder.messages.size() >= expected.size(); }));
     EXPECT_EQ (recorder.messages, expected);
 }
 
@@ -196,7 +197,7 @@ TEST_F (SafeDialogManagerTest, AnEditorThatShutsDownStopsDimmingOnlyForItself)
 
     alive.frame.Close();
     EXPECT_EQ (BackdropOver (otherRoot), nullptr);
-    ASSERT_TRUE (DesktopHelpers::WaitFor ([&] { return recorder.messages.size() >= 3; }));
+    ASSERT_TRUE (WaitUntil ([&] { return recorder.messages.size() >= 3; }));
     EXPECT_EQ (recorder.messages,
                juce::StringArray ({ "Showing_Modal_Dialog", "Showing_Modal_Dialog", "Closing Modal Dialog" }));
 }

@@ -2,6 +2,7 @@
 // zones of its edges, how far it can be moved and resized, its close button and its painting.
 #include "support/DesktopHelpers.h"
 #include "support/DialogFixture.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -309,7 +310,7 @@ TEST_F (SafeDialogTest, CloseButtonAsksTheListenerAndCloseLetsTheContentGo)
 
     listener.allowClose = true;
     frame.GetCloseButton().triggerClick();
-    ASSERT_TRUE (DesktopHelpers::WaitFor ([&] { return frame.getParentComponent() == nullptr; }));
+    ASSERT_TRUE (WaitUntil ([&] { return frame.getParentComponent() == nullptr; }));
     EXPECT_EQ (listener.closeAsks.size(), 2);
     EXPECT_EQ (content.getParentComponent(), nullptr);
     EXPECT_EQ (BackdropOver (root), nullptr);
@@ -328,7 +329,7 @@ TEST_F (SafeDialogTest, ListenerHearsOnceThatTheFrameWasShown)
     frame.listener = &listener;
     frame.Show (&root, &content, "Title", "id");
     EXPECT_EQ (listener.shown, 0);
-    ASSERT_TRUE (DesktopHelpers::WaitFor ([&] { return listener.shown > 0; }));
+    ASSERT_TRUE (WaitUntil ([&] { return listener.shown > 0; }));
 
     // A frame closed before its turn came says nothing: a frame shown after it is told,
     // and the first is not.
@@ -340,7 +341,7 @@ TEST_F (SafeDialogTest, ListenerHearsOnceThatTheFrameWasShown)
     SafeDialog later (false, false, false);
     later.listener = &laterListener;
     later.Show (&root, &laterContent, "Later", "later");
-    ASSERT_TRUE (DesktopHelpers::WaitFor ([&] { return laterListener.shown > 0; }));
+    ASSERT_TRUE (WaitUntil ([&] { return laterListener.shown > 0; }));
     EXPECT_EQ (listener.shown, 1);
 }
 

@@ -5,11 +5,10 @@
 #include "support/ModuleFixture.h"
 #include "editor/dialogs/SafeMsgDialog.h"
 #include <functional>
+#include "support/WaitUntil.h"
 
 namespace
 {
-    using DesktopHelpers::WaitFor;
-
     struct Answer
     {
         juce::String name;
@@ -181,7 +180,7 @@ TEST_F (SafeMsgDialogTest, AnswerReachesTheOwnerWhichDecidesWhetherTheBoxCloses)
     box.AskForText ("name", 0, "Title", "Name?", "Init", "data", {});
     box.toggle.setVisible (true);
     ButtonFor (box, SafeMsgDialog::okResult)->triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! owner.answers.empty(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! owner.answers.empty(); }));
     EXPECT_EQ (owner.answers[0].name, "name");
     EXPECT_EQ (owner.answers[0].result, 1);
     EXPECT_EQ (owner.answers[0].userData, "data");
@@ -192,7 +191,7 @@ TEST_F (SafeMsgDialogTest, AnswerReachesTheOwnerWhichDecidesWhetherTheBoxCloses)
 
     owner.acceptResult = true;
     ButtonFor (box, SafeMsgDialog::cancelResult)->triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
     EXPECT_EQ (owner.answers.back().result, 0);
     EXPECT_EQ (BackdropOver (root), nullptr);
 
@@ -211,7 +210,7 @@ TEST_F (SafeMsgDialogTest, ToggleShowsUntickedEachTimeAndIsGoneAfterTheAnswer)
     bool tickedWhenAnswered = false;
     owner.onResult = [&] { tickedWhenAnswered = box.toggle.getToggleState(); return true; };
     ButtonFor (box, SafeMsgDialog::yesResult)->triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
     EXPECT_TRUE (tickedWhenAnswered);
 
     box.ShowOk ("plain", 0, "Title", "Plain.", {}, {});
@@ -231,7 +230,7 @@ TEST_F (SafeMsgDialogTest, OwnerShowingTheNextMessageFromAnAnswerKeepsThatMessag
     };
     box.AskForText ("importPresetName", 0, "Title", "Collection name?", "Mine", {}, {});
     ButtonFor (box, SafeMsgDialog::okResult)->triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! owner.answers.empty(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! owner.answers.empty(); }));
 
     EXPECT_TRUE (box.IsShowing());
     EXPECT_EQ (box.GetFrame()->GetDialogName(), "errorImporting");
@@ -244,14 +243,14 @@ TEST_F (SafeMsgDialogTest, CloseButtonGoesToTheOwnerAndGivesNoAnswer)
     owner.acceptClose = false;
     box.AskForText ("name", 0, "Title", "Name?", "Init", {}, {});
     box.GetFrame()->GetCloseButton().triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! owner.closes.isEmpty(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! owner.closes.isEmpty(); }));
     EXPECT_EQ (owner.closes, juce::StringArray ("name"));
     EXPECT_TRUE (box.IsShowing());
     EXPECT_NE (box.GetTextField(), nullptr);
 
     owner.acceptClose = true;
     box.GetFrame()->GetCloseButton().triggerClick();
-    ASSERT_TRUE (WaitFor ([&] { return ! box.IsShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
     EXPECT_EQ (box.GetTextField(), nullptr);
     EXPECT_TRUE (owner.answers.empty());
 }
@@ -263,7 +262,7 @@ TEST_F (SafeMsgDialogTest, TextQuestionOpensWithItsDefaultTextSelected)
     ASSERT_NE (field, nullptr);
     EXPECT_EQ (field->getName(), "Text Input");
     EXPECT_FALSE (field->isMultiLine());
-    ASSERT_TRUE (WaitFor ([&] { return field->getHighlightedRegion() == juce::Range<int> (0, 10); }));
+    ASSERT_TRUE (WaitUntil ([&] { return field->getHighlightedRegion() == juce::Range<int> (0, 10); }));
     EXPECT_EQ (field->getCaretPosition(), 10);
 }
 
