@@ -564,7 +564,6 @@ void PspluginAudioProcessor::UpdateTransport (int numSamples)
 void PspluginAudioProcessor::FilterIncomingMidi (juce::MidiBuffer& midi)
 {
     filteredMidi.clear();
-    auto& presets = core->Gui->GetPresetManager();
 
     for (const auto event : midi)
     {
@@ -575,9 +574,9 @@ void PspluginAudioProcessor::FilterIncomingMidi (juce::MidiBuffer& midi)
 
         filteredMidi.addEvent (event.data, event.numBytes, event.samplePosition);
 
-        const bool isProgramChange = event.numBytes == 2 && (event.data[0] & 0xf0) == 0xc0;
-        if (isProgramChange && prefs->bProgramChangesChangePresets && presets.GetNumPresetsInCategory() > 0)
-            core->Gui->HandleProgramChange (event.data[1]);
+        // The preset lists belong to the message thread: the editor switches there.
+        if (event.numBytes == 2 && (event.data[0] & 0xf0) == 0xc0)
+            core->Gui->HandleProgramChange (event.data[1], true);
     }
 
     // Copied back rather than exchanged, so the host's buffer keeps its own storage.

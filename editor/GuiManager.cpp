@@ -7,6 +7,7 @@
 #include "../core/PspluginAudioProcessorEditor.h"
 #include "../controls/PSLookAndFeel.h"
 #include "../midi/ControlMappingManager.h"
+#include "../midi/MPEManager.h"
 #include "../presets/PresetManager.h"
 #include "PSContainer.h"
 #include "dialogs/SafeDialogManager.h"
@@ -44,11 +45,24 @@ GuiManager::~GuiManager()
 void GuiManager::Initialise()
 {
     setLookAndFeel (&PSLookAndFeel::GetInstance());
-    presetManager = std::make_unique<PresetManager> (core);
     container = std::make_unique<PSContainer> (core);
     // The module sets the panel's real size once it loads.
     container->setSize (EditorSizing::EmptyWidth, EditorSizing::EmptyHeight);
+    presetManager = std::make_unique<PresetManager> (core);
+    presetManager->addChangeListener (this);
+
+    // Commands go to this editor root whatever has the focus inside it.
+    commandManager.registerAllCommandsForTarget (this);
+    commandManager.setFirstCommandTarget (this);
+    addKeyListener (commandManager.getKeyMappings());
+
     addAndMakeVisible (*container);
+
+    if (! listensToUndoManager)
+    {
+        undoManager.addChangeListener (this);
+        listensToUndoManager = true;
+    }
 }
 
 void GuiManager::resized()
@@ -73,12 +87,16 @@ void GuiManager::OnShutDown()
     auto& shared = PSLookAndFeel::GetInstance();
     // Only this editor stops rearranging its dialogs; the other editors keep their dimming.
     SafeDialogManager::GetInstance()->DisableDimming (*this);
+    undoManager.removeChangeListener (this);
+    listensToUndoManager = false;
     cancelPendingUpdate();
     container->UnloadModule();
+    presetManager->removeChangeListener (this);
+    presetManager.reset();
     toolTipManager.SetPaused (true);
     toolTipManager.DeleteAll();
-    presetManager.reset();
     container.reset();
+    removeKeyListener (commandManager.getKeyMappings());
 
     // The last instance takes the shared look-and-feel with it (an instance no processor
     // counts is the last as well), while the SVG cache its pictures come from still lives.
@@ -90,26 +108,67 @@ void GuiManager::OnShutDown()
 
 void GuiManager::OnModuleLoaded()
 {
+    SetMPEMode (PSPrefs::GetInstance()->bMPEMode);
+
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        failedStateJob = failedState.isValid();
+    }
     pendingGlobalMappingsLoad = IsStandalone() ? 1 : 0;
     triggerAsyncUpdate();
+
+    if (core.MPE != nullptr)
+        core.MPE->SendStateToModule();
+}
+
+juce::String GuiManager::GetLastSessionPresetPath()
+{
+    const auto cacheFolder = PSPrefs::GetInstance()->GetProductDataPath ("Cache", false);
+    if (cacheFolder.isEmpty())
+        return "LastSession.preset";
+    return cacheFolder + juce::File::getSeparatorString() + "LastSession.preset";
 }
 
 void GuiManager::SaveSessionOnShutdown()
 {
-    if (IsStandalone() && core.MappingManager != nullptr)
+    if (! IsStandalone())
+        return;
+
+    auto* prefs = PSPrefs::GetInstance();
+    if (prefs->LoadLastPresetStandalone && presetManager != nullptr)
+    {
+        const auto current = presetManager->CurrentPreset;
+        if (dirty)
+        {
+            // The changes go to the session file; the identity stays the preset's own.
+            auto session = current;
+            session.location = GetLastSessionPresetPath();
+            if (presetManager->SavePreset (session, false, false, false))
+                prefs->LastPresetLoadedForStandalone = session.location;
+        }
+        else
+        {
+            prefs->LastPresetLoadedForStandalone = current.location;
+        }
+        prefs->LastPreset = current;
+    }
+
+    if (core.MappingManager != nullptr)
         core.MappingManager->SaveGlobalMappings (true);
 }
 
 void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
 {
+    LogText ("GuiManager::SavePluginStateToValueTree() Enter");
+
     if (core.Module == nullptr)
     {
         LogText ("GuiManager::SavePluginStateToValueTree -> Module was not loaded.");
-        if (failedState.isValid())
-        {
-            state.copyPropertiesAndChildrenFrom (failedState, nullptr);
+        const juce::ScopedLock sl (pendingStateLock);
+        state = failedState;
+        if (failedState.getNumChildren() > 0)
             LogText ("GuiManager::SavePluginStateToValueTree -> Restored the previous plugin state data back to host.");
-        }
+        LogText ("GuiManager::SavePluginStateToValueTree() Exit");
         return;
     }
 
@@ -120,36 +179,151 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
         if (pendingState.isValid())
         {
             state.copyPropertiesAndChildrenFrom (pendingState, nullptr);
+            LogText ("GuiManager::SavePluginStateToValueTree() Exit");
             return;
         }
     }
 
-    // Until presets carry the panel's state, the host state holds it directly.
-    container->SaveModuleState (state);
+    auto* prefs = PSPrefs::GetInstance();
+    state.setProperty ("showingTab", prefs->bShowingTab, nullptr);
+    state.setProperty ("currentTab", prefs->lastTabShowing, nullptr);
+    state.setProperty ("bDirty", dirty, nullptr);
+    state.setProperty ("bUsingMPEInPreset", mpeMode, nullptr);
+    const double zoom = GetZoom();
+    state.setProperty ("zoom", zoom, nullptr);
+    LogText ("GuiManager::SavePluginStateToValueTree() Saving Zoom of " + juce::String (zoom));
+    state.setProperty ("showtab", TabShown, nullptr);
+    state.setProperty ("lasttab", TabIndex, nullptr);
+    if (prefs->Options.OfferOversampling)
+        state.setProperty ("quality", core.OversamplingFactor, nullptr);
+
+    if (presetManager != nullptr)
+    {
+        const auto& preset = presetManager->CurrentPreset;
+        juce::ValueTree identity ("curpreset");
+        identity.setProperty ("file_location", preset.location, nullptr);
+        identity.setProperty ("preset_ID", preset.presetID, nullptr);
+        identity.setProperty ("displayName", preset.displayName, nullptr);
+        identity.setProperty ("name", preset.name, nullptr);
+        identity.setProperty ("category", preset.category, nullptr);
+        identity.setProperty ("collection", preset.collection, nullptr);
+        identity.setProperty ("keywords", preset.keywords, nullptr);
+        identity.setProperty ("location", preset.location, nullptr);
+        identity.setProperty ("presetType", preset.presetType, nullptr);
+        identity.setProperty ("bIsDeletedFactoryPreset", preset.bIsDeletedFactoryPreset, nullptr);
+        identity.setProperty ("bIsEditedFactoryPreset", preset.bIsEditedFactoryPreset, nullptr);
+        state.appendChild (identity, nullptr);
+
+        // The whole preset with every MIDI mapping, the global ones included.
+        juce::ValueTree wholePreset ("pt");
+        state.appendChild (wholePreset, nullptr);
+        presetManager->SavePresetToValueTree (wholePreset, preset, false, true);
+    }
+
+    LogText ("GuiManager::SavePluginStateToValueTree() Exit");
+}
+
+juce::ValueTree GuiManager::GetFailedState() const
+{
+    const juce::ScopedLock sl (pendingStateLock);
+    return failedState;
 }
 
 void GuiManager::LoadPluginStateFromValueTree (const juce::ValueTree& state)
 {
+    // The state brings its own mappings: the new-plug-in ones are not read over them.
+    int newPluginMappings = 0;
+    pendingGlobalMappingsLoad.compare_exchange_strong (newPluginMappings, -1);
+    LogText ("GuiManager::LoadPluginStateFromValueTree() Enter");
+
     if (core.Module == nullptr)
     {
-        failedState = state.createCopy();
+        juce::ValueTree held ("failedState");
+        held.copyPropertiesAndChildrenFrom (state.createCopy(), nullptr);
+        {
+            const juce::ScopedLock sl (pendingStateLock);
+            failedState = held;
+        }
         LogText ("GuiManager::LoadPluginStateFromValueTree: Failed to restore state as module is not loaded.  Saving for later.");
-        return;
+    }
+    else if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        ApplyPluginState (state);
+    }
+    else
+    {
+        // Controls are only touched on the message thread; a later state replaces one still waiting.
+        {
+            const juce::ScopedLock sl (pendingStateLock);
+            pendingState = state.createCopy();
+            pendingStateRestoresHost = presetManager->RestoringHostState;
+        }
+        triggerAsyncUpdate();
     }
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    LogText ("GuiManager::LoadPluginStateFromValueTree() Exit");
+}
+
+void GuiManager::ApplyPluginState (const juce::ValueTree& state)
+{
+    auto* prefs = PSPrefs::GetInstance();
+    prefs->bShowingTab = state.getProperty ("showingTab", prefs->bShowingTab);
+    prefs->lastTabShowing = state.getProperty ("currentTab", prefs->lastTabShowing);
+    const bool storedDirty = state.getProperty ("bDirty", false);
+    const double zoom = state.getProperty ("zoom", 1.0);
+    const bool showTab = state.getProperty ("showtab", false);
+    const int lastTab = state.getProperty ("lasttab", 2);
+
+    if (prefs->Options.OfferOversampling)
     {
-        container->LoadModuleState (state);
-        return;
+        const int quality = state.getProperty ("quality", 1);
+        if (quality > 0 && quality != core.OversamplingFactor && core.Processor != nullptr)
+        {
+            core.QualitySetting = quality;
+            core.Processor->SetOversamplingFactor (quality);
+        }
     }
 
-    // Controls are only touched on the message thread; a later state replaces one still waiting.
+    LogText ("GuiManager::LoadPluginStateFromValueTree() Loading Zoom of " + juce::String (zoom));
+    TabShown = showTab;
+    TabIndex = lastTab;
+    PendingZoom = zoom;
+
+    SetMPEMode (state.getProperty ("bUsingMPEInPreset", false));
+
+    // Global mappings too: the preset below brings every mapping the state had.
+    if (core.MappingManager != nullptr)
+        core.MappingManager->ClearMappings (false);
+
+    if (const auto wholePreset = state.getChildWithName ("pt"); wholePreset.isValid() && presetManager != nullptr)
+        presetManager->LoadPreset (wholePreset, false);
+
+    if (presetManager != nullptr)
+        if (const auto identity = state.getChildWithName ("curpreset"); identity.isValid())
+        {
+            auto& preset = presetManager->CurrentPreset;
+            preset.location = identity.getProperty ("file_location", preset.location);
+            preset.presetID = identity.getProperty ("preset_ID", preset.presetID);
+            preset.displayName = identity.getProperty ("displayName", preset.displayName);
+            preset.name = identity.getProperty ("name", preset.name);
+            preset.category = identity.getProperty ("category", preset.category);
+            preset.collection = identity.getProperty ("collection", preset.collection);
+            preset.keywords = identity.getProperty ("keywords", preset.keywords);
+            preset.location = identity.getProperty ("location", preset.location);
+            preset.presetType = identity.getProperty ("presetType", preset.presetType);
+            preset.bIsDeletedFactoryPreset = identity.getProperty ("bIsDeletedFactoryPreset", preset.bIsDeletedFactoryPreset);
+            preset.bIsEditedFactoryPreset = identity.getProperty ("bIsEditedFactoryPreset", preset.bIsEditedFactoryPreset);
+        }
+
+    ignoreNextUndoChange = false;
+    dirty = storedDirty;
+
+    // An open editor that does not show this root yet takes the zoom and tab window later.
+    if (! isShowing() && core.Processor != nullptr && core.Processor->getActiveEditor() != nullptr)
     {
-        const juce::ScopedLock sl (pendingStateLock);
-        pendingState = state.createCopy();
-        pendingStateRestoresHost = presetManager->RestoringHostState;
+        delayedZoomJob = true;
+        triggerAsyncUpdate();
     }
-    triggerAsyncUpdate();
 }
 
 void GuiManager::LoadPendingState()
@@ -165,7 +339,7 @@ void GuiManager::LoadPendingState()
         return;
 
     const bool wasRestoring = presetManager->RestoringHostState.exchange (restoresHost);
-    container->LoadModuleState (state);
+    ApplyPluginState (state);
     presetManager->RestoringHostState = wasRestoring;
 
     // Until now the host got the state back as it gave it; a newer one keeps waiting.
@@ -174,10 +348,46 @@ void GuiManager::LoadPendingState()
         pendingState = {};
 }
 
-void GuiManager::HandleProgramChange (int program)
+void GuiManager::LoadFailedState()
 {
-    pendingProgramChange = program;
-    triggerAsyncUpdate();
+    failedStateJob = false;
+    LogText ("Loading Failed Plugin State");
+    LoadPluginStateFromValueTree (GetFailedState());
+    const juce::ScopedLock sl (pendingStateLock);
+    failedState = {};
+}
+
+void GuiManager::HandleProgramChange (int program, bool deferred)
+{
+    auto* prefs = PSPrefs::GetInstance();
+    if (! prefs->bProgramChangesChangePresets)
+        return;
+
+    if (deferred)
+    {
+        // The number first: the job reads it once it sees the flag.
+        pendingProgram = program;
+        programChangeJob = true;
+        triggerAsyncUpdate();
+        return;
+    }
+
+    if (presetManager == nullptr)
+        return;
+    const int count = presetManager->GetNumPresetsInCategory();
+    if (count < 1)
+        return;
+    pendingProgram = program;
+
+    const int index = program % count;
+    if (dirty && prefs->bAskToSave)
+    {
+        messageDialog->AskYesNoCancel ("programChangeSwitchDirty", TRANS ("Save Your Changes?"),
+                                       TRANS ("Would you like to save your changes before proceeding?"), {}, {}, {}, index);
+        return;
+    }
+    if (index >= 0 && index < count)
+        presetManager->LoadPresetAtIndex (index);
 }
 
 void GuiManager::SignalMidiActivity()
@@ -189,13 +399,23 @@ void GuiManager::handleAsyncUpdate()
 {
     LoadPendingState();
 
+    if (delayedZoomJob)
+    {
+        delayedZoomJob = false;
+        LogText ("Doing delayed zoom of " + juce::String (PendingZoom));
+        ShowTabWindow (TabShown, TabIndex, true);
+        SetZoom (PendingZoom, false);
+    }
+
+    if (programChangeJob.exchange (false))
+        HandleProgramChange (pendingProgram, false);
+
+    if (failedStateJob && core.Module != nullptr)
+        LoadFailedState();
+
     if (core.Module != nullptr)
         if (const int mappingsFile = pendingGlobalMappingsLoad.exchange (-1); mappingsFile >= 0)
             core.MappingManager->LoadGlobalMappings (mappingsFile == 1);
-
-    const int program = pendingProgramChange.exchange (-1);
-    if (program >= 0)
-        presetManager->LoadPresetAtIndex (program);
 }
 
 bool GuiManager::IsStandalone() const
@@ -321,10 +541,14 @@ void GuiManager::ShowTabWindow (bool show, int tab, bool notify)
         if (show)
         {
             LogText ("Showing Tab Window + tab =" + juce::String (tab));
+            tabWindowTab = 0;
             if (notify)
                 sendActionMessage ("TAB_PANEL_SHOWN");
             if (tab != 2)
+            {
+                tabWindowTab = tab;
                 PSPrefs::GetInstance()->lastTabShowing = tab;
+            }
         }
         else
         {
@@ -336,6 +560,8 @@ void GuiManager::ShowTabWindow (bool show, int tab, bool notify)
     else if (show)
     {
         LogText ("Switching to tab " + juce::String (tab));
+        if (tab == 0 || tab == 1)
+            tabWindowTab = tab;
     }
 
     TabShown = show;
@@ -346,6 +572,12 @@ bool GuiManager::IsStandaloneWindowFullScreen()
 {
     auto* window = StandaloneWindow();
     return window != nullptr && window->isFullScreen();
+}
+
+void GuiManager::ExitStandaloneFullScreen()
+{
+    if (auto* window = StandaloneWindow())
+        window->setFullScreen (false);
 }
 
 void GuiManager::Relayout()

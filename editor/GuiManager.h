@@ -14,14 +14,38 @@ class PSCore;
 class PresetManager;
 class PSContainer;
 class SafeMsgDialog;
+class PSComponent;
 
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
                    public juce::ActionBroadcaster,
                    private juce::AsyncUpdater,
+                   public juce::ChangeListener,
+                   public juce::ApplicationCommandTarget,
                    public juce::MultiTimer
 {
 public:
+    // The editor's commands; their keys work wherever the editor has the keyboard focus.
+    enum CommandIds
+    {
+        NewPresetCommand = 0x7000,
+        NewPresetWithoutQuestionCommand = 0x7001,
+        SavePresetCommand = 0x7002,
+        SaveIdentifiedPresetCommand = 0x7003,
+        UndoCommand = 0x7004,
+        RedoCommand = 0x7005,
+        MidiTabCommand = 0x7006,
+        MpeTabCommand = 0x7007,
+        ZoomDefaultCommand = 0x7008,
+        ZoomInCommand = 0x7009,
+        ZoomOutCommand = 0x700A,
+        NextPresetCommand = 0x700B,
+        PreviousPresetCommand = 0x700C,
+        KeyboardCommand = 0x700D,
+        CablesCommand = 0x700E,
+        MidiPanicCommand = 0x700F
+    };
+
     explicit GuiManager (PSCore& owner);
     ~GuiManager() override;
 
@@ -29,19 +53,28 @@ public:
     // The module panel takes the room the tab window and the toolbar leave.
     void resized() override;
     void OnShutDown();
-    // After the module has loaded: its global MIDI mappings are read once it is there.
+    // After every module load: the MPE mode, a held host state and the global MIDI
+    // mappings reach the module.
     void OnModuleLoaded();
-    // Standalone program: keeps the global MIDI mappings for the next start.
+    // Standalone program: keeps the session's preset (a modified one in "LastSession.preset")
+    // and the global MIDI mappings for the next start.
     void SaveSessionOnShutdown();
+    // Where the standalone program keeps a modified preset between sessions.
+    static juce::String GetLastSessionPresetPath();
 
-    // The panel's state (controls and module bytes) in the host state. Loading happens on
-    // the message thread: from another thread a copy waits for it.
+    // The host state ("savedState"): the editor's settings, the current preset's identity
+    // and the whole preset. Without a module the host gets back, unchanged, the state it
+    // restored last ("failedState"), which is applied once a module loads. Loading changes
+    // components, so from another thread a copy waits for the message thread.
     void SavePluginStateToValueTree (juce::ValueTree& state);
     void LoadPluginStateFromValueTree (const juce::ValueTree& state);
+    // The state held while no module was loaded; invalid when none is held.
+    juce::ValueTree GetFailedState() const;
+    void LoadFailedState();
 
-
-    // Audio thread: remembers the program and switches the preset on the message thread.
-    void HandleProgramChange (int program);
+    // Switches to the preset of the program number within the current category. Deferred
+    // (any thread, the audio thread included): only noted for the message thread.
+    void HandleProgramChange (int program, bool deferred);
     // Audio thread: a block carried MIDI input.
     void SignalMidiActivity();
     bool TakeMidiActivity() { return midiActivity.exchange (false); }
@@ -69,10 +102,21 @@ public:
     bool OnCloseButton (juce::String dialogName) override;
     bool OnDialogResult (juce::String dialogName, int result, juce::var userData) override;
 
-    // Whether the current preset has unsaved changes. The second flag is for the undo
-    // history's next change message, which this editor does not listen to yet.
+    // Whether the current preset has unsaved changes: undoable actions set it, a new,
+    // loaded or saved preset clears it. ignoreNextUndoChange keeps the undo history's next
+    // change message from marking the preset modified.
     bool IsDirty() const { return dirty; }
     void SetDirty (bool modified, bool ignoreNextUndoChange);
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // The commands, and the body of the two New Preset commands: asks to save a modified
+    // preset first unless told not to or the settings say not to ask.
+    juce::ApplicationCommandManager& GetCommandManager() { return commandManager; }
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return this; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+    void NewPreset (bool withoutQuestion);
 
     // Editor size and zoom, from the panel's content size and limits. The MIDI tab window and
     // the toolbar are plain state here until those parts of the editor exist.
@@ -93,7 +137,19 @@ public:
     // Broadcasts "TAB_PANEL_SHOWN" or "TAB_PANEL_HIDDEN" with notify when the window comes or goes.
     void ShowTabWindow (bool show, int tab, bool notify);
     bool HasTabWindow() const { return tabWindow; }
+    // The tab the window shows (0 "MIDI", 1 "MPE"); 2 without a window.
+    int GetCurrentTab() const { return tabWindow ? tabWindowTab : 2; }
     static bool IsStandaloneWindowFullScreen();
+    static void ExitStandaloneFullScreen();
+
+    // The instance's MPE mode: the module is told and the controls' highlights follow it.
+    void SetMPEMode (bool on);
+    bool IsMPEMode() const { return mpeMode; }
+    // The computer-keyboard panel.
+    void ShowKeyboard (bool show);
+    bool IsKeyboardShowing() const { return keyboardShowing; }
+    // A control pressed or adjusted shows its value, as far as the settings want it.
+    void ShowControlTooltip (PSComponent* control, bool heldByMouse, bool untilMouseMoves);
 
     // The zoom viewport: the panel scrolls inside it while the module zooms onto a control.
     static constexpr int ScrollAnimationTimerId = 1;
@@ -120,6 +176,9 @@ public:
 private:
     void handleAsyncUpdate() override;
     void LoadPendingState();
+    // The host state applied on the message thread with the module loaded.
+    void ApplyPluginState (const juce::ValueTree& state);
+    void StepZoom (int percentagePoints);
     bool IsStandalone() const;
     void Relayout();
     void StepScrollAnimation();
@@ -132,17 +191,27 @@ private:
     std::unique_ptr<SafeMsgDialog> textDialog;
     std::unique_ptr<PSContainer> container;
     ThreadSafeTessaryComponentManager updateQueue;
-    std::atomic<int> pendingProgramChange { -1 };
+    std::atomic<int> pendingProgram { 0 };
+    std::atomic<bool> programChangeJob { false };
+    bool delayedZoomJob = false;
+    bool failedStateJob = false;
     // The global mapping file to read: -1 none, 0 the new-plug-in file, 1 the standalone's.
     std::atomic<int> pendingGlobalMappingsLoad { -1 };
     std::atomic<bool> midiActivity { false };
     juce::UndoManager undoManager;
+    juce::ApplicationCommandManager commandManager;
     std::unique_ptr<GuiManagerViewport> zoomViewport;
     juce::Point<int> scrollStart, scrollTarget;
     double scrollProgress = 0.0;
     bool tabWindow = false;
+    int tabWindowTab = 0;
+    bool mpeMode = false;
+    bool keyboardShowing = false;
     bool dirty = false;
-    // A host state that arrived while no module was loaded, handed back unchanged.
+    bool ignoreNextUndoChange = false;
+    bool listensToUndoManager = false;
+    // A host state that arrived while no module was loaded, handed back unchanged; guarded
+    // by pendingStateLock, as the host may restore and save on a thread of its own.
     juce::ValueTree failedState;
     // A host state that arrived on another thread, with whether it restores the host's.
     juce::CriticalSection pendingStateLock;

@@ -2,6 +2,8 @@
 #include "GuiManager.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
+#include "../core/PSPrefs.h"
+#include "../presets/PresetManager.h"
 #include "dialogs/SafeMsgDialog.h"
 
 void GuiManager::ShowMessage (juce::String dialogName, juce::String title, juce::String body, int icon,
@@ -30,7 +32,37 @@ bool GuiManager::OnCloseButton (juce::String)
 
 bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var userData)
 {
-    if (dialogName == "ModuleQuestion")
+    const bool discardsChanges = dialogName == "newDoc" || dialogName == "droppedPresetFile"
+                                 || dialogName == "programChangeSwitchDirty";
+    if (discardsChanges && presetManager != nullptr)
+    {
+        // Yes saves first, No drops the changes and goes on, Cancel stays.
+        if (result == SafeMsgDialog::yesResult)
+        {
+            presetManager->ShowSavePresetWindow();
+        }
+        else if (result == SafeMsgDialog::noResult)
+        {
+            presetManager->NewPreset();
+            if (dialogName == "newDoc")
+            {
+                SetDirty (false, true);
+            }
+            else
+            {
+                SetDirty (false, false);
+                if (dialogName == "droppedPresetFile")
+                    presetManager->LoadPresetFile (userData.toString(), true);
+                else
+                    presetManager->LoadPresetAtIndex (userData);
+            }
+        }
+    }
+    else if (dialogName == "mpeWarning")
+    {
+        PSPrefs::GetInstance()->bDisplayMPEWarning = ! messageDialog->toggle.getToggleState();
+    }
+    else if (dialogName == "ModuleQuestion")
     {
         if (core.Module != nullptr)
         {
@@ -52,7 +84,25 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
     return true;
 }
 
-void GuiManager::SetDirty (bool modified, bool)
+void GuiManager::SetDirty (bool modified, bool ignoreNextUndo)
 {
+    ignoreNextUndoChange = ignoreNextUndo;
     dirty = modified;
+}
+
+void GuiManager::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &undoManager)
+    {
+        if (std::exchange (ignoreNextUndoChange, false))
+            return;
+        // A history that was only cleared (a preset loaded or reset) holds no change.
+        if (undoManager.canUndo() || undoManager.canRedo())
+            dirty = true;
+    }
+    else if (presetManager != nullptr && source == presetManager.get())
+    {
+        ignoreNextUndoChange = false;
+        dirty = false;
+    }
 }

@@ -17,6 +17,57 @@ void PresetManager::LoadPresetAtIndex (int index)
         CurrentPresetIndex = index;
 }
 
+void PresetManager::StepPreset (int delta)
+{
+    const int count = CategoryPresetNames.size();
+    if (count > 0)
+        LoadPresetAtIndex (((CurrentPresetIndex + delta) % count + count) % count);
+}
+
+void PresetManager::NewPreset()
+{
+    if (auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr)
+        panel->LoadModuleState (panel->DefaultStateTree);
+    if (core.MPE != nullptr)
+        core.MPE->ClearAll (false);
+    if (core.MappingManager != nullptr)
+        core.MappingManager->ClearMappings (true);
+    if (core.Gui != nullptr)
+        core.Gui->GetUndoManager().clearUndoHistory();
+    CurrentPreset = PresetInfo();
+    CurrentPresetIndex = -1;
+    core.SetTempo (120.0);
+    sendChangeMessage();
+}
+
+bool PresetManager::SavePreset (const PresetInfo& preset, bool, bool, bool)
+{
+    const juce::File file (preset.location);
+    if (preset.location.isEmpty() || ! file.getParentDirectory().createDirectory())
+        return false;
+    juce::MemoryOutputStream bytes;
+    WritePresetFile (bytes, preset);
+    if (! file.replaceWithData (bytes.getData(), bytes.getDataSize()))
+        return false;
+    sendChangeMessage();
+    return true;
+}
+
+bool PresetManager::LoadPresetFile (const juce::String& path, bool settleAfterLoad)
+{
+    juce::FileInputStream in ((juce::File (path)));
+    if (! in.openedOk() || ! LoadPresetFromStream (in, settleAfterLoad))
+        return false;
+    CurrentPreset.location = path;
+    sendChangeMessage();
+    return true;
+}
+
+void PresetManager::ShowSavePresetWindow()
+{
+    ++SavePresetWindowRequests;
+}
+
 bool PresetManager::SavePresetToValueTree (juce::ValueTree& tree, const PresetInfo& preset, bool clearModified, bool allMappings)
 {
     tree.setProperty (PresetFile::VersionKey, PresetFile::CurrentVersion, nullptr);

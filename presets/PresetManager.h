@@ -3,12 +3,14 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
 #include <atomic>
 #include "PresetInfo.h"
 
 class PSCore;
 
-class PresetManager
+// A change message follows every new, loaded (from a file) or saved preset.
+class PresetManager : public juce::ChangeBroadcaster
 {
 public:
     explicit PresetManager (PSCore& core);
@@ -19,6 +21,20 @@ public:
 
     // Message thread: makes the preset at that index of the category the current one.
     void LoadPresetAtIndex (int index);
+    // The next (+1) or previous (-1) preset of the category, wrapping around.
+    void StepPreset (int delta);
+
+    // An empty preset: the controls at their defaults, no MPE links, no preset mappings, no
+    // undo history, no current preset, tempo 120.
+    void NewPreset();
+    // Writes the instance's state as a preset file at the preset's location.
+    bool SavePreset (const PresetInfo& preset, bool updateDatabase, bool unused, bool selectCollection);
+    // Reads and applies a preset file, which becomes the current preset.
+    bool LoadPresetFile (const juce::String& path, bool settleAfterLoad);
+    // Lets the user name and keep the current preset. Until the save window exists, the
+    // requests are only counted.
+    void ShowSavePresetWindow();
+    int SavePresetWindowRequests = 0;
 
     // Message thread. Fills the tree (a root or a child) with the preset's properties and
     // the instance's state: the panel's controls and the module's state, the MPE links and

@@ -495,6 +495,9 @@ TEST_F (ProcessorTest, StateArrivingWithoutAModuleIsHandedBackUnchanged)
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
     const auto handedBack = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-    EXPECT_TRUE (handedBack.isEquivalentTo (original));
+    // Marked as a state that has not been applied, with everything it held.
+    juce::ValueTree expected ("failedState");
+    expected.copyPropertiesAndChildrenFrom (original, nullptr);
+    EXPECT_TRUE (handedBack.isEquivalentTo (expected));
     EXPECT_GE (log.IndexOf ("GuiManager::SavePluginStateToValueTree -> Restored the previous plugin state data back to host."), 0);
 }

@@ -340,8 +340,10 @@ TEST_F (DemoPanelTest, KnobValuesAndTheModulesBytesTravelTogetherWithTheHostStat
     juce::MemoryBlock saved;
     source->getStateInformation (saved);
     const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-    EXPECT_EQ ((double) tree.getProperty ("cutoff"), 1234.0);
-    const auto* stored = tree.getProperty ("ModuleStateData").getBinaryData();
+    // The panel's part of the preset the host state carries.
+    const auto panel = tree.getChildWithName ("pt").getChildWithName ("pd");
+    EXPECT_EQ ((double) panel.getProperty ("cutoff"), 1234.0);
+    const auto* stored = panel.getProperty ("ModuleStateData").getBinaryData();
     ASSERT_NE (stored, nullptr);
     EXPECT_EQ (*stored, blob);
 
@@ -361,7 +363,8 @@ TEST_F (DemoPanelTest, TheKnobsValueWinsOverItsCopyInTheModulesBytes)
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
     auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-    auto blob = *tree.getProperty ("ModuleStateData").getBinaryData();
+    auto panel = tree.getChildWithName ("pt").getChildWithName ("pd");
+    auto blob = *panel.getProperty ("ModuleStateData").getBinaryData();
     const double silent = 0.0;
     std::memcpy (static_cast<char*> (blob.getData()) + 8 + 8 * volumePosition, &silent, 8);
 
@@ -371,7 +374,7 @@ TEST_F (DemoPanelTest, TheKnobsValueWinsOverItsCopyInTheModulesBytes)
     EXPECT_GT (Loudness (*processor), 0.02f);
 
     // Nor in a host state where the knob says otherwise.
-    tree.setProperty ("ModuleStateData", blob, nullptr);
+    panel.setProperty ("ModuleStateData", blob, nullptr);
     juce::MemoryOutputStream out;
     tree.writeToStream (out);
     processor->setStateInformation (out.getData(), (int) out.getDataSize());
@@ -381,7 +384,7 @@ TEST_F (DemoPanelTest, TheKnobsValueWinsOverItsCopyInTheModulesBytes)
     // A host state from before the volume knob existed: the knob takes its default, and
     // so does the synth.
     KnobOf (*processor, "volume").SetValue (0.1, true, true, false);
-    tree.removeProperty ("volume", nullptr);
+    panel.removeProperty ("volume", nullptr);
     juce::MemoryOutputStream older;
     tree.writeToStream (older);
     processor->setStateInformation (older.getData(), (int) older.getDataSize());

@@ -4,6 +4,8 @@
 #include "controls/PSLookAndFeel.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "presets/PresetManager.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -84,4 +86,55 @@ TEST_F (GuiManagerTest, TheModuleLoadShowsItsControlsOnThePanel)
         EXPECT_EQ (component->getParentComponent(), &panel);
         EXPECT_TRUE (component->isVisible());
     }
+}
+
+TEST_F (GuiManagerTest, EveryModuleLoadTellsTheModuleTheMpeModeAndThenTheMpeState)
+{
+    auto processor = MakeProcessor();
+    auto& gui = *processor->GetCore()->Gui;
+    auto& probe = Probe (*processor);
+    const auto mpeEvents = [&]
+    {
+        std::vector<ProbeEvent> found;
+        for (const auto& e : probe.events)
+            if (e.event >= ModuleEvent::MPEModeChanged && e.event <= ModuleEvent::MPEAssignmentsChanged)
+                found.push_back (e);
+        return found;
+    };
+    // The first load already told the module.
+    EXPECT_FALSE (mpeEvents().empty());
+
+    PSPrefs::GetInstance()->bMPEMode = true;
+    probe.events.clear();
+    gui.OnModuleLoaded();
+    PSPrefs::GetInstance()->bMPEMode = false;
+
+    // The stored mode first, then the MPE manager's whole state after it.
+    const auto events = mpeEvents();
+    ASSERT_EQ (events.size(), 5u);
+    EXPECT_EQ (events[0].event, ModuleEvent::MPEModeChanged);
+    EXPECT_EQ (events[0].value, 1.0);
+    EXPECT_EQ (events[1].event, ModuleEvent::MPEAssignmentsChanged);
+    EXPECT_EQ (events[2].event, ModuleEvent::MPEModeChanged);
+    EXPECT_EQ (events[3].event, ModuleEvent::MPEPitchBendRangeChanged);
+    EXPECT_EQ (events[4].event, ModuleEvent::MPEAssignmentsChanged);
+    EXPECT_TRUE (gui.IsMPEMode());
+    EXPECT_GE (log.IndexOf ("MPE Mode = true"), 0);
+}
+
+TEST_F (GuiManagerTest, TheRootListensToTheUndoHistoryAndThePresetsFromItsSecondStage)
+{
+    struct Step : juce::UndoableAction
+    {
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+    };
+    auto processor = MakeProcessor();
+    auto& gui = *processor->GetCore()->Gui;
+    ASSERT_FALSE (gui.IsDirty());
+
+    gui.GetUndoManager().perform (new Step());
+    ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
+    gui.GetPresetManager().NewPreset();
+    ASSERT_TRUE (WaitUntil ([&] { return ! gui.IsDirty(); }));
 }

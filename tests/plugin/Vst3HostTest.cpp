@@ -109,11 +109,18 @@ namespace
 
     const juce::Identifier moduleStateKey ("ModuleStateData");
 
+    // The controls' values and the module's bytes: the panel's part of the preset the
+    // shell's state carries.
+    juce::ValueTree PanelStateOf (const juce::ValueTree& shellState)
+    {
+        return shellState.getChildWithName ("pt").getChildWithName ("pd");
+    }
+
     double VolumeKnobIn (juce::AudioPluginInstance& plugin)
     {
         juce::MemoryBlock state;
         plugin.getStateInformation (state);
-        return ShellStateOf (state).getProperty ("volume", -1.0);
+        return PanelStateOf (ShellStateOf (state)).getProperty ("volume", -1.0);
     }
 }
 
@@ -293,14 +300,15 @@ TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
     auto shellState = ShellStateOf (saved);
     ASSERT_TRUE (shellState.isValid());
     EXPECT_EQ (shellState.getType().toString(), "savedState");
-    const auto* moduleBytes = shellState.getProperty (moduleStateKey).getBinaryData();
+    auto panelState = PanelStateOf (shellState);
+    const auto* moduleBytes = panelState.getProperty (moduleStateKey).getBinaryData();
     ASSERT_NE (moduleBytes, nullptr);
     ASSERT_EQ (moduleBytes->getSize(), moduleStateSize);
     EXPECT_EQ (moduleBytes->toString().substring (0, 4), "ZDMS");
-    EXPECT_EQ ((double) shellState.getProperty ("volume"), 0.8);
+    EXPECT_EQ ((double) panelState.getProperty ("volume"), 0.8);
 
     // The same state with the volume knob turned all the way down.
-    shellState.setProperty ("volume", 0.0, nullptr);
+    panelState.setProperty ("volume", 0.0, nullptr);
     const auto silentState = WithShellState (saved, shellState);
 
     auto restored = MakeInstance();
@@ -313,12 +321,12 @@ TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
     restored->getStateInformation (handedOn);
     const auto restoredShellState = ShellStateOf (handedOn);
     ASSERT_TRUE (restoredShellState.isValid());
-    EXPECT_EQ ((double) restoredShellState.getProperty ("volume"), 0.0);
+    EXPECT_EQ ((double) PanelStateOf (restoredShellState).getProperty ("volume"), 0.0);
     // The module's own bytes now hold the volume the knob gave it.
     auto expected = shellState.createCopy();
-    const auto* restoredModuleBytes = restoredShellState.getProperty (moduleStateKey).getBinaryData();
+    const auto* restoredModuleBytes = PanelStateOf (restoredShellState).getProperty (moduleStateKey).getBinaryData();
     ASSERT_NE (restoredModuleBytes, nullptr);
-    expected.setProperty (moduleStateKey, *restoredModuleBytes, nullptr);
+    PanelStateOf (expected).setProperty (moduleStateKey, *restoredModuleBytes, nullptr);
     EXPECT_TRUE (restoredShellState.isEquivalentTo (expected));
     EXPECT_NE (*restoredModuleBytes, *moduleBytes);
 

@@ -1,0 +1,41 @@
+// The editor root's modes: MPE, the computer-keyboard panel and the value tooltips that
+// controls show while they are used.
+#include "GuiManager.h"
+#include "../core/Log.h"
+#include "../core/PSCore.h"
+#include "../core/PSHost.h"
+#include "../core/PSPrefs.h"
+#include "PSContainer.h"
+
+void GuiManager::SetMPEMode (bool on)
+{
+    LogText (juce::String ("MPE Mode = ") + (on ? "true" : "false"));
+    mpeMode = on;
+
+    if (container == nullptr)
+        return;
+    if (core.Module != nullptr)
+    {
+        core.Module->HandleEvent (nullptr, ModuleEvent::MPEModeChanged, on ? 1.0 : 0.0, 0, 0, 0, nullptr);
+        core.Module->HandleEvent (nullptr, ModuleEvent::MPEAssignmentsChanged, 0.0, 0, 0, 0, nullptr);
+    }
+    // The controls' MPE highlights follow the mode.
+    container->RepaintAllComponents();
+}
+
+void GuiManager::ShowKeyboard (bool show)
+{
+    keyboardShowing = show;
+}
+
+void GuiManager::ShowControlTooltip (PSComponent* control, bool heldByMouse, bool untilMouseMoves)
+{
+    if (PSPrefs::GetUserCount() > 0)
+    {
+        const auto* prefs = PSPrefs::GetInstance();
+        const bool wanted = heldByMouse ? prefs->bShowTooltipsOnMouseDown : prefs->bShowTooltipsWhenAdjustingAControl;
+        if (! wanted)
+            return;
+    }
+    toolTipManager.ShowValue (control, heldByMouse, untilMouseMoves);
+}
