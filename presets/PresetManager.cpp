@@ -14,7 +14,10 @@ PresetManager::PresetManager (PSCore& owner) : core (owner) {}
 void PresetManager::LoadPresetAtIndex (int index)
 {
     if (juce::isPositiveAndBelow (index, CategoryPresetNames.size()))
+    {
         CurrentPresetIndex = index;
+        sendChangeMessage();
+    }
 }
 
 void PresetManager::StepPreset (int delta)
