@@ -8,6 +8,7 @@
 #include "editor/dialogs/SafeBackground.h"
 #include "editor/dialogs/SafeDialog.h"
 #include "editor/dialogs/SafeMsgDialog.h"
+#include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
 
 namespace
@@ -154,4 +155,136 @@ TEST_F (GuiManagerMessagesTest, ShuttingOneEditorDownLeavesModalDimmingWorkingIn
 
     ButtonFor (box, SafeMsgDialog::noResult)->triggerClick();
     ASSERT_TRUE (WaitUntil ([&] { return BackdropOver (secondGui) == nullptr; }));
+}
+
+namespace
+{
+    struct Step : juce::UndoableAction
+    {
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+    };
+
+    // Lets every change message that is already on its way arrive.
+    void Settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+}
+
+TEST_F (GuiManagerMessagesTest, UndoableActionsMarkThePresetModifiedAndANewPresetClearsTheMark)
+{
+    auto processor = MakeProcessor();
+    auto& gui = GuiOf (*processor);
+    auto& undo = gui.GetUndoManager();
+
+    undo.perform (new Step());
+    ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
+
+    // New Preset answered No: its own history reset leaves the preset unmodified ...
+    PSPrefs::GetInstance()->bAskToSave = true;
+    auto editor = OpenEditor (*processor);
+    gui.NewPreset (false);
+    auto& box = gui.GetMessageDialog();
+    ASSERT_TRUE (box.IsShowing());
+    ButtonFor (box, SafeMsgDialog::noResult)->triggerClick();
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
+    PSPrefs::GetInstance()->bAskToSave = false;
+    Settle();
+    EXPECT_FALSE (gui.IsDirty());
+
+    // ... and the next undoable action marks it again.
+    undo.perform (new Step());
+    ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
+
+    // A change the caller asks to pass over once is passed over once.
+    gui.SetDirty (false, true);
+    undo.perform (new Step());
+    Settle();
+    EXPECT_FALSE (gui.IsDirty());
+    undo.perform (new Step());
+    ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
+}
+
+TEST_F (GuiManagerMessagesTest, QuestionsAboutUnsavedChangesClosedOrCancelledChangeNothing)
+{
+    auto processor = MakeProcessor();
+    auto editor = OpenEditor (*processor);
+    auto& gui = GuiOf (*processor);
+    auto& presets = gui.GetPresetManager();
+    auto& box = gui.GetMessageDialog();
+    presets.CategoryPresetNames = { "Pad", "Lead" };
+
+    for (const juce::String id : { "newDoc", "droppedPresetFile", "programChangeSwitchDirty" })
+        for (const bool closeButton : { true, false })
+        {
+            SCOPED_TRACE (id + (closeButton ? " closed" : " cancelled"));
+            presets.CurrentPreset.name = "Lead";
+            gui.SetDirty (true, false);
+            box.AskYesNoCancel (id, "Save Your Changes?", "Would you like to save your changes before proceeding?", {}, {}, {}, 1);
+            ASSERT_TRUE (box.IsShowing());
+            if (closeButton)
+                box.GetFrame()->GetCloseButton().triggerClick();
+            else
+                ButtonFor (box, SafeMsgDialog::cancelResult)->triggerClick();
+            ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
+            Settle();
+            EXPECT_TRUE (gui.IsDirty());
+            EXPECT_EQ (presets.CurrentPreset.name, "Lead");
+            EXPECT_EQ (presets.GetCurrentPresetIndex(), -1);
+            EXPECT_EQ (presets.SavePresetWindowRequests, 0);
+        }
+}
+
+TEST_F (GuiManagerMessagesTest, ADroppedPresetAnsweredNoReplacesTheModifiedOne)
+{
+    auto processor = MakeProcessor();
+    auto editor = OpenEditor (*processor);
+    auto& gui = GuiOf (*processor);
+    auto& presets = gui.GetPresetManager();
+
+    const auto file = juce::File::createTempFile (".preset");
+    {
+        juce::FileOutputStream out (file);
+        PresetInfo dropped;
+        dropped.name = "Dropped";
+        ASSERT_TRUE (presets.WritePresetFile (out, dropped));
+    }
+    gui.SetDirty (true, false);
+    auto& box = gui.GetMessageDialog();
+    box.AskYesNoCancel ("droppedPresetFile", "Save Your Changes?", "Would you like to save your changes before proceeding?",
+                        {}, {}, {}, file.getFullPathName());
+    ButtonFor (box, SafeMsgDialog::noResult)->triggerClick();
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
+    Settle();
+
+    EXPECT_EQ (presets.CurrentPreset.name, "Dropped");
+    EXPECT_EQ (presets.CurrentPreset.location, file.getFullPathName());
+    EXPECT_FALSE (gui.IsDirty());
+    file.deleteFile();
+}
+
+TEST_F (GuiManagerMessagesTest, TheMpeWarningsToggleSwitchesTheWarningOffAndShowsUntickedNextTime)
+{
+    auto processor = MakeProcessor();
+    auto editor = OpenEditor (*processor);
+    auto& gui = GuiOf (*processor);
+    auto& box = gui.GetMessageDialog();
+    auto& prefs = *PSPrefs::GetInstance();
+
+    for (const bool tick : { true, false })
+    {
+        SCOPED_TRACE (tick ? "ticked" : "left");
+        gui.ShowMessage ("mpeWarning", "MPE Controller Required!", "An MPE controller is needed.", 2, false, {}, true,
+                         "Do Not Show This Again");
+        ASSERT_TRUE (box.IsShowing());
+        EXPECT_TRUE (box.toggle.isVisible());
+        EXPECT_FALSE (box.toggle.getToggleState());
+        EXPECT_EQ (box.toggle.getButtonText(), "Do Not Show This Again");
+        box.toggle.setToggleState (tick, juce::dontSendNotification);
+        ButtonFor (box, SafeMsgDialog::okResult)->triggerClick();
+        ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
+        EXPECT_EQ (prefs.bDisplayMPEWarning, ! tick);
+    }
 }
