@@ -103,9 +103,13 @@ void PresetDB::run()
         Save (true, false);
         LoadFavoritesAndRecents();
 
+        // A request that came during the save: one more scan.
         const std::lock_guard<std::mutex> state (runStateLock);
         if (rescanRequested && ! threadShouldExit())
+        {
+            rescanRequested = false;
             continue;
+        }
         runActive = false;
         return;
     }

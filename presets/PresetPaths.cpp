@@ -65,10 +65,6 @@ juce::StringArray SplitRelative (const juce::String& path)
 
 bool IsDeletableFile (const juce::File& file, const juce::File& root, const juce::String& extension)
 {
-    // "a/b/../../x" passes a parent-by-parent test of the text while naming a file elsewhere.
-    for (const auto& part : juce::StringArray::fromTokens (file.getFullPathName(), juce::File::getSeparatorString(), {}))
-        if (part == "." || part == "..")
-            return false;
     return extension.isNotEmpty()
         && file.getFileExtension() == extension
         && file.isAChildOf (root)
