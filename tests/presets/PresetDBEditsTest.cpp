@@ -61,6 +61,34 @@ TEST_F (PresetDBEditsTest, OnlyAFolderNamedExactlyFactoryPresetsCounts)
     EXPECT_FALSE (db->IsInFactoryFolder ("A/B/c.zenthapreset"));
 }
 
+TEST_F (PresetDBEditsTest, FactoryAndUserPathsAreBuiltOnlyFromPlainNames)
+{
+    const auto factoryFile = WritePreset (FactoryPreset ("Pads", "Warm", "Glow"));
+    const auto userFile = UserPreset ("Pads", "Warm", "Glow");
+    EXPECT_EQ (db->GetUserPresetPath (factoryFile.getFullPathName()), userFile.getFullPathName());
+    EXPECT_EQ (db->GetFactoryCounterpartPath (userFile.getFullPathName()), factoryFile.getFullPathName());
+    EXPECT_TRUE (db->FactoryCounterpartExists (userFile.getFullPathName()));
+    EXPECT_TRUE (db->IsInUserPresetFolder (userFile.getFullPathName()));
+    EXPECT_FALSE (db->IsInUserPresetFolder (factoryFile.getFullPathName()));
+    EXPECT_FALSE (db->IsInUserPresetFolder ("Pads/Warm/Glow.zenthapreset"));
+
+    struct Row { const char* relative; bool exists; };
+    const Row rows[] = {
+        { "Pads", true },
+        { "Pads/Warm/Glow.zenthapreset", true },
+        { "Keys", false },
+        { "..", false },
+        { "Pads/../Pads", false },
+        { "/etc", false },
+        { "", false },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.relative);
+        EXPECT_EQ (db->FactoryPresetExists (row.relative), row.exists);
+    }
+}
+
 TEST_F (PresetDBEditsTest, DeletingAPresetDependsOnItsKind)
 {
     WritePreset (FactoryPreset ("Pads", "Warm", "Factory"));

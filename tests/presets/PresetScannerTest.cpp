@@ -58,6 +58,7 @@ TEST_F (PresetScannerTest, AFirstScanFindsFactoryCollectionsAndStoresEveryCollec
     EXPECT_EQ (deep["displayName"].toString(), "Deep Bass");
     EXPECT_TRUE ((bool) deep["isfactorypreset"]);
     EXPECT_EQ (deep["id"].toString().length(), 32);
+    EXPECT_TRUE (deep["id"].toString().containsOnly ("0123456789abcdef"));
     EXPECT_EQ (deep["location"].toString(), FactoryPreset ("Alpha", "Bass", "Deep").getFullPathName());
     EXPECT_FALSE (deep["file_date"].toString().containsAnyOf ("-:"));
     EXPECT_TRUE (user.getChildFile ("Beta.presetdb").existsAsFile());

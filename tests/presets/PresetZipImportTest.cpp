@@ -265,3 +265,24 @@ TEST_F (PresetZipImportTest, AnImportOfNoPresetsFails)
     EXPECT_EQ (Import (zipFile, "Empty"), 0);
     EXPECT_GE (log.IndexOf ("PresetDB::ImportCollection - 0 preset(s) imported"), 0);
 }
+
+TEST_F (PresetZipImportTest, ACollectionFolderThatLeadsElsewhereIsNotWrittenInto)
+{
+    Scan();
+    const auto outside = scratch.getChildFile ("Outside");
+    ASSERT_TRUE (outside.createDirectory());
+    // The collection's category folder is a link out of the user preset folder.
+    ASSERT_TRUE (user.getChildFile ("Linked").createDirectory());
+    ASSERT_TRUE (outside.createSymbolicLink (user.getChildFile ("Linked/Leads"), true));
+
+    const auto zipFile = scratch.getChildFile ("Linked.zip");
+    WriteZip (zipFile, { { "Leads/Saw.zenthapreset", {} }, { "Pads/Glow.zenthapreset", {} } });
+    EXPECT_EQ (Import (zipFile, "Linked"), 1);
+    EXPECT_EQ (FilesBelow (outside), juce::StringArray());
+    EXPECT_TRUE (user.getChildFile ("Linked/Pads/Glow.zenthapreset").existsAsFile());
+
+    // The collection folder itself a link: nothing is written at all.
+    ASSERT_TRUE (outside.createSymbolicLink (user.getChildFile ("Elsewhere"), true));
+    EXPECT_EQ (Import (zipFile, "Elsewhere"), 0);
+    EXPECT_EQ (FilesBelow (outside), juce::StringArray());
+}
