@@ -241,3 +241,31 @@ TEST_F (PresetScannerTest, AStoppedScanSavesNothingAndSendsNothing)
     EXPECT_TRUE (WaitUntil ([&] { return listener.messages.size() == 1; }));
     db->removeActionListener (&listener);
 }
+
+TEST_F (PresetScannerTest, TheMessageThreadKeepsUsingTheDatabaseDuringAScan)
+{
+    for (int c = 0; c < 4; ++c)
+        for (int p = 0; p < 60; ++p)
+            WritePreset (UserPreset (("C" + juce::String (c)).toRawUTF8(), "All", ("P" + juce::String (p)).toRawUTF8()));
+    db->LoadAndStartScanner();
+    started = true;
+
+    // Lookups and favourites between the scanner's steps.
+    int rounds = 0;
+    while (db->isThreadRunning() && rounds < 100000)
+    {
+        ++rounds;
+        for (int c = 0; c < db->GetNumCollections(); ++c)
+            if (db->GetNumCategories (c) > 0 && db->GetNumPresetsInCategory (c, 0) > 0)
+            {
+                PresetInfo info;
+                ASSERT_TRUE (db->GetPresetInfo (c, 0, 0, info));
+                db->SetFavorite (info.presetID, (rounds % 2) == 0);
+            }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    ASSERT_TRUE (WaitUntil ([this] { return ! db->isThreadRunning(); }));
+    Scan();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ (db->GetNumPresetsInCollection (db->IndexOfCollection ("C" + juce::String (c))), 60);
+}
