@@ -236,3 +236,21 @@ TEST_F (PresetDBEditsTest, ANewUserOfAnIdleDatabaseIsToldToRefresh)
     EXPECT_TRUE (user.getChildFile ("Favorites-And-Recents.xml").exists());
     db->removeActionListener (&listener);
 }
+
+TEST_F (PresetDBEditsTest, RemovingFactoryEntriesLeavesTheUserPresets)
+{
+    WritePreset (FactoryPreset ("Pads", "Factory Only", "A"));
+    WritePreset (FactoryPreset ("Pads", "Mixed", "B"));
+    WritePreset (UserPreset ("Pads", "Mixed", "Mine"));
+    WritePreset (FactoryPreset ("Pads", "Mixed", "Edited"));
+    WritePreset (UserPreset ("Pads", "Mixed", "Edited"));
+    Scan();
+
+    db->RemoveFactoryEntries ("Pads");
+    const int c = db->IndexOfCollection ("Pads");
+    EXPECT_EQ (db->IndexOfCategory (c, "Factory Only", false), -1);
+    EXPECT_FALSE (HasPreset ("Pads", "Mixed", "B"));
+    EXPECT_TRUE (HasPreset ("Pads", "Mixed", "Mine"));
+    EXPECT_TRUE (HasPreset ("Pads", "Mixed", "Edited"));
+    EXPECT_TRUE (FactoryPreset ("Pads", "Mixed", "B").existsAsFile());
+}

@@ -353,6 +353,25 @@ TEST_F (PresetDBFilesTest, StaleFavouritesAndRecentsAreDroppedWithoutMakingColle
     EXPECT_FALSE (user.getChildFile ("Also Vanished").exists());
 }
 
+TEST_F (PresetDBFilesTest, ACollectionWriteCutShortLeavesTheOldFile)
+{
+    WritePreset (UserPreset ("Pads", "Warm", "Alpha"));
+    Scan();
+    const auto file = user.getChildFile ("Pads.presetdb");
+    const auto before = BytesOf (file);
+    ASSERT_GT (before.getSize(), 0u);
+
+    WritePreset (UserPreset ("Pads", "Warm", "Beta"));
+    Scan();
+    ASSERT_TRUE (HasPreset ("Pads", "Warm", "Beta"));
+    ASSERT_TRUE (file.replaceWithData (before.getData(), before.getSize()));
+    {
+        const FileSizeLimit limit ((rlim_t) before.getSize());
+        db->Save (true, false);
+    }
+    EXPECT_EQ (BytesOf (file), before);
+}
+
 TEST_F (PresetDBFilesTest, AFavouritesWriteCutShortLeavesTheOldFile)
 {
     for (const auto* name : { "Alpha", "Beta" })
