@@ -106,7 +106,11 @@ TEST_F (PresetZipImportTest, CategoryFoldersAtTheTopBecomeTheCollectionNamedAfte
 
 TEST_F (PresetZipImportTest, OneCollectionFolderAtTheTopIsDroppedAndNamesTheCollection)
 {
+    // The scan after an import reads only the imported folder: a collection whose folder
+    // went meanwhile stays until the next full scan.
+    WritePreset (UserPreset ("Temporary", "Warm", "A"));
     Scan();
+    ASSERT_TRUE (user.getChildFile ("Temporary").deleteRecursively());
     const auto zipFile = scratch.getChildFile ("Download.zip");
     WriteZip (zipFile, { { "Bass.Mk2/Leads/Saw.zenthapreset", {} },
                          { "Bass.Mk2/Leads/More/Saw2.zenthapreset", {} } });
@@ -121,6 +125,12 @@ TEST_F (PresetZipImportTest, OneCollectionFolderAtTheTopIsDroppedAndNamesTheColl
     EXPECT_EQ (FilesBelow (user.getChildFile ("Pads Vol 1")),
                juce::StringArray ({ "Leads/Saw.zenthapreset", "More/Saw2.zenthapreset" }));
     EXPECT_TRUE (HasPreset ("Pads Vol 1", "Leads", "Saw"));
+    EXPECT_TRUE (HasPreset ("Pads Vol 1", "More", "Saw2"));
+    EXPECT_FALSE (InfoOf ("Pads Vol 1", "Leads", "Saw").bIsEditedFactoryPreset);
+    EXPECT_TRUE (HasPreset ("Temporary", "Warm", "A"));
+
+    Scan();
+    EXPECT_EQ (db->IndexOfCollection ("Temporary"), -1);
     EXPECT_TRUE (HasPreset ("Pads Vol 1", "More", "Saw2"));
 }
 
