@@ -666,3 +666,36 @@ TEST_F (PSKnobDrawingTest, ADisabledKnobIsDimmedByAnEllipseOverItsLayers)
     // The corner lies outside the ellipse and keeps its colour.
     EXPECT_TRUE (IsRed (corner)) << corner.toString();
 }
+
+TEST_F (PSKnobDrawingTest, AHiddenKnobGivesBackItsSkinAndTakesItAgainWhenShown)
+{
+    auto& prefs = *PSPrefs::GetInstance();
+    const bool saved = prefs.bUnloadSkinsWhenControlsAreHidden;
+    prefs.bUnloadSkinsWhenControlsAreHidden = true;
+
+    auto& knob = SkinnedKnob ("Strip", 1.0);
+    Host().SetKnobRingSkin (knob.GetHandle(), "Ring");
+    ASSERT_EQ (knob.GetNumFrames(), 3);
+    const auto framesId = ResourceFixtures::Id (83);
+    auto& manager = *ResourceManager::GetInstance();
+    const int held = ResourceFixtures::ReferenceCount (manager, framesId);
+
+    Host().SetVisible (knob.GetHandle(), false);
+    EXPECT_FALSE (knob.IsSkinLoaded());
+    EXPECT_EQ (knob.GetNumFrames(), 0);
+    EXPECT_LT (ResourceFixtures::ReferenceCount (manager, framesId), held);
+    // The ring stays.
+    EXPECT_TRUE (knob.HasRing());
+
+    Host().SetVisible (knob.GetHandle(), true);
+    EXPECT_TRUE (knob.IsSkinLoaded());
+    EXPECT_EQ (knob.GetNumFrames(), 3);
+    EXPECT_EQ (ResourceFixtures::ReferenceCount (manager, framesId), held);
+
+    // With the setting off a hidden knob keeps its pictures.
+    prefs.bUnloadSkinsWhenControlsAreHidden = false;
+    Host().SetVisible (knob.GetHandle(), false);
+    EXPECT_TRUE (knob.IsSkinLoaded());
+    EXPECT_EQ (knob.GetNumFrames(), 3);
+    prefs.bUnloadSkinsWhenControlsAreHidden = saved;
+}

@@ -226,6 +226,17 @@ protected:
         Panel().AddResourceLookup (IdText (110), "Fader", "vert-slider");
         Panel().AddResourceLookup (IdText (120), "Bar", "horiz-slider");
         Panel().AddResourceLookup (IdText (130), "BackOnly", "horiz-slider");
+
+        const auto frames = Skin (IdText (150), { Section ("state0", { PictureEntry ("normal", IdText (151)) }),
+                                                  Section ("state1", { PictureEntry ("normal", IdText (152)) }),
+                                                  Section ("slider-track-back", { PictureEntry ("normal", IdText (153)) }) });
+        ResourceManager::GetInstance()->AddResources (
+            Resources ({ Entry (IdText (150), ResourceType::Skin, TreeBytes (frames)),
+                         Entry (IdText (151), ResourceType::Image, PngBytes (juce::Colours::red, 20, 200)),
+                         Entry (IdText (152), ResourceType::Image, PngBytes (juce::Colours::lime, 20, 200)),
+                         Entry (IdText (153), ResourceType::Image, PngBytes (juce::Colours::blue, 20, 100)) }),
+            {});
+        Panel().AddResourceLookup (IdText (150), "Frames", "vert-slider");
     }
 
     PSSlider& Fader (double value)
@@ -262,6 +273,7 @@ protected:
 
     static bool IsRed (juce::Colour c)   { return c.getRed() > 200 && c.getGreen() < 60 && c.getBlue() < 60 && c.getAlpha() > 200; }
     static bool IsLime (juce::Colour c)  { return c.getGreen() > 200 && c.getRed() < 60 && c.getBlue() < 60 && c.getAlpha() > 200; }
+    static bool IsBlue (juce::Colour c)  { return c.getBlue() > 200 && c.getRed() < 60 && c.getGreen() < 60 && c.getAlpha() > 200; }
     static bool IsEmpty (juce::Colour c) { return c.getAlpha() < 30; }
 };
 
@@ -400,4 +412,26 @@ TEST_F (PSSliderGeometryTest, TheHitOutlineFollowsTheHandleWidthMarginsAndShifts
     juce::Rectangle<int> bounds;
     EXPECT_EQ (slider.GetOutline (&bounds, nullptr), 0);
     EXPECT_EQ (bounds, slider.getLocalBounds());
+}
+
+TEST_F (PSSliderGeometryTest, AFrameStripWithoutAHandlePictureNeedsACustomHandleSize)
+{
+    auto& slider = MakeSlider (nullptr, juce::Slider::LinearVertical, 0.0, 1.0, 1.0);
+    slider.setBounds (0, 0, 20, 200);
+    Host().SetSkin (slider.GetHandle(), "Frames");
+    ASSERT_TRUE (slider.IsFramesMode());
+
+    // Until the next layout the frame box keeps a fifth of the length: the last frame shows.
+    EXPECT_TRUE (IsLime (Draw (slider).getPixelAt (10, 100)));
+    EXPECT_TRUE (IsBlue (Draw (slider).getPixelAt (10, 5)));
+
+    // Laid out again, the length ratio comes from the missing handle picture: no frame.
+    slider.setSize (20, 201);
+    EXPECT_EQ (slider.GetHandleLengthRatio(), 0.0f);
+    EXPECT_TRUE (IsBlue (Draw (slider).getPixelAt (10, 100)));
+
+    Host().SetSliderThumbSize (slider.GetHandle(), 20, 201);
+    EXPECT_TRUE (IsLime (Draw (slider).getPixelAt (10, 100)));
+    slider.setValue (0.0, juce::dontSendNotification);
+    EXPECT_TRUE (IsRed (Draw (slider).getPixelAt (10, 100)));
 }
