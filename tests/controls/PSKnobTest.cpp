@@ -290,12 +290,16 @@ namespace
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
         };
+        // Mouse events take their keyboard modifiers from the keyboard's own state.
+        const auto keysBefore = juce::ModifierKeys::currentModifiers;
+        juce::ModifierKeys::currentModifiers = keys;
         send (start, keys);
         send (start, keys.withFlags (button.getRawFlags()));
         const int steps = juce::jmax (1, (int) std::ceil (juce::jmax (std::abs (dx), std::abs (dy)) / 10.0f));
         for (int i = 1; i <= steps; ++i)
             send (start + juce::Point<float> (dx, dy) * ((float) i / (float) steps), keys.withFlags (button.getRawFlags()));
         send (start + juce::Point<float> (dx, dy), keys);
+        juce::ModifierKeys::currentModifiers = keysBefore;
     }
 }
 
@@ -442,6 +446,21 @@ TEST_F (PSKnobOnDesktopTest, LinearStepsDragStraightAndWrapAroundPastEitherEnd)
     Host().SetKnobRange (plain.GetHandle(), 0.0, 4.0, 4.0, false, 5);
     DragBy (plain, 0.0f, -63.0f);
     EXPECT_EQ (plain.getValue(), 4.0);
+}
+
+TEST_F (PSKnobOnDesktopTest, CtrlMakesALinearStepsDragFine)
+{
+    // 0..4 in steps of 1, from 2. A plain 100-pixel drag moves 1.6 steps; with Ctrl, ten
+    // slow moves of 10 pixels move the unsnapped value by about one step.
+    const std::pair<juce::ModifierKeys, double> rows[] { { {}, 4.0 }, { juce::ModifierKeys::ctrlModifier, 3.0 } };
+    for (const auto& [keys, expected] : rows)
+    {
+        auto& knob = PlacedKnob (nullptr, 0.0, 4.0, 2.0);
+        Host().SetKnobRange (knob.GetHandle(), 0.0, 4.0, 2.0, false, 5);
+        Host().SetKnobLinearSteps (knob.GetHandle(), true);
+        DragBy (knob, 0.0f, -100.0f, keys);
+        EXPECT_EQ (knob.getValue(), expected) << keys.isCtrlDown();
+    }
 }
 
 TEST_F (PSKnobOnDesktopTest, ASkewedSteppedKnobWrapsBelowItsStartWithoutLosingItsValue)
