@@ -366,6 +366,8 @@ TEST_F (PSKnobOnDesktopTest, AFiftyPixelDragMovesTheKnobByAFifthInOneGestureAndO
     EXPECT_EQ (processor.heard.indexOf ("begin 0", false, 1), -1);
     EXPECT_EQ (processor.heard[processor.heard.size() - 2], "value 0 0.2");
     EXPECT_FALSE (knob.IsHostGestureOpen());
+    // The user's turn shows the value beside the knob.
+    EXPECT_NE (core.Gui->GetToolTipManager().FindToolTip (&knob), nullptr);
 
     // One transaction named after the knob; undo and redo reach the module once each.
     EXPECT_EQ (Undo().getUndoDescriptions(), juce::StringArray ("Set Cutoff"));

@@ -132,6 +132,40 @@ TEST_F (PSSliderTest, ConversionsFollowTheRangeAndSkew)
     EXPECT_DOUBLE_EQ (slider.NormalizedToValue (0.25), 2.5);
 }
 
+TEST_F (PSSliderTest, DoubleClickOpensTypingOnlyForASliderBoundToAHostParameter)
+{
+    auto& prefs = *PSPrefs::GetInstance();
+    const bool saved = prefs.DoubleClickToEdit;
+    prefs.DoubleClickToEdit = true;
+    auto& tips = core.Gui->GetToolTipManager();
+
+    const auto doubleClick = [] (PSSlider& slider)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        slider.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
+                                                   juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                                   &slider, &slider, now, { 5.0f, 5.0f }, now, 2, false));
+    };
+
+    // Without a host parameter index the double click returns to the default.
+    auto& unbound = MakeSlider (nullptr, juce::Slider::LinearHorizontal, 0.0, 1.0, 0.25);
+    unbound.setValue (0.75, juce::dontSendNotification);
+    doubleClick (unbound);
+    EXPECT_EQ (unbound.getValue(), 0.25);
+    EXPECT_FALSE (tips.IsEditing());
+
+    auto& bound = MakeSlider (nullptr, juce::Slider::LinearHorizontal, 0.0, 1.0, 0.25);
+    Host().SetParameterIndex (bound.GetHandle(), 0);
+    bound.setValue (0.75, juce::dontSendNotification);
+    doubleClick (bound);
+    EXPECT_EQ (bound.getValue(), 0.75);
+    EXPECT_NE (tips.FindToolTip (&bound), nullptr);
+
+    tips.DeleteAll();
+    tips.SetEditing (false);
+    prefs.DoubleClickToEdit = saved;
+}
+
 //==============================================================================
 class PSSliderOnDesktopTest : public PSSliderTest
 {
