@@ -1,14 +1,18 @@
 // The rotary knob a module creates for a value: a JUCE slider that is also a control of
-// the module panel. The module hears every value change, the host parameter follows the
-// user's turns (with a gesture around each drag), and the knob's value is part of the
-// saved module state under the knob's name.
+// the module panel and its own look. It draws itself from its skin, either as a strip of
+// whole-knob frames or as up to three layers turned with the value, optionally inside a
+// ring lit up to the value. The module hears every value change, the host parameter
+// follows the user's turns (with a gesture around each drag), each turn is one undo step,
+// and the knob's value is part of the saved module state under the knob's name.
 #pragma once
 
 #include "PSComponent.h"
+#include "SkinImage.h"
 
 class PSKnob : public juce::Slider,
                public PSComponent,
-               private juce::Slider::Listener
+               private juce::Slider::Listener,
+               public juce::LookAndFeel_V4
 {
 public:
     explicit PSKnob (PSCore* owner);
@@ -19,15 +23,40 @@ public:
     // the ring and the value, set to the default without telling anyone. The control's
     // default value is left alone.
     void SetRange (double minimum, double maximum, double defaultSetting, bool panLikeRing, int steps);
+    // Pixels for a full drag: 250 / sensitivity, kept within 25..1000.
+    void SetDragSensitivity (double sensitivity);
+    // In degrees clockwise from twelve o'clock; an end not past the start goes one turn on.
+    void SetRotaryRange (float startDegrees, float endDegrees);
+    void SetSkew (double skew, bool symmetric);
+    // The value that sits at the middle of the travel; ignored unless inside the range.
+    void SetSkewMidPoint (double middle);
+    // Drops the current ring; loads the ring skin resource of that id when it is a skin.
+    void SetRingSkin (const ResourceId& id);
+    // Stored as given: the drawing limits its proportion.
+    void SetRingValue (double value);
+    void SetRingFollowsValue (bool follows)   { ringFollowsValue = follows; }
+    void SetLayerRotation (bool back, bool top, bool toppermost);
+    void SetLinearSteps (bool linear)         { linearSteps = linear; }
 
-    double GetRingValue() const { return ringValue; }
-    bool IsPanLike() const      { return panLike; }
+    double GetRingValue() const               { return ringValue; }
+    bool IsPanLike() const                    { return panLike; }
+    bool GetRingFollowsValue() const          { return ringFollowsValue; }
+    float GetRingWidth() const                { return ringWidth; }
+    bool HasRing() const;
+    bool GetLinearSteps() const               { return linearSteps; }
+    bool IsFramesMode() const                 { return framesMode; }
+    int GetNumFrames() const                  { return frames.size(); }
+    // Back, top, toppermost.
+    bool RotatesLayer (int layer) const       { return layer == 0 ? rotateBack : layer == 1 ? rotateTop : rotateToppermost; }
 
     //==============================================================================
     void Destroy() override;
     bool HasState() override                { return true; }
     void LoadState (const juce::ValueTree& state) override;
     void SaveState (juce::ValueTree& state) override;
+    void CollectResources (juce::Array<TezzResource*>& resources) override;
+    void ApplySkin (PSSkin& skin) override;
+    void OnSkinUnloaded() override;
     juce::String GetTypeName() override;
     bool ShowsValueTooltip() override       { return true; }
     // Ignored while the user holds the knob.
@@ -41,15 +70,27 @@ public:
     double GetValue() override;
     bool IsValueControl() override          { return true; }
     bool CanEditValue() override            { return true; }
+    bool HasPopupMenu() override            { return true; }
     bool InterceptsMouseClicks() override   { return true; }
     bool TellsModuleAtOnce() override       { return true; }
+
+    juce::String getTooltip() override      { return GetValueText(); }
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void visibilityChanged() override;
+    bool hitTest (int x, int y) override;
     void startedDragging() override;
     void stoppedDragging() override;
+
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,
+                           float startAngle, float endAngle, juce::Slider& slider) override;
 
 private:
     void sliderValueChanged (juce::Slider* slider) override;
@@ -59,13 +100,38 @@ private:
     // slider's change callback.
     void SetSliderValueFromCode (double value, bool notifyListeners);
     void TellModule (double value, bool firstChangeOfGesture);
+    // The linear-steps drag: the value at a proportion of the range, wrapping around by one
+    // step past either end.
+    double SteppedValue (double proportion) const;
+    void DragLinearSteps (const juce::MouseEvent& event);
+    int PictureState();
+    void ClearPictures();
 
-    double ringValue = 0.0;
+    SkinImage knobBack { this }, knobTop { this }, knobToppermost { this };
+    SkinImage ringOff { this }, ringOn { this };
+    float ringWidth = 0.0f;
     bool panLike = false;
+    PSSkin ringSkin;
+    bool ringFollowsValue = true;
+    double ringValue = 0.0;
+    double gestureStartValue = 0.0;
     // Read on the host's threads, which must not move the knob under the user's hand.
     std::atomic<bool> mouseIsDown { false };
+    bool dragging = false;
+    bool doubleClicked = false;
     bool changeFromSetter = false;
     bool firstChangeOfGesture = false;
+    bool rotateBack = false, rotateTop = true, rotateToppermost = true;
+    bool linearSteps = false;
+    double dragValue = 0.0;
+    double valueAtMouseDown = 0.0;
+    juce::Point<float> mouseDownPosition, lastPosition;
+    bool framesMode = false;
+    juce::OwnedArray<SkinImage> frames;
+    SkinImage hoverOverlay { this };
+    bool hoverOverlayLoaded = false;
+    SkinImage hitTestPicture { this };
+    bool hitTestLoaded = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PSKnob)
 };

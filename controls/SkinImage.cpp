@@ -440,7 +440,10 @@ void SkinImage::Draw (juce::Graphics& g, int state, bool rotate, float angle, co
     if (dim)
     {
         g.setColour (juce::Colours::black.withAlpha (DimAlpha));
-        g.fillRect (bounds);
+        if (ellipticalDimming)
+            g.fillEllipse (bounds.toFloat());
+        else
+            g.fillRect (bounds);
     }
 }
 

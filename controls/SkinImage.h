@@ -75,6 +75,10 @@ public:
     // Pictures already loaded move from the previous manager to this one.
     void SetTextureManager (TessaryGLManager* manager);
 
+    // A stood-in "disabled" picture is dimmed by an ellipse over the area instead of a
+    // rectangle: for round pictures such as knob layers.
+    void SetEllipticalDimming (bool elliptical) { ellipticalDimming = elliptical; }
+
     // Owners that draw the same picture often at one size keep a ready rendering of it.
     void SetCacheRendering (bool shouldCache) { cacheRendering = shouldCache; }
     void DropCaches();
@@ -82,6 +86,11 @@ public:
     void CopyFrom (const SkinImage& other);
 
     bool IsLoaded (bool fullQuality) const { return Set (fullQuality).loaded; }
+    // Whether either set holds a picture for that state itself, not a stand-in.
+    bool HasPicture (int state) const
+    {
+        return ValidState (state) && (full.pictures[state].loaded || low.pictures[state].loaded);
+    }
     int GetWidth (bool fullQuality) const { return Set (fullQuality).width; }
     int GetHeight (bool fullQuality) const { return Set (fullQuality).height; }
 
@@ -133,5 +142,6 @@ private:
     juce::WeakReference<TessaryGLManager> textureManager;
     PictureSet full, low;
     bool cacheRendering = false;
+    bool ellipticalDimming = false;
     juce::Rectangle<float> cachedOwnerBounds;
 };

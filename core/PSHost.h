@@ -311,15 +311,11 @@ protected:
     X(005) X(006) X(007) X(008) X(009) X(010) X(011) X(012) X(013) \
     X(014) X(015) X(016) X(017) X(018) X(019) X(020) X(021) X(022) X(023) \
     X(024) X(025)
-#define ZENTHA_UNOFFERED_SLOTS_45_TO_46(X) \
-    X(045) X(046)
-#define ZENTHA_UNOFFERED_SLOTS_48_TO_52(X) \
-    X(048) X(049) X(050) X(051) X(052)
-#define ZENTHA_UNOFFERED_SLOTS_56_TO_258(X) \
-    X(056) X(057) X(058) X(059) X(060) X(061) X(062) X(063) \
-    X(064) X(065) X(066) X(067) X(068) X(069) X(070) X(071) X(072) X(073) \
-    X(074) X(075) X(076) X(077) X(078) X(079) X(080) X(081) X(082) X(083) \
-    X(084) X(085) X(086) X(087) X(088) X(089) X(090) X(091) X(092) X(093) \
+#define ZENTHA_UNOFFERED_SLOTS_58_TO_70(X) \
+    X(058) X(059) X(060) X(061) X(062) X(063) \
+    X(064) X(065) X(066) X(067) X(068) X(069) X(070)
+#define ZENTHA_UNOFFERED_SLOTS_88_TO_258(X) \
+    X(088) X(089) X(090) X(091) X(092) X(093) \
     X(094) X(095) X(096) X(097) X(098) X(099) X(100) X(101) X(102) X(103) \
     X(104) X(105) X(106) X(107) X(108) X(109) X(110) X(111) X(112) X(113) \
     X(114) X(115) X(116) X(117) X(118) X(119) X(120) X(121) X(122) X(123) \
@@ -337,12 +333,14 @@ protected:
     X(234) X(235) X(236) X(237) X(238) X(239) X(240) X(241) X(242) X(243) \
     X(244) X(245) X(246) X(247) X(248) X(249) X(250) X(251) X(252) X(253) \
     X(254) X(255) X(256) X(257) X(258)
-#define ZENTHA_UNOFFERED_SLOTS_261_TO_309(X) \
+#define ZENTHA_UNOFFERED_SLOTS_261_TO_304(X) \
     X(261) X(262) X(263) X(264) X(265) X(266) X(267) X(268) X(269) X(270) \
     X(271) X(272) X(273) X(274) X(275) X(276) X(277) X(278) X(279) X(280) \
     X(281) X(282) X(283) X(284) X(285) X(286) X(287) X(288) X(289) X(290) \
     X(291) X(292) X(293) X(294) X(295) X(296) X(297) X(298) X(299) X(300) \
-    X(301) X(302) X(303) X(304) X(305) X(306) X(307) X(308) X(309)
+    X(301) X(302) X(303) X(304)
+#define ZENTHA_UNOFFERED_SLOTS_306_TO_309(X) \
+    X(306) X(307) X(308) X(309)
 #define ZENTHA_UNOFFERED_SLOTS_311(X) \
     X(311)
 
@@ -402,24 +400,70 @@ public:
     // of control; the conversions then answer 0.
     // 44: a continuous knob over minimum..maximum showing the default value.
     virtual int CreateKnob (ModuleControl* control, double minimum, double maximum, double defaultValue);
-    ZENTHA_UNOFFERED_SLOTS_45_TO_46 (ZENTHA_UNOFFERED_SLOT)
+    // 45: the arc in degrees clockwise from twelve o'clock; an end not past the start goes
+    // one turn further.
+    virtual void SetKnobRotaryRange (int handle, float startDegrees, float endDegrees);
+    // 46: pixels for a full drag = 250 / sensitivity, within 25..1000.
+    virtual void SetKnobDragSensitivity (int handle, double sensitivity);
     // 47: range, value and double-click value, ring drawn from the middle, steps (0 or
     // fewer: continuous); the default also becomes the knob's default value.
     virtual void SetKnobRange (int handle, double minimum, double maximum, double defaultValue,
                                bool panLike, int steps);
-    ZENTHA_UNOFFERED_SLOTS_48_TO_52 (ZENTHA_UNOFFERED_SLOT)
+    // 48: the ring, by its name in the manifest's "dial-ring" category; an unknown name
+    // changes nothing.
+    virtual void SetKnobRingSkin (int handle, const char* resourceName);
+    // 49: false: the ring shows the ring value of slot 50 instead of the knob's value.
+    virtual void SetKnobRingFollowsValue (int handle, bool follows);
+    virtual void SetKnobRingValue (int handle, double value);                   // 50
+    virtual void SetKnobSkew (int handle, double skew, bool symmetric);         // 51
+    // 52: the value at the middle of the travel; ignored unless strictly inside the range.
+    virtual void SetKnobSkewMidPoint (int handle, double midValue);
     // 53-55: between values and proportions of the knob's travel, skew included.
     virtual double KnobValueToNormalized (int handle, double value);
     virtual double GetKnobNormalizedValue (int handle);
     virtual double KnobNormalizedToValue (int handle, double proportion);
-    // 56-258: the other control families.
-    ZENTHA_UNOFFERED_SLOTS_56_TO_258 (ZENTHA_UNOFFERED_SLOT)
+    // 56: which of "knobBack", "knobTop" and "knobToppermost" turn with the value.
+    virtual void SetKnobImageRotation (int handle, bool back, bool top, bool topmost);
+    // 57: stepped knobs drag linearly and wrap around past either end.
+    virtual void SetKnobLinearSteps (int handle, bool linear);
+    ZENTHA_UNOFFERED_SLOTS_58_TO_70 (ZENTHA_UNOFFERED_SLOT)
+    // 71-87, 305: sliders. Setters change nothing for a handle that names another kind of
+    // control; the conversions then answer 0.
+    // 71: style 1 is vertical, anything else horizontal; steps as for knobs.
+    virtual int CreateSlider (ModuleControl* control, int style, double minimum, double maximum,
+                              double defaultValue, int steps);
+    virtual void SetSliderSkew (int handle, double skew, bool symmetric);       // 72
+    virtual void SetSliderSkewMidPoint (int handle, double midValue);           // 73
+    virtual void SetSliderRange (int handle, double minimum, double maximum, double defaultValue, int steps); // 74
+    // 75: pixels for a full drag = the slider's length now x sensitivity, within 25..1000.
+    virtual void SetSliderDragSensitivity (int handle, double sensitivity);
+    // 76: the handle's size; the handle picture's own size switches the custom size off.
+    virtual void SetSliderThumbSize (int handle, int width, int height);
+    // 77: the thickness of the track across the slider; its full cross size switches it off.
+    virtual void SetSliderTrackThickness (int handle, int pixels);
+    // 78: true: a press does not move the handle to the mouse.
+    virtual void SetSliderRelativeDrag (int handle, bool relative);
+    virtual void SetSliderTrackInsetMin (int handle, int pixels);               // 79
+    virtual void SetSliderTrackInsetMax (int handle, int pixels);               // 80
+    virtual double SliderValueToNormalized (int handle, double value);          // 81
+    virtual double GetSliderNormalizedValue (int handle);                       // 82
+    virtual double SliderNormalizedToValue (int handle, double proportion);     // 83
+    virtual void SetSliderHitPathShift (int handle, int bottomShift, int topShift);          // 84
+    virtual void SetSliderHandleMargins (int handle, int top, int bottom);                   // 85
+    virtual void SetSliderHitPathEnabled (int handle, bool on);                              // 86
+    virtual void SetSliderHitPathMargins (int handle, int left, int right, int top, int bottom); // 87
+    // 88-258: the other control families.
+    ZENTHA_UNOFFERED_SLOTS_88_TO_258 (ZENTHA_UNOFFERED_SLOT)
     // 259: queues a MIDI message at the current sample.
     virtual void SendMidiOut (const PSMidiMessage* message);
     // 260: the module's own oversampling factor.
     virtual void SetOversampling (int factor);
     // 261-309: the remaining families.
-    ZENTHA_UNOFFERED_SLOTS_261_TO_309 (ZENTHA_UNOFFERED_SLOT)
+    ZENTHA_UNOFFERED_SLOTS_261_TO_304 (ZENTHA_UNOFFERED_SLOT)
+    // 305: lets the handle travel past the track ends by first and second pixels; both
+    // are 0 while off.
+    virtual void SetSliderHandleOverhang (int handle, bool on, int first, int second);
+    ZENTHA_UNOFFERED_SLOTS_306_TO_309 (ZENTHA_UNOFFERED_SLOT)
     // 310: the control is drawn sheared by x and y.
     virtual void SetShear (int handle, float shearX, float shearY);
     ZENTHA_UNOFFERED_SLOTS_311 (ZENTHA_UNOFFERED_SLOT)

@@ -34,6 +34,18 @@ int PSHost::CreateKnob (ModuleControl* control, double minimum, double maximum, 
     return handle;
 }
 
+void PSHost::SetKnobRotaryRange (int handle, float startDegrees, float endDegrees)
+{
+    if (auto* knob = FindKnob (Owner, handle).get())
+        knob->SetRotaryRange (startDegrees, endDegrees);
+}
+
+void PSHost::SetKnobDragSensitivity (int handle, double sensitivity)
+{
+    if (auto* knob = FindKnob (Owner, handle).get())
+        knob->SetDragSensitivity (sensitivity);
+}
+
 void PSHost::SetKnobRange (int handle, double minimum, double maximum, double defaultValue, bool panLike, int steps)
 {
     if (auto* knob = FindKnob (Owner, handle).get())
@@ -41,6 +53,43 @@ void PSHost::SetKnobRange (int handle, double minimum, double maximum, double de
         knob->SetRange (minimum, maximum, defaultValue, panLike, steps);
         knob->SetDefaultValue (defaultValue);
     }
+}
+
+void PSHost::SetKnobRingSkin (int handle, const char* resourceName)
+{
+    auto found = FindKnob (Owner, handle);
+    auto* knob = found.get();
+    auto* panel = knob != nullptr ? knob->GetContainer() : nullptr;
+    if (panel == nullptr || resourceName == nullptr)
+        return;
+
+    const auto id = panel->FindResourceID (juce::String::fromUTF8 (resourceName), "dial-ring");
+    if (! id.IsZero())
+        knob->SetRingSkin (id);
+}
+
+void PSHost::SetKnobRingFollowsValue (int handle, bool follows)
+{
+    if (auto* knob = FindKnob (Owner, handle).get())
+        knob->SetRingFollowsValue (follows);
+}
+
+void PSHost::SetKnobRingValue (int handle, double value)
+{
+    if (auto* knob = FindKnob (Owner, handle).get())
+        knob->SetRingValue (value);
+}
+
+void PSHost::SetKnobSkew (int handle, double skew, bool symmetric)
+{
+    if (auto* knob = FindKnob (Owner, handle).get())
+        knob->SetSkew (skew, symmetric);
+}
+
+void PSHost::SetKnobSkewMidPoint (int handle, double midValue)
+{
+    if (auto* knob = FindKnob (Owner, handle).get())
+        knob->SetSkewMidPoint (midValue);
 }
 
 double PSHost::KnobValueToNormalized (int handle, double value)
@@ -62,4 +111,16 @@ double PSHost::KnobNormalizedToValue (int handle, double proportion)
     if (auto* knob = FindKnob (Owner, handle).get())
         return knob->proportionOfLengthToValue (proportion);
     return 0.0;
+}
+
+void PSHost::SetKnobImageRotation (int handle, bool back, bool top, bool topmost)
+{
+    if (auto* knob = FindKnob (Owner, handle).get())
+        knob->SetLayerRotation (back, top, topmost);
+}
+
+void PSHost::SetKnobLinearSteps (int handle, bool linear)
+{
+    if (auto* knob = FindKnob (Owner, handle).get())
+        knob->SetLinearSteps (linear);
 }

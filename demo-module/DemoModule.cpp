@@ -33,13 +33,26 @@ namespace
     // The knobs in the order of their host parameter indexes. Names and places match the
     // "layout" of the module's resource manifest, where the panel art expects the knobs.
     const PanelKnob::Description knobDescriptions[] {
-        { "oscMix",    "Osc Mix",    &SynthParameters::oscMix,          42,  110, 72,  72,  false, "%.2f" },
-        { "detune",    "Detune",     &SynthParameters::osc2Detune,      142, 110, 72,  72,  true,  "%+.1f ct" },
-        { "cutoff",    "Cutoff",     &SynthParameters::cutoff,          266, 164, 104, 104, false, "%.0f Hz" },
-        { "resonance", "Resonance",  &SynthParameters::resonance,       426, 110, 72,  72,  false, "%.2f" },
-        { "envAmount", "Env Amount", &SynthParameters::filterEnvAmount, 426, 250, 72,  72,  true,  "%+.2f oct" },
-        { "volume",    "Volume",     &SynthParameters::volume,          786, 110, 72,  72,  false, "%.2f" },
+        { "oscMix",    "Osc Mix",    &SynthParameters::oscMix,          42,  110, 72,  72,  false, "%.2f",      "KnobDark",   "ValueRing" },
+        { "detune",    "Detune",     &SynthParameters::osc2Detune,      142, 110, 72,  72,  true,  "%+.1f ct",  "KnobDark",   "ValueRingCentred" },
+        { "cutoff",    "Cutoff",     &SynthParameters::cutoff,          266, 164, 104, 104, false, "%.0f Hz",   "KnobCutoff", nullptr },
+        { "resonance", "Resonance",  &SynthParameters::resonance,       426, 110, 72,  72,  false, "%.2f",      "KnobDark",   "ValueRing" },
+        { "envAmount", "Env Amount", &SynthParameters::filterEnvAmount, 426, 250, 72,  72,  true,  "%+.2f oct", "KnobDark",   "ValueRingCentred" },
+        { "volume",    "Volume",     &SynthParameters::volume,          786, 110, 72,  72,  false, "%.2f",      "KnobDark",   "ValueRing" },
     };
+
+    // The faders, after the knobs in parameter index order.
+    const PanelSlider::Description sliderDescriptions[] {
+        { "attack",      "Attack",       &SynthParameters::attack,      547, 100, 36,  170, true,  "%.3f s", "FaderDark" },
+        { "decay",       "Decay",        &SynthParameters::decay,       601, 100, 36,  170, true,  "%.3f s", "FaderDark" },
+        { "sustain",     "Sustain",      &SynthParameters::sustain,     655, 100, 36,  170, true,  "%.2f",   "FaderDark" },
+        { "release",     "Release",      &SynthParameters::release,     709, 100, 36,  170, true,  "%.3f s", "FaderDark" },
+        { "filterDecay", "Filter Decay", &SynthParameters::filterDecay, 262, 326, 112, 24,  false, "%.3f s", "HFaderDark" },
+    };
+
+    // The host's slider styles.
+    constexpr int sliderStyleHorizontal = 0;
+    constexpr int sliderStyleVertical = 1;
 
     // The panel art's size, the "layout" size of the manifest.
     constexpr int panelWidth = 900;
@@ -52,7 +65,7 @@ DemoModule::DemoModule (PSHost& hostObject)
     createPanel();
 }
 
-// Each knob gets its name and display name before the shell creates it, the setting's
+// Each knob and fader gets its name and display name before the shell creates it, the setting's
 // range and default, and its host parameter index.
 void DemoModule::createPanel()
 {
@@ -64,17 +77,36 @@ void DemoModule::createPanel()
         const double minimum = knob->GetMinimum(), maximum = knob->GetMaximum(), initial = knob->GetDefault();
         const int handle = host.CreateKnob (knob.get(), minimum, maximum, initial);
         host.SetKnobRange (handle, minimum, maximum, initial, description.panLike, 0);
+        if (description.skin != nullptr)
+            host.SetSkin (handle, description.skin);
+        if (description.ring != nullptr)
+            host.SetKnobRingSkin (handle, description.ring);
         host.SetParameterIndex (handle, parameterIndex++);
         host.SetPosition (handle, description.x, description.y);
         host.SetSize (handle, description.width, description.height);
         knobs.push_back (std::move (knob));
     }
+    for (const auto& description : sliderDescriptions)
+    {
+        auto slider = std::make_unique<PanelSlider> (description, parameters);
+        const int style = description.vertical ? sliderStyleVertical : sliderStyleHorizontal;
+        const int handle = host.CreateSlider (slider.get(), style, slider->GetMinimum(), slider->GetMaximum(), slider->GetDefault(), 0);
+        if (description.skin != nullptr)
+            host.SetSkin (handle, description.skin);
+        host.SetParameterIndex (handle, parameterIndex++);
+        host.SetPosition (handle, description.x, description.y);
+        host.SetSize (handle, description.width, description.height);
+        sliders.push_back (std::move (slider));
+    }
 }
 
-bool DemoModule::isCarriedByKnob (int settingIndex) const noexcept
+bool DemoModule::isCarriedByControl (int settingIndex) const noexcept
 {
     for (const auto& knob : knobs)
         if (knob->GetSettingIndex() == settingIndex)
+            return true;
+    for (const auto& slider : sliders)
+        if (slider->GetSettingIndex() == settingIndex)
             return true;
     return false;
 }
@@ -111,12 +143,15 @@ const char* DemoModule::GetValueText (ModuleControl* control)
     for (const auto& knob : knobs)
         if (knob.get() == control)
             return knob->GetValueText();
+    for (const auto& slider : sliders)
+        if (slider.get() == control)
+            return slider->GetValueText();
     return nullptr;
 }
 
 // The blob holds every setting, so that it describes the whole sound. The shell restores
-// each knob from its own saved value just before it hands over the blob, so the settings
-// the knobs carry are left to them: what a knob shows is always what the synth plays.
+// each knob and fader from its own saved value just before it hands over the blob, so the
+// settings they carry are left to them: what a control shows is always what the synth plays.
 const void* DemoModule::GetState (int* size)
 {
     ParameterState::Write (parameters.Snapshot(), stateBlob);
@@ -133,7 +168,7 @@ void DemoModule::SetState (const void* data, int size)
         return;
 
     for (int i = 0; i < ParameterState::ValueCount; ++i)
-        if (! isCarriedByKnob (i))
+        if (! isCarriedByControl (i))
             parameters.Set (i, loaded.*(ParameterState::Values[i].field));
 }
 

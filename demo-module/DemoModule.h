@@ -1,5 +1,5 @@
 // The demo instrument module: connects the host's per-sample calls to the synthesizer
-// and builds its panel of knobs, one for each main setting of the sound.
+// and builds its panel of knobs and faders, one for each main setting of the sound.
 #pragma once
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PanelKnob.h"
+#include "PanelSlider.h"
 #include "PSHost.h"
 #include "SharedParameters.h"
 #include "Synth.h"
@@ -38,7 +39,7 @@ private:
     void followHostSampleRate() noexcept;
 
     void createPanel();
-    bool isCarriedByKnob (int settingIndex) const noexcept;
+    bool isCarriedByControl (int settingIndex) const noexcept;
 
     PSHost& host;
     Synth synth;
@@ -46,6 +47,7 @@ private:
     // Set by the knobs and the saved state on any thread; the synth takes them between samples.
     SharedParameters parameters;
     std::vector<std::unique_ptr<PanelKnob>> knobs;
+    std::vector<std::unique_ptr<PanelSlider>> sliders;
     uint8_t stateBlob[ParameterState::Size] {};
 
     // Keys whose note-on was echoed, so each echoed note-on gets exactly one note-off.

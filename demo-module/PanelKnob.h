@@ -19,6 +19,10 @@ public:
         bool panLike;
         // printf format of the value text, for one double.
         const char* textFormat;
+        // The manifest's knob skin; the manifest's themes may change it later.
+        const char* skin;
+        // The manifest's "dial-ring" skin; null for none.
+        const char* ring;
     };
 
     PanelKnob (const Description& description, SharedParameters& parameters) noexcept;
@@ -33,6 +37,7 @@ public:
     double GetMinimum() const noexcept;
     double GetMaximum() const noexcept;
     double GetDefault() const noexcept;
+    const Description& GetDescription() const noexcept { return description; }
 
 private:
     const Description& description;

@@ -1,5 +1,6 @@
 // The demo instrument as the shell runs it: loaded from its library by a real processor.
 #include "controls/PSKnob.h"
+#include "controls/PSSlider.h"
 #include "core/AutoParameter.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -144,11 +145,12 @@ TEST_F (DemoModuleTest, StateTravelsWithTheHostAndDamagedStateIsIgnored)
     const auto* blob = static_cast<const uint8_t*> (module->GetState (&size));
     ASSERT_GT (size, 8);
     std::vector<uint8_t> changed (blob, blob + size);
-    // The value before the last is the release time, which no knob carries: halve it.
+    // The filter's release time, which no control carries: halve it.
+    const int filterReleaseOffset = 8 + 8 * 10;
     double release;
-    std::memcpy (&release, changed.data() + size - 16, 8);
+    std::memcpy (&release, changed.data() + filterReleaseOffset, 8);
     release *= 0.5;
-    std::memcpy (changed.data() + size - 16, &release, 8);
+    std::memcpy (changed.data() + filterReleaseOffset, &release, 8);
     module->SetState (changed.data(), size);
 
     juce::MemoryBlock saved;
@@ -187,7 +189,7 @@ namespace
         const char* defaultText;
     };
 
-    // In the order of their parameter indexes.
+    // In the order of their parameter indexes; the faders follow.
     const KnobRow knobRows[] {
         { "oscMix", "Osc Mix", 0.0, 1.0, 0.5, "0.50" },
         { "detune", "Detune", -100.0, 100.0, 7.0, "+7.0 ct" },
@@ -196,6 +198,25 @@ namespace
         { "envAmount", "Env Amount", -8.0, 8.0, 3.0, "+3.00 oct" },
         { "volume", "Volume", 0.0, 1.0, 0.8, "0.80" },
     };
+
+    struct SliderRow
+    {
+        const char* name;
+        const char* displayName;
+        bool vertical;
+        double minimum, maximum, defaultValue;
+        const char* defaultText;
+    };
+
+    const SliderRow sliderRows[] {
+        { "attack", "Attack", true, 0.001, 10.0, 0.008, "0.008 s" },
+        { "decay", "Decay", true, 0.001, 20.0, 1.2, "1.200 s" },
+        { "sustain", "Sustain", true, 0.0, 1.0, 0.7, "0.70" },
+        { "release", "Release", true, 0.001, 20.0, 0.45, "0.450 s" },
+        { "filterDecay", "Filter Decay", false, 0.001, 20.0, 0.9, "0.900 s" },
+    };
+
+    constexpr int controlCount = (int) (std::size (knobRows) + std::size (sliderRows));
 
     juce::var Manifest()
     {
@@ -216,6 +237,22 @@ namespace
             auto* knob = dynamic_cast<PSKnob*> (processor.GetCore()->Gui->GetContainer().FindComponentByName (name).get());
             EXPECT_NE (knob, nullptr) << name;
             return *knob;
+        }
+
+        // The demo with its own resource file, as it is shipped.
+        std::unique_ptr<PspluginAudioProcessor> MakeDressedDemo()
+        {
+            const auto resources = juce::File (ZENTHA_DEMO_MODULE_PATH).getSiblingFile ("ZenthaDemoModule.resource");
+            auto processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, resources.getFullPathName());
+            processor->prepareToPlay (rate, blockSize);
+            return processor;
+        }
+
+        static PSSlider& SliderOf (PspluginAudioProcessor& processor, const juce::String& name)
+        {
+            auto* slider = dynamic_cast<PSSlider*> (processor.GetCore()->Gui->GetContainer().FindComponentByName (name).get());
+            EXPECT_NE (slider, nullptr) << name;
+            return *slider;
         }
 
         static AutoParameter& ParameterOf (PspluginAudioProcessor& processor, int index)
@@ -246,7 +283,8 @@ namespace
         }
 
         static constexpr int volumePosition = 15;
-        static constexpr int releasePosition = 14;
+        // A setting no control carries.
+        static constexpr int releasePosition = 10;
     };
 }
 
@@ -266,7 +304,7 @@ TEST_F (DemoPanelTest, EachMainSettingHasAKnobWhereTheLayoutPutsIt)
     ASSERT_EQ (layoutKnobs.size(), std::size (knobRows));
 
     auto& panel = processor->GetCore()->Gui->GetContainer();
-    EXPECT_EQ (panel.GetRegisteredComponents().size(), (int) std::size (knobRows));
+    EXPECT_EQ (panel.GetRegisteredComponents().size(), controlCount);
     for (int i = 0; i < (int) std::size (knobRows); ++i)
     {
         const auto& row = knobRows[i];
@@ -285,20 +323,84 @@ TEST_F (DemoPanelTest, EachMainSettingHasAKnobWhereTheLayoutPutsIt)
     }
 }
 
-TEST_F (DemoPanelTest, ThePlugInOffersTheKnobsAsParametersInIndexOrder)
+TEST_F (DemoPanelTest, ThePlugInOffersTheKnobsAndFadersAsParametersInIndexOrder)
 {
     auto processor = MakeDemo();
-    ASSERT_EQ (processor->getParameters().size(), (int) std::size (knobRows));
-    for (int i = 0; i < (int) std::size (knobRows); ++i)
+    ASSERT_EQ (processor->getParameters().size(), controlCount);
+    for (int i = 0; i < controlCount; ++i)
     {
         auto& parameter = ParameterOf (*processor, i);
-        EXPECT_EQ (parameter.getName (100), knobRows[i].displayName);
-        EXPECT_EQ (parameter.Control.get(), &KnobOf (*processor, knobRows[i].name));
-        // The host reads the knob's value from the start.
-        const auto proportion = (float) ((knobRows[i].defaultValue - knobRows[i].minimum) / (knobRows[i].maximum - knobRows[i].minimum));
+        const bool isKnob = i < (int) std::size (knobRows);
+        const auto* name = isKnob ? knobRows[i].name : sliderRows[i - (int) std::size (knobRows)].name;
+        const auto* displayName = isKnob ? knobRows[i].displayName : sliderRows[i - (int) std::size (knobRows)].displayName;
+        juce::Slider& control = isKnob ? static_cast<juce::Slider&> (KnobOf (*processor, name))
+                                       : static_cast<juce::Slider&> (SliderOf (*processor, name));
+        SCOPED_TRACE (name);
+        EXPECT_EQ (parameter.getName (100), displayName);
+        EXPECT_EQ (parameter.Control.get(), dynamic_cast<PSComponent*> (&control));
+        // The host reads the control's value from the start, along its travel.
+        const auto proportion = (float) control.valueToProportionOfLength (control.getValue());
         EXPECT_FLOAT_EQ (parameter.getDefaultValue(), proportion);
         EXPECT_FLOAT_EQ (parameter.getValue(), proportion);
     }
+}
+
+TEST_F (DemoPanelTest, EachEnvelopeSettingHasAFaderWhereTheLayoutPutsIt)
+{
+    auto processor = MakeDressedDemo();
+    const auto manifest = Manifest();
+    std::map<juce::String, juce::Rectangle<int>> layoutBounds;
+    for (const auto& placement : *manifest["layout"]["controls"].getArray())
+        layoutBounds[placement["name"].toString()] = BoundsIn (placement);
+
+    for (int i = 0; i < (int) std::size (sliderRows); ++i)
+    {
+        const auto& row = sliderRows[i];
+        SCOPED_TRACE (row.name);
+        auto& slider = SliderOf (*processor, row.name);
+        EXPECT_EQ (slider.getBounds(), layoutBounds[row.name]);
+        EXPECT_EQ (slider.IsVertical(), row.vertical);
+        EXPECT_TRUE (slider.isVisible());
+        EXPECT_EQ (slider.GetDisplayName(), row.displayName);
+        EXPECT_EQ (slider.getMinimum(), row.minimum);
+        EXPECT_EQ (slider.getMaximum(), row.maximum);
+        EXPECT_EQ (slider.getValue(), row.defaultValue);
+        EXPECT_EQ (slider.GetParameterIndex(), (int) std::size (knobRows) + i);
+        EXPECT_EQ (slider.GetValueText(), row.defaultText);
+        // Dressed from the manifest's themes.
+        EXPECT_TRUE (slider.IsSkinLoaded());
+    }
+}
+
+TEST_F (DemoPanelTest, KnobsWearTheirFilmStripOrLayersAndRing)
+{
+    auto processor = MakeDressedDemo();
+    auto& cutoff = KnobOf (*processor, "cutoff");
+    EXPECT_TRUE (cutoff.IsFramesMode());
+    EXPECT_EQ (cutoff.GetNumFrames(), 61);
+    EXPECT_FALSE (cutoff.HasRing());
+
+    for (const auto* name : { "oscMix", "resonance", "volume", "detune", "envAmount" })
+    {
+        auto& knob = KnobOf (*processor, name);
+        EXPECT_TRUE (knob.IsSkinLoaded()) << name;
+        EXPECT_FALSE (knob.IsFramesMode()) << name;
+        EXPECT_TRUE (knob.HasRing()) << name;
+    }
+    EXPECT_TRUE (KnobOf (*processor, "detune").IsPanLike());
+    EXPECT_FALSE (KnobOf (*processor, "volume").IsPanLike());
+}
+
+TEST_F (DemoPanelTest, MovingAFaderChangesTheSound)
+{
+    auto processor = MakeDemo();
+    const float normal = Loudness (*processor);
+    ASSERT_GT (normal, 0.02f);
+
+    // The longest attack: the first tenth of a second is nearly silent.
+    SliderOf (*processor, "attack").SetValue (10.0, true, true, false);
+    EXPECT_LT (Loudness (*processor), normal * 0.2f);
+    EXPECT_EQ (ValueInBlob (BlobOf (*processor), 11), 10.0);
 }
 
 TEST_F (DemoPanelTest, TurningAKnobChangesTheSound)

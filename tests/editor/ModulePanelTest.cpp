@@ -2,6 +2,7 @@
 // its backdrop, and the demo instrument's knobs showing on it in an editor on the desktop.
 #include "support/ModuleFixture.h"
 #include "controls/PSKnob.h"
+#include "controls/PSSlider.h"
 #include "core/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -156,7 +157,7 @@ TEST_F (ModulePanelTest, TheDemoPanelTakesItsSizeAndTheBackdropOfItsTheme)
     EXPECT_TRUE (panel.HasBackdrop());
 }
 
-TEST_F (ModulePanelTest, TheDemoKnobsShowOnThePanelOfAnEditorOnTheDesktop)
+TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
 {
     auto processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
     ASSERT_NE (processor->GetCore()->Module, nullptr);
@@ -171,17 +172,18 @@ TEST_F (ModulePanelTest, TheDemoKnobsShowOnThePanelOfAnEditorOnTheDesktop)
     const auto panelOnScreen = panel.getScreenBounds();
     EXPECT_TRUE (editor->getScreenBounds().expanded (1).contains (panelOnScreen));
 
+    // Six knobs and five faders.
     const auto controls = panel.GetRegisteredComponents();
-    ASSERT_EQ (controls.size(), 6);
+    ASSERT_EQ (controls.size(), 11);
     for (auto* control : controls)
     {
-        auto* knob = dynamic_cast<PSKnob*> (control);
-        ASSERT_NE (knob, nullptr);
-        SCOPED_TRACE (knob->GetName());
-        EXPECT_EQ (knob->getParentComponent(), &panel);
-        EXPECT_TRUE (knob->isShowing());
-        EXPECT_TRUE (panel.getLocalBounds().contains (knob->getBounds()));
-        EXPECT_TRUE (panelOnScreen.expanded (1).contains (knob->getScreenBounds()));
+        ASSERT_TRUE (dynamic_cast<PSKnob*> (control) != nullptr || dynamic_cast<PSSlider*> (control) != nullptr);
+        auto* component = control->GetComponent();
+        SCOPED_TRACE (control->GetName());
+        EXPECT_EQ (component->getParentComponent(), &panel);
+        EXPECT_TRUE (component->isShowing());
+        EXPECT_TRUE (panel.getLocalBounds().contains (component->getBounds()));
+        EXPECT_TRUE (panelOnScreen.expanded (1).contains (component->getScreenBounds()));
     }
     editor->removeFromDesktop();
 }

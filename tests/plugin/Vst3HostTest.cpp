@@ -102,8 +102,9 @@ namespace
     // The demo module's saved settings: "ZDMS", version, count, then 16 little-endian doubles.
     constexpr size_t moduleStateSize = 8 + 16 * 8;
 
-    // The demo module's knobs, in the order of their parameter indexes.
-    const char* const knobDisplayNames[] { "Osc Mix", "Detune", "Cutoff", "Resonance", "Env Amount", "Volume" };
+    // The demo module's knobs and then its faders, in the order of their parameter indexes.
+    const char* const controlDisplayNames[] { "Osc Mix", "Detune", "Cutoff", "Resonance", "Env Amount", "Volume",
+                                              "Attack", "Decay", "Sustain", "Release", "Filter Decay" };
     constexpr int volumeIndex = 5;
     constexpr int cutoffIndex = 2;
 
@@ -343,22 +344,22 @@ TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
     EXPECT_LT (fromRestored.Magnitude (0, blocks * blockSize), 1.0e-6f);
 }
 
-// The module's knobs are the host's parameters: one each, in the order of the indexes the
-// module gave them, named as the user sees them; the host shows values in the knob's own
-// units and reads typed ones back.
-TEST_F (Vst3HostTest, TheHostSeesTheKnobsAsParameters)
+// The module's knobs and faders are the host's parameters: one each, in the order of the
+// indexes the module gave them, named as the user sees them; the host shows values in the
+// control's own units and reads typed ones back.
+TEST_F (Vst3HostTest, TheHostSeesTheKnobsAndFadersAsParameters)
 {
     auto plugin = MakeInstance();
     ASSERT_NE (plugin, nullptr);
     const auto& parameters = plugin->getParameters();
 
     // The wrapper may add its own bypass switch after ours.
-    ASSERT_GE (parameters.size(), (int) std::size (knobDisplayNames));
-    for (int i = 0; i < (int) std::size (knobDisplayNames); ++i)
-        EXPECT_EQ (parameters[i]->getName (100), knobDisplayNames[i]) << i;
+    ASSERT_GE (parameters.size(), (int) std::size (controlDisplayNames));
+    for (int i = 0; i < (int) std::size (controlDisplayNames); ++i)
+        EXPECT_EQ (parameters[i]->getName (100), controlDisplayNames[i]) << i;
     // Then the wrapper's own: its bypass switch and a parameter for each MIDI controller
     // of each channel.
-    const int first = (int) std::size (knobDisplayNames);
+    const int first = (int) std::size (controlDisplayNames);
     ASSERT_EQ (parameters.size(), first + 1 + 16 * 130);
     EXPECT_EQ (parameters[first], plugin->getBypassParameter());
     for (int i = first + 1; i < parameters.size(); ++i)

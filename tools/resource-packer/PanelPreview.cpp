@@ -278,6 +278,35 @@ namespace
         handle.Draw (g, control.state, { bounds.getX(), bounds.getY() + (float) handleTop, bounds.getWidth(), (float) handleHeight }, scale);
     }
 
+    // The host's horizontal slider without band or insets: the handle is as high as the
+    // slider and as long as its picture is against the track's; the filled track shows left
+    // of the handle's centre and the track back right of it.
+    void drawHorizontalSlider (juce::Graphics& g, const PackedArt& art, const juce::ValueTree& skin,
+                               const Control& control, float scale)
+    {
+        const SkinPicture back (art, skin, "slider-track-back"), filled (art, skin, "slider-track-filled"),
+                          handle (art, skin, "slider-handle");
+        if (! back.IsLoaded() || ! handle.IsLoaded())
+            fail ("the slider skin \"" + control.skin + "\" needs a track back and a handle");
+        const auto bounds = control.bounds;
+        const float ratio = handle.GetSize().getWidth() / back.GetSize().getWidth();
+        const int handleWidth = (int) (bounds.getWidth() * ratio);
+        const int handleLeft = (int) (control.value * (int) (bounds.getWidth() - (float) handleWidth));
+        const float split = juce::jmin (bounds.getWidth(), (float) handleLeft + (float) handleWidth / 2.0f);
+
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (bounds.withTrimmedLeft (split).toNearestInt());
+            back.Draw (g, control.state, bounds, scale);
+        }
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (bounds.withWidth (split).toNearestInt());
+            filled.Draw (g, control.state, bounds, scale);
+        }
+        handle.Draw (g, control.state, { bounds.getX() + (float) handleLeft, bounds.getY(), (float) handleWidth, bounds.getHeight() }, scale);
+    }
+
     void drawControl (juce::Graphics& g, const PackedArt& art, const Control& control, float scale)
     {
         const auto [skin, kind] = art.FindSkin (control.skin);
@@ -287,6 +316,8 @@ namespace
             drawKnob (g, art, skin, control, scale);
         else if (kind == "vert-slider")
             drawVerticalSlider (g, art, skin, control, scale);
+        else if (kind == "horiz-slider")
+            drawHorizontalSlider (g, art, skin, control, scale);
         else if (kind == "switch" || kind == "button" || kind == "toggle")
         {
             const auto section = kind == "switch" ? "state" + juce::String (juce::roundToInt (control.value))

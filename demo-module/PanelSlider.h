@@ -1,0 +1,44 @@
+// The module's object for one fader of its panel: the fader's name (its key in saved
+// states), the name the user and the host see, where it sits and which way it runs, and
+// the synthesizer setting it changes.
+#pragma once
+
+#include "PSHost.h"
+#include "SharedParameters.h"
+
+class PanelSlider final : public ModuleControl
+{
+public:
+    struct Description
+    {
+        const char* name;
+        const char* displayName;
+        double SynthParameters::* setting;
+        int x, y, width, height;
+        bool vertical;
+        // printf format of the value text, for one double.
+        const char* textFormat;
+        // The manifest's slider skin; the manifest's themes may change it later.
+        const char* skin;
+    };
+
+    PanelSlider (const Description& description, SharedParameters& parameters) noexcept;
+    ~PanelSlider() = default;
+
+    // The shell calls these on whatever thread the change comes from.
+    void ValueChanged (double value, int, bool, bool) override;
+    // Message thread; the text stays valid until the next call.
+    const char* GetValueText() override;
+
+    int GetSettingIndex() const noexcept { return settingIndex; }
+    double GetMinimum() const noexcept;
+    double GetMaximum() const noexcept;
+    double GetDefault() const noexcept;
+    const Description& GetDescription() const noexcept { return description; }
+
+private:
+    const Description& description;
+    SharedParameters& parameters;
+    const int settingIndex;
+    char valueText[48] {};
+};
