@@ -403,7 +403,9 @@ void GuiManager::handleAsyncUpdate()
     {
         delayedZoomJob = false;
         LogText ("Doing delayed zoom of " + juce::String (PendingZoom));
-        ShowTabWindow (TabShown, TabIndex, true);
+        // The zoom sizes the editor for the tab window too: the editor must not widen
+        // itself once more when the tab window's broadcast reaches it afterwards.
+        ShowTabWindow (TabShown, TabIndex, false);
         SetZoom (PendingZoom, false);
     }
 

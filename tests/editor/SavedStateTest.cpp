@@ -7,6 +7,8 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "editor/dialogs/SafeMsgDialog.h"
+#include "midi/ControlMappingManager.h"
+#include "midi/MappingData.h"
 #include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
 #include <thread>
@@ -339,4 +341,56 @@ TEST_F (SavedStateTest, TheStandaloneSessionKeepsAModifiedPresetInTheSessionFile
         session.deleteFile();
         prefs.LoadLastPresetStandalone = false;
     }
+}
+
+TEST_F (SavedStateTest, RestoringKeepsEachMappingOnce)
+{
+    auto processor = MakeProcessor();
+    auto& gui = GuiOf (*processor);
+    auto& mappings = *processor->GetCore()->MappingManager;
+    auto& knob = MakeKnob (*processor, "cutoff");
+    for (const bool global : { true, false })
+    {
+        MappingData data;
+        data.controlType = MappingData::Midi;
+        data.message = juce::MidiMessage::controllerEvent (1, global ? 74 : 20, 0);
+        data.controlName = knob.GetName();
+        data.controlHandle = knob.GetHandle();
+        data.isGlobal = global;
+        mappings.AddMapping (data);
+    }
+    ASSERT_EQ (mappings.GetNumMappings(), 2);
+
+    juce::ValueTree state ("savedState");
+    gui.SavePluginStateToValueTree (state);
+    gui.LoadPluginStateFromValueTree (state);
+    gui.LoadPluginStateFromValueTree (state);
+    ASSERT_EQ (mappings.GetNumMappings(), 2);
+    EXPECT_TRUE (mappings.GetMappingData (0).isGlobal);
+    EXPECT_FALSE (mappings.GetMappingData (1).isGlobal);
+}
+
+TEST_F (SavedStateTest, AnOpenEditorThatDoesNotShowTheRootYetTakesTheZoomAndTabWindowLater)
+{
+    auto processor = MakeProcessor();
+    auto& gui = GuiOf (*processor);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    ASSERT_FALSE (gui.isShowing());
+
+    juce::ValueTree state ("savedState");
+    gui.SavePluginStateToValueTree (state);
+    state.setProperty ("zoom", 1.3, nullptr);
+    state.setProperty ("showtab", true, nullptr);
+    state.setProperty ("lasttab", 0, nullptr);
+    gui.LoadPluginStateFromValueTree (state);
+    EXPECT_FALSE (gui.HasTabWindow());
+
+    ASSERT_TRUE (WaitUntil ([&] { return gui.HasTabWindow(); }));
+    EXPECT_GE (log.IndexOf ("Doing delayed zoom of 1.3"), 0);
+    // Once, not widened again for the tab window afterwards.
+    for (int i = 0; i < 20; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_NEAR (gui.GetZoom(), 1.3, 1e-6);
+    EXPECT_EQ (editor->getWidth(), juce::roundToInt ((800 + GuiManager::TabWindowWidth) * 1.3));
+    EXPECT_EQ (editor->getHeight(), juce::roundToInt (500 * 1.3));
 }
