@@ -164,8 +164,9 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
     if (core.Module == nullptr)
     {
         LogText ("GuiManager::SavePluginStateToValueTree -> Module was not loaded.");
+        // A copy: whatever the caller does with its tree, the held state stays as the host gave it.
         const juce::ScopedLock sl (pendingStateLock);
-        state = failedState;
+        state = failedState.createCopy();
         if (failedState.getNumChildren() > 0)
             LogText ("GuiManager::SavePluginStateToValueTree -> Restored the previous plugin state data back to host.");
         LogText ("GuiManager::SavePluginStateToValueTree() Exit");

@@ -196,9 +196,12 @@ TEST_F (SavedStateTest, AStateWithoutModuleIsHeldHandedBackUnchangedAndAppliedWh
     EXPECT_TRUE (handedBack.isEquivalentTo (expected));
     EXPECT_GE (log.IndexOf ("GuiManager::SavePluginStateToValueTree -> Module was not loaded."), 0);
     EXPECT_GE (log.IndexOf ("GuiManager::SavePluginStateToValueTree -> Restored the previous plugin state data back to host."), 0);
-    // The held copy is the host's: changing the tree given does not change it.
+    // The held copy is the host's: changing the tree given or the tree handed back does not change it.
     saved.setProperty ("zoom", 1.4, nullptr);
+    handedBack.setProperty ("zoom", 1.5, nullptr);
+    handedBack.getChildWithName ("pt").removeAllChildren (nullptr);
     EXPECT_DOUBLE_EQ ((double) gui.GetFailedState()["zoom"], 1.0);
+    EXPECT_TRUE (gui.GetFailedState().isEquivalentTo (expected));
 
     away.Return();
     ASSERT_TRUE (WaitUntil ([&] { return ! gui.GetFailedState().isValid(); }));
