@@ -203,10 +203,17 @@ TEST_F (SavedStateTest, AStateWithoutModuleIsHeldHandedBackUnchangedAndAppliedWh
     EXPECT_DOUBLE_EQ ((double) gui.GetFailedState()["zoom"], 1.0);
     EXPECT_TRUE (gui.GetFailedState().isEquivalentTo (expected));
 
+    // A second load before the job has run: the state is still applied once.
     away.Return();
+    gui.OnModuleLoaded();
     ASSERT_TRUE (WaitUntil ([&] { return ! gui.GetFailedState().isValid(); }));
     EXPECT_EQ (knob.getValue(), 60.0);
-    EXPECT_GE (log.IndexOf ("Loading Failed Plugin State"), 0);
+    for (int i = 0; i < 10; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    int applied = 0;
+    for (const auto& line : log.Lines())
+        applied += line == "Loading Failed Plugin State" ? 1 : 0;
+    EXPECT_EQ (applied, 1);
 
     // Once applied, the instance saves its own state again.
     juce::ValueTree after ("savedState");
