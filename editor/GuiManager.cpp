@@ -164,8 +164,9 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
     if (core.Module == nullptr)
     {
         LogText ("GuiManager::SavePluginStateToValueTree -> Module was not loaded.");
+        // A copy: whatever the caller does with its tree, the held state stays as the host gave it.
         const juce::ScopedLock sl (pendingStateLock);
-        state = failedState;
+        state = failedState.createCopy();
         if (failedState.getNumChildren() > 0)
             LogText ("GuiManager::SavePluginStateToValueTree -> Restored the previous plugin state data back to host.");
         LogText ("GuiManager::SavePluginStateToValueTree() Exit");
@@ -403,7 +404,9 @@ void GuiManager::handleAsyncUpdate()
     {
         delayedZoomJob = false;
         LogText ("Doing delayed zoom of " + juce::String (PendingZoom));
-        ShowTabWindow (TabShown, TabIndex, true);
+        // The zoom sizes the editor for the tab window too: the editor must not widen
+        // itself once more when the tab window's broadcast reaches it afterwards.
+        ShowTabWindow (TabShown, TabIndex, false);
         SetZoom (PendingZoom, false);
     }
 

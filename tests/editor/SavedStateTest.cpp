@@ -7,6 +7,8 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "editor/dialogs/SafeMsgDialog.h"
+#include "midi/ControlMappingManager.h"
+#include "midi/MappingData.h"
 #include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
 #include <thread>
@@ -194,14 +196,24 @@ TEST_F (SavedStateTest, AStateWithoutModuleIsHeldHandedBackUnchangedAndAppliedWh
     EXPECT_TRUE (handedBack.isEquivalentTo (expected));
     EXPECT_GE (log.IndexOf ("GuiManager::SavePluginStateToValueTree -> Module was not loaded."), 0);
     EXPECT_GE (log.IndexOf ("GuiManager::SavePluginStateToValueTree -> Restored the previous plugin state data back to host."), 0);
-    // The held copy is the host's: changing the tree given does not change it.
+    // The held copy is the host's: changing the tree given or the tree handed back does not change it.
     saved.setProperty ("zoom", 1.4, nullptr);
+    handedBack.setProperty ("zoom", 1.5, nullptr);
+    handedBack.getChildWithName ("pt").removeAllChildren (nullptr);
     EXPECT_DOUBLE_EQ ((double) gui.GetFailedState()["zoom"], 1.0);
+    EXPECT_TRUE (gui.GetFailedState().isEquivalentTo (expected));
 
+    // A second load before the job has run: the state is still applied once.
     away.Return();
+    gui.OnModuleLoaded();
     ASSERT_TRUE (WaitUntil ([&] { return ! gui.GetFailedState().isValid(); }));
     EXPECT_EQ (knob.getValue(), 60.0);
-    EXPECT_GE (log.IndexOf ("Loading Failed Plugin State"), 0);
+    for (int i = 0; i < 10; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    int applied = 0;
+    for (const auto& line : log.Lines())
+        applied += line == "Loading Failed Plugin State" ? 1 : 0;
+    EXPECT_EQ (applied, 1);
 
     // Once applied, the instance saves its own state again.
     juce::ValueTree after ("savedState");
@@ -339,4 +351,56 @@ TEST_F (SavedStateTest, TheStandaloneSessionKeepsAModifiedPresetInTheSessionFile
         session.deleteFile();
         prefs.LoadLastPresetStandalone = false;
     }
+}
+
+TEST_F (SavedStateTest, RestoringKeepsEachMappingOnce)
+{
+    auto processor = MakeProcessor();
+    auto& gui = GuiOf (*processor);
+    auto& mappings = *processor->GetCore()->MappingManager;
+    auto& knob = MakeKnob (*processor, "cutoff");
+    for (const bool global : { true, false })
+    {
+        MappingData data;
+        data.controlType = MappingData::Midi;
+        data.message = juce::MidiMessage::controllerEvent (1, global ? 74 : 20, 0);
+        data.controlName = knob.GetName();
+        data.controlHandle = knob.GetHandle();
+        data.isGlobal = global;
+        mappings.AddMapping (data);
+    }
+    ASSERT_EQ (mappings.GetNumMappings(), 2);
+
+    juce::ValueTree state ("savedState");
+    gui.SavePluginStateToValueTree (state);
+    gui.LoadPluginStateFromValueTree (state);
+    gui.LoadPluginStateFromValueTree (state);
+    ASSERT_EQ (mappings.GetNumMappings(), 2);
+    EXPECT_TRUE (mappings.GetMappingData (0).isGlobal);
+    EXPECT_FALSE (mappings.GetMappingData (1).isGlobal);
+}
+
+TEST_F (SavedStateTest, AnOpenEditorThatDoesNotShowTheRootYetTakesTheZoomAndTabWindowLater)
+{
+    auto processor = MakeProcessor();
+    auto& gui = GuiOf (*processor);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    ASSERT_FALSE (gui.isShowing());
+
+    juce::ValueTree state ("savedState");
+    gui.SavePluginStateToValueTree (state);
+    state.setProperty ("zoom", 1.3, nullptr);
+    state.setProperty ("showtab", true, nullptr);
+    state.setProperty ("lasttab", 0, nullptr);
+    gui.LoadPluginStateFromValueTree (state);
+    EXPECT_FALSE (gui.HasTabWindow());
+
+    ASSERT_TRUE (WaitUntil ([&] { return gui.HasTabWindow(); }));
+    EXPECT_GE (log.IndexOf ("Doing delayed zoom of 1.3"), 0);
+    // Once, not widened again for the tab window afterwards.
+    for (int i = 0; i < 20; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_NEAR (gui.GetZoom(), 1.3, 1e-6);
+    EXPECT_EQ (editor->getWidth(), juce::roundToInt ((800 + GuiManager::TabWindowWidth) * 1.3));
+    EXPECT_EQ (editor->getHeight(), juce::roundToInt (500 * 1.3));
 }
