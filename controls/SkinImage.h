@@ -82,6 +82,11 @@ public:
     void CopyFrom (const SkinImage& other);
 
     bool IsLoaded (bool fullQuality) const { return Set (fullQuality).loaded; }
+    // Whether either set holds a picture for the state.
+    bool HasPicture (int state) const
+    {
+        return ValidState (state) && (full.pictures[state].loaded || low.pictures[state].loaded);
+    }
     int GetWidth (bool fullQuality) const { return Set (fullQuality).width; }
     int GetHeight (bool fullQuality) const { return Set (fullQuality).height; }
 
