@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "PanelButtons.h"
 #include "PanelKnob.h"
 #include "PSHost.h"
 #include "SharedParameters.h"
@@ -38,6 +39,7 @@ private:
     void followHostSampleRate() noexcept;
 
     void createPanel();
+    void createSwitchesAndButtons (int firstParameterIndex);
     bool isCarriedByKnob (int settingIndex) const noexcept;
 
     PSHost& host;
@@ -46,6 +48,13 @@ private:
     // Set by the knobs and the saved state on any thread; the synth takes them between samples.
     SharedParameters parameters;
     std::vector<std::unique_ptr<PanelKnob>> knobs;
+    std::unique_ptr<PanelSwitch> waveLever;
+    std::vector<std::unique_ptr<PanelChoice>> waveChoices;
+    std::vector<std::unique_ptr<PanelTransposeButton>> transposeButtons;
+    // Semitones added to every key played, set by the transpose buttons.
+    std::atomic<int> transpose { 0 };
+    // The note each held key sounds, so its note-off finds it after a transposition.
+    int8_t playedNotes[16][128] {};
     uint8_t stateBlob[ParameterState::Size] {};
 
     // Keys whose note-on was echoed, so each echoed note-on gets exactly one note-off.

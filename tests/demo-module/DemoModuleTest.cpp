@@ -266,7 +266,10 @@ TEST_F (DemoPanelTest, EachMainSettingHasAKnobWhereTheLayoutPutsIt)
     ASSERT_EQ (layoutKnobs.size(), std::size (knobRows));
 
     auto& panel = processor->GetCore()->Gui->GetContainer();
-    EXPECT_EQ (panel.GetRegisteredComponents().size(), (int) std::size (knobRows));
+    int knobCount = 0;
+    for (auto* control : panel.GetRegisteredComponents())
+        knobCount += dynamic_cast<PSKnob*> (control) != nullptr ? 1 : 0;
+    EXPECT_EQ (knobCount, (int) std::size (knobRows));
     for (int i = 0; i < (int) std::size (knobRows); ++i)
     {
         const auto& row = knobRows[i];
@@ -288,7 +291,8 @@ TEST_F (DemoPanelTest, EachMainSettingHasAKnobWhereTheLayoutPutsIt)
 TEST_F (DemoPanelTest, ThePlugInOffersTheKnobsAsParametersInIndexOrder)
 {
     auto processor = MakeDemo();
-    ASSERT_EQ (processor->getParameters().size(), (int) std::size (knobRows));
+    // The knobs come first; the switch and the toggles follow.
+    ASSERT_GE (processor->getParameters().size(), (int) std::size (knobRows));
     for (int i = 0; i < (int) std::size (knobRows); ++i)
     {
         auto& parameter = ParameterOf (*processor, i);

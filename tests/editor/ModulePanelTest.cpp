@@ -171,12 +171,13 @@ TEST_F (ModulePanelTest, TheDemoKnobsShowOnThePanelOfAnEditorOnTheDesktop)
     const auto panelOnScreen = panel.getScreenBounds();
     EXPECT_TRUE (editor->getScreenBounds().expanded (1).contains (panelOnScreen));
 
-    const auto controls = panel.GetRegisteredComponents();
-    ASSERT_EQ (controls.size(), 6);
-    for (auto* control : controls)
+    juce::Array<PSKnob*> knobs;
+    for (auto* control : panel.GetRegisteredComponents())
+        if (auto* knob = dynamic_cast<PSKnob*> (control))
+            knobs.add (knob);
+    ASSERT_EQ (knobs.size(), 6);
+    for (auto* knob : knobs)
     {
-        auto* knob = dynamic_cast<PSKnob*> (control);
-        ASSERT_NE (knob, nullptr);
         SCOPED_TRACE (knob->GetName());
         EXPECT_EQ (knob->getParentComponent(), &panel);
         EXPECT_TRUE (knob->isShowing());

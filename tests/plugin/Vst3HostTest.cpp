@@ -348,11 +348,11 @@ TEST_F (Vst3HostTest, TheHostSeesTheKnobsAsParameters)
     ASSERT_GE (parameters.size(), (int) std::size (knobDisplayNames));
     for (int i = 0; i < (int) std::size (knobDisplayNames); ++i)
         EXPECT_EQ (parameters[i]->getName (100), knobDisplayNames[i]) << i;
-    // Then the wrapper's own: its bypass switch and a parameter for each MIDI controller
-    // of each channel.
-    const int first = (int) std::size (knobDisplayNames);
+    // Then the panel's other controls and the wrapper's own: its bypass switch and a
+    // parameter for each MIDI controller of each channel.
+    const int first = parameters.indexOf (plugin->getBypassParameter());
+    ASSERT_GE (first, (int) std::size (knobDisplayNames));
     ASSERT_EQ (parameters.size(), first + 1 + 16 * 130);
-    EXPECT_EQ (parameters[first], plugin->getBypassParameter());
     for (int i = first + 1; i < parameters.size(); ++i)
         EXPECT_TRUE (parameters[i]->getName (100).startsWith ("MIDI CC ")) << i;
 
