@@ -257,7 +257,11 @@ void PSSwitch::StepOnce()
 void PSSwitch::mouseUp (const juce::MouseEvent& event)
 {
     if (IsDisabled() || IsMidiLearnRunning())
+    {
+        // The press is over all the same: setters must not stay locked out.
+        mouseIsDown = false;
         return;
+    }
 
     dragging = false;
     const bool moved = event.mouseWasDraggedSinceMouseDown();

@@ -44,13 +44,14 @@ namespace
     // The lever, radio pair and transpose buttons, where the manifest's layout puts them.
     const PanelPlace wavePlace { "waveform", "Osc 1 Wave", "WaveSwitch", 86, 258, 36, 56 };
     const PanelPlace choicePlaces[] {
-        { "osc2Saw", "Osc 2 Saw", "WaveChoice", 150, 262, 48, 22 },
-        { "osc2Square", "Osc 2 Square", "WaveChoice", 150, 292, 48, 22 },
+        { "osc2Saw", "Osc 2 Saw", "WaveChoice", 182, 262, 48, 22 },
+        { "osc2Square", "Osc 2 Square", "WaveChoice", 182, 292, 48, 22 },
     };
     const PanelPlace transposePlaces[] {
-        { "transposeDown", "Transpose Down", "StepButton", 560, 13, 56, 24 },
-        { "transposeUp", "Transpose Up", "StepButton", 624, 13, 56, 24 },
+        { "transposeDown", "Transpose Down", "StepButton", 440, 13, 56, 24 },
+        { "transposeUp", "Transpose Up", "StepButton", 504, 13, 56, 24 },
     };
+    const PanelPlace filterEnvPlace { "filterEnv", "Filter Env", "FilterEnvToggle", 650, 334, 48, 22 };
     constexpr int waveChoiceGroup = 1;
 
     // The panel art's size, the "layout" size of the manifest.
@@ -113,6 +114,11 @@ void DemoModule::createSwitchesAndButtons (int parameterIndex)
         host.SetParameterIndex (handle, parameterIndex++);
         waveChoices.push_back (std::move (choice));
     }
+
+    filterEnvToggle = std::make_unique<PanelOnOff> (filterEnvPlace, filterEnvOn, filterEnvSwitched);
+    const int toggleHandle = host.CreateToggle (filterEnvToggle.get(), true, 0);
+    place (toggleHandle, filterEnvPlace);
+    host.SetParameterIndex (toggleHandle, parameterIndex++);
 
     const int steps[] { -1, 1 };
     const char* const stepTexts[] { "- ST", "+ ST" };
@@ -178,6 +184,8 @@ const char* DemoModule::GetValueText (ModuleControl* control)
     for (const auto& button : transposeButtons)
         if (button.get() == control)
             return button->GetValueText();
+    if (control != nullptr && control == filterEnvToggle.get())
+        return filterEnvToggle->GetValueText();
     return nullptr;
 }
 
@@ -211,8 +219,16 @@ void DemoModule::ProcessSample()
     followHostSampleRate();
 
     SynthParameters changed;
-    if (parameters.TakeChanges (changed))
+    const bool taken = parameters.TakeChanges (changed);
+    const bool switched = filterEnvSwitched.exchange (false);
+    if (taken || switched)
+    {
+        if (! taken)
+            changed = parameters.Snapshot();
+        if (! filterEnvOn)
+            changed.filterEnvAmount = 0.0;
         synth.SetParameters (changed);
+    }
 
     // Only the first call of an oversampled output sample carries MIDI.
     if (const PSMidiBuffer* midi = host.GetMidiInput())

@@ -51,6 +51,11 @@ private:
     std::unique_ptr<PanelSwitch> waveLever;
     std::vector<std::unique_ptr<PanelChoice>> waveChoices;
     std::vector<std::unique_ptr<PanelTransposeButton>> transposeButtons;
+    std::unique_ptr<PanelOnOff> filterEnvToggle;
+    // While off, the filter envelope does not move the cutoff; switched tells the audio
+    // thread to pass the change on.
+    std::atomic<bool> filterEnvOn { true };
+    std::atomic<bool> filterEnvSwitched { false };
     // Semitones added to every key played, set by the transpose buttons.
     std::atomic<int> transpose { 0 };
     // The note each held key sounds, so its note-off finds it after a transposition.

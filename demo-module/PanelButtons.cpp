@@ -71,6 +71,21 @@ const char* PanelChoice::GetValueText()
 }
 
 //==============================================================================
+PanelOnOff::PanelOnOff (const PanelPlace& togglePlace, std::atomic<bool>& sharedOn, std::atomic<bool>& sharedSwitched) noexcept
+    : place (togglePlace),
+      on (sharedOn),
+      switched (sharedSwitched)
+{
+    nameControl (*this, place);
+}
+
+void PanelOnOff::ValueChanged (double value, int, bool, bool)
+{
+    on = value >= 0.5;
+    switched = true;
+}
+
+//==============================================================================
 PanelTransposeButton::PanelTransposeButton (const PanelPlace& buttonPlace, int semitones, const char* buttonText,
                                             std::atomic<int>& sharedTranspose) noexcept
     : place (buttonPlace),

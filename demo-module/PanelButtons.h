@@ -1,7 +1,8 @@
 // The module's objects for the switch, toggles and push buttons of its panel: a lever for
-// oscillator 1's waveform, a radio pair for oscillator 2's, and two auto-repeating buttons
-// that transpose what the keys play. Each keeps its place and skin for the panel to be
-// built from, and changes its setting when the shell tells it a value.
+// oscillator 1's waveform, a radio pair for oscillator 2's, a toggle for the filter
+// envelope and two auto-repeating buttons that transpose what the keys play. Each keeps
+// its place and skin for the panel to be built from, and changes its setting when the
+// shell tells it a value.
 #pragma once
 
 #include <atomic>
@@ -57,6 +58,24 @@ private:
     SharedParameters& parameters;
     const int settingIndex;
     const double choice;
+};
+
+// A plain toggle switching a part of the sound on or off.
+class PanelOnOff final : public ModuleControl
+{
+public:
+    PanelOnOff (const PanelPlace& place, std::atomic<bool>& on, std::atomic<bool>& switched) noexcept;
+    ~PanelOnOff() = default;
+
+    void ValueChanged (double value, int, bool, bool) override;
+    double GetValue() override { return on ? 1.0 : 0.0; }
+    const char* GetValueText() override { return on ? "On" : "Off"; }
+
+    const PanelPlace& place;
+
+private:
+    std::atomic<bool>& on;
+    std::atomic<bool>& switched;
 };
 
 // A push button that moves the transposition one semitone each time it goes down,

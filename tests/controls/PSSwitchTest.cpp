@@ -1,5 +1,6 @@
 // The multi-position switch: positions from its skin, the click that walks back and forth
 // with its undo steps, drags, value rounding, the one-position skin, and its saved state.
+#include "midi/ControlMappingManager.h"
 #include "support/ValueControlFixture.h"
 
 class PSSwitchTest : public ValueControlFixture
@@ -200,4 +201,20 @@ TEST_F (PSSwitchTest, StateIsTheValueUnderTheSwitchsName)
     state.setProperty ("wave", "junk", nullptr);
     control.LoadState (state);
     EXPECT_EQ (control.getValue(), 1.0);
+}
+
+TEST_F (PSSwitchTest, DuringMidiLearnAClickPicksTheSwitchAndMovesNothing)
+{
+    RecordingControl module ("wave", "Wave");
+    auto& control = MakeSwitch (&module, 0);
+    core.MappingManager->SetLearnMode (true);
+    Click (control);
+    EXPECT_EQ (core.MappingManager->GetLearnTarget(), &control);
+    EXPECT_EQ (control.getValue(), 0.0);
+    EXPECT_FALSE (Undo().canUndo());
+    core.MappingManager->SetLearnMode (false);
+
+    // The press is over: values reach the switch again.
+    control.SetValue (2.0, true, true, false);
+    EXPECT_EQ (control.getValue(), 2.0);
 }

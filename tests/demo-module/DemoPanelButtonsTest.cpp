@@ -1,6 +1,7 @@
 // The demo panel's lever, radio pair and transpose buttons: each made from its skin where
 // the layout puts it, and each changing what the instrument plays.
 #include "controls/PSButton.h"
+#include "controls/PSKnob.h"
 #include "controls/PSSwitch.h"
 #include "controls/PSToggle.h"
 #include "editor/GuiManager.h"
@@ -60,8 +61,8 @@ namespace
             return value;
         }
 
-        // How often the left channel rises through zero in 4096 samples of a held note.
-        int CrossingsOfNote (int note)
+        // 4096 samples of the left channel of a held note, past its attack.
+        juce::AudioBuffer<float> HeldNote (int note)
         {
             juce::AudioBuffer<float> audio (2, 8192);
             juce::AudioBuffer<float> block (2, blockSize);
@@ -76,14 +77,34 @@ namespace
             juce::MidiBuffer off;
             off.addEvent (juce::MidiMessage::noteOff (1, note), 0);
             processor->processBlock (block, off);
+            // Long enough for the release to end before the next note.
+            for (int i = 0; i < 200; ++i)
+                processor->processBlock (block, midi);
 
-            // Past the attack: rising zero crossings.
-            const float* x = audio.getReadPointer (0) + 4096;
+            juce::AudioBuffer<float> held (1, 4096);
+            held.copyFrom (0, 0, audio, 0, 4096, 4096);
+            return held;
+        }
+
+        // How often the left channel rises through zero in 4096 samples of a held note.
+        int CrossingsOfNote (int note)
+        {
+            const auto held = HeldNote (note);
+            const float* x = held.getReadPointer (0);
             int crossings = 0;
-            for (int i = 1; i < 4096; ++i)
+            for (int i = 1; i < held.getNumSamples(); ++i)
                 if (x[i - 1] < 0.0f && x[i] >= 0.0f)
                     ++crossings;
             return crossings;
+        }
+
+        // The mean level of a few held notes: the oscillators' phases differ from note to note.
+        float LevelOfNote (int note)
+        {
+            float sum = 0.0f;
+            for (int i = 0; i < 6; ++i)
+                sum += HeldNote (note).getRMSLevel (0, 0, 4096);
+            return sum / 6.0f;
         }
 
         std::unique_ptr<PspluginAudioProcessor> processor;
@@ -147,4 +168,26 @@ TEST_F (DemoPanelButtonsTest, TransposeButtonsMoveWhatTheKeysPlay)
         Click (down);
     EXPECT_EQ (down.GetValueText(), "+0 st");
     EXPECT_NEAR (CrossingsOfNote (45), plain, plain / 10 + 1);
+}
+
+TEST_F (DemoPanelButtonsTest, TheFilterEnvelopeToggleTakesTheEnvelopeOffTheCutoff)
+{
+    auto& toggle = Control<PSToggle> ("filterEnv");
+    EXPECT_TRUE (toggle.getToggleState());
+    EXPECT_FALSE (toggle.IsInRadioGroup());
+    EXPECT_EQ (toggle.GetValueText(), "On");
+    // A low cutoff, so that the envelope's opening of the filter dominates the sound.
+    Control<PSKnob> ("cutoff").SetValue (100.0, true, true, false);
+    const float open = LevelOfNote (45);
+
+    Click (toggle);
+    EXPECT_FALSE (toggle.getToggleState());
+    EXPECT_EQ (toggle.GetValueText(), "Off");
+    // Without the envelope opening the filter little passes it.
+    EXPECT_LT (LevelOfNote (45), open * 0.5f);
+
+    Click (toggle);
+    EXPECT_TRUE (toggle.getToggleState());
+    EXPECT_EQ (toggle.GetValueText(), "On");
+    EXPECT_NEAR (LevelOfNote (45), open, open * 0.25f);
 }
