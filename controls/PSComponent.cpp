@@ -1,5 +1,6 @@
 #include "PSComponent.h"
 #include <optional>
+#include "ControlContextMenu.h"
 #include "ResourceManager.h"
 #include "ResourceType.h"
 #include "ThreadSafeTessaryComponentManager.h"
@@ -8,9 +9,11 @@
 #include "../core/ModuleText.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
+#include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
 #include "../midi/MPEAssignment.h"
+#include "../midi/ControlMappingManager.h"
 #include "../midi/MPEManager.h"
 
 std::atomic<int> PSComponent::NextHandle { 100 };
@@ -542,6 +545,35 @@ void PSComponent::SetMPEValue (int channel, double value, bool force, bool clear
 }
 
 //==============================================================================
+void PSComponent::ShowPopupMenu (juce::Point<int> screenPoint, bool midiItemsOnly)
+{
+    if (ControlContextMenu::CanOpen (*this))
+        ControlContextMenu (*this, midiItemsOnly).Show (screenPoint);
+}
+
+bool PSComponent::IsMidiLearnRunning() const
+{
+    return core != nullptr && core->MappingManager != nullptr && core->MappingManager->IsLearning();
+}
+
+bool PSComponent::OfferAsLearnTarget()
+{
+    return IsMidiLearnRunning() && core->MappingManager->SetLearnTarget (this, false);
+}
+
+void PSComponent::FollowVisibilityForSkin (bool nowVisible)
+{
+    if (nowVisible && ! skinLoaded && currentSkinName.isNotEmpty())
+    {
+        const auto skinName = currentSkinName;
+        SetSkinByName (skinName);
+    }
+    else if (! nowVisible && skinLoaded && PSPrefs::GetInstance()->bUnloadSkinsWhenControlsAreHidden)
+    {
+        UnloadSkin();
+    }
+}
+
 bool PSComponent::PassesMouseGate (bool isMouseDown) const
 {
     if (! wantsMouseEvents)

@@ -154,6 +154,16 @@ public:
     // Audio thread, under the MPE manager's lock: one channel's value, -1..1.
     void SetMPEValue (int channel, double value, bool force, bool clear);
 
+    // The control's context menu, shown at a point in screen coordinates; message thread.
+    void ShowPopupMenu (juce::Point<int> screenPoint, bool midiItemsOnly);
+    // MIDI learn is running in this instance.
+    bool IsMidiLearnRunning() const;
+    // While MIDI learn runs, offers the control as the one to learn for; true when taken.
+    bool OfferAsLearnTarget();
+    // Shown again, the control reloads its remembered skin; hidden, it gives the skin up
+    // while "bUnloadSkinsWhenControlsAreHidden" is on.
+    void FollowVisibilityForSkin (bool nowVisible);
+
     // Called from the control classes' JUCE mouse handlers.
     void ForwardMouseMove (const juce::MouseEvent& event);
     void ForwardMouseDrag (const juce::MouseEvent& event);

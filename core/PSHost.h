@@ -311,28 +311,25 @@ protected:
     X(005) X(006) X(007) X(008) X(009) X(010) X(011) X(012) X(013) \
     X(014) X(015) X(016) X(017) X(018) X(019) X(020) X(021) X(022) X(023) \
     X(024) X(025)
-#define ZENTHA_UNOFFERED_SLOTS_58_TO_70(X) \
-    X(058) X(059) X(060) X(061) X(062) X(063) \
-    X(064) X(065) X(066) X(067) X(068) X(069) X(070)
-#define ZENTHA_UNOFFERED_SLOTS_88_TO_258(X) \
-    X(088) X(089) X(090) X(091) X(092) X(093) \
-    X(094) X(095) X(096) X(097) X(098) X(099) X(100) X(101) X(102) X(103) \
-    X(104) X(105) X(106) X(107) X(108) X(109) X(110) X(111) X(112) X(113) \
-    X(114) X(115) X(116) X(117) X(118) X(119) X(120) X(121) X(122) X(123) \
-    X(124) X(125) X(126) X(127) X(128) X(129) X(130) X(131) X(132) X(133) \
-    X(134) X(135) X(136) X(137) X(138) X(139) X(140) X(141) X(142) X(143) \
-    X(144) X(145) X(146) X(147) X(148) X(149) X(150) X(151) X(152) X(153) \
-    X(154) X(155) X(156) X(157) X(158) X(159) X(160) X(161) X(162) X(163) \
-    X(164) X(165) X(166) X(167) X(168) X(169) X(170) X(171) X(172) X(173) \
-    X(174) X(175) X(176) X(177) X(178) X(179) X(180) X(181) X(182) X(183) \
-    X(184) X(185) X(186) X(187) X(188) X(189) X(190) X(191) X(192) X(193) \
-    X(194) X(195) X(196) X(197) X(198) X(199) X(200) X(201) X(202) X(203) \
-    X(204) X(205) X(206) X(207) X(208) X(209) X(210) X(211) X(212) X(213) \
-    X(214) X(215) X(216) X(217) X(218) X(219) X(220) X(221) X(222) X(223) \
-    X(224) X(225) X(226) X(227) X(228) X(229) X(230) X(231) X(232) X(233) \
-    X(234) X(235) X(236) X(237) X(238) X(239) X(240) X(241) X(242) X(243) \
-    X(244) X(245) X(246) X(247) X(248) X(249) X(250) X(251) X(252) X(253) \
-    X(254) X(255) X(256) X(257) X(258)
+#define ZENTHA_UNOFFERED_SLOTS_92_TO_218(X) \
+    X(092) X(093) X(094) X(095) X(096) X(097) X(098) X(099) X(100) X(101) \
+    X(102) X(103) X(104) X(105) X(106) X(107) X(108) X(109) X(110) X(111) \
+    X(112) X(113) X(114) X(115) X(116) X(117) X(118) X(119) X(120) X(121) \
+    X(122) X(123) X(124) X(125) X(126) X(127) X(128) X(129) X(130) X(131) \
+    X(132) X(133) X(134) X(135) X(136) X(137) X(138) X(139) X(140) X(141) \
+    X(142) X(143) X(144) X(145) X(146) X(147) X(148) X(149) X(150) X(151) \
+    X(152) X(153) X(154) X(155) X(156) X(157) X(158) X(159) X(160) X(161) \
+    X(162) X(163) X(164) X(165) X(166) X(167) X(168) X(169) X(170) X(171) \
+    X(172) X(173) X(174) X(175) X(176) X(177) X(178) X(179) X(180) X(181) \
+    X(182) X(183) X(184) X(185) X(186) X(187) X(188) X(189) X(190) X(191) \
+    X(192) X(193) X(194) X(195) X(196) X(197) X(198) X(199) X(200) X(201) \
+    X(202) X(203) X(204) X(205) X(206) X(207) X(208) X(209) X(210) X(211) \
+    X(212) X(213) X(214) X(215) X(216) X(217) X(218)
+#define ZENTHA_UNOFFERED_SLOTS_222_TO_258(X) \
+    X(222) X(223) X(224) X(225) X(226) X(227) X(228) X(229) X(230) X(231) \
+    X(232) X(233) X(234) X(235) X(236) X(237) X(238) X(239) X(240) X(241) \
+    X(242) X(243) X(244) X(245) X(246) X(247) X(248) X(249) X(250) X(251) \
+    X(252) X(253) X(254) X(255) X(256) X(257) X(258)
 #define ZENTHA_UNOFFERED_SLOTS_261_TO_304(X) \
     X(261) X(262) X(263) X(264) X(265) X(266) X(267) X(268) X(269) X(270) \
     X(271) X(272) X(273) X(274) X(275) X(276) X(277) X(278) X(279) X(280) \
@@ -426,7 +423,30 @@ public:
     virtual void SetKnobImageRotation (int handle, bool back, bool top, bool topmost);
     // 57: stepped knobs drag linearly and wrap around past either end.
     virtual void SetKnobLinearSteps (int handle, bool linear);
-    ZENTHA_UNOFFERED_SLOTS_58_TO_70 (ZENTHA_UNOFFERED_SLOT)
+
+    // 58-70: push buttons. 59-69 also take a toggle, acting on its button part (its off
+    // state). A handle naming another kind of control changes nothing; 70 then answers false.
+    virtual int CreateButton (ModuleControl* control);                            // 58
+    // 59: the state-0 picture, by name in "overlay" or else "image".
+    virtual void SetButtonImage (int handle, const char* name);
+    // 60: the picture of state 0-3 (normal, hover, pushed, disabled); an unknown name
+    // clears states 1-3 and leaves state 0.
+    virtual void SetButtonStateImage (int handle, const char* name, int state);
+    // 61: repeated clicks while held: after 500 ms, then every 150 ms.
+    virtual void SetButtonAutoRepeat (int handle, bool repeat);
+    virtual void SetButtonContentVisible (int handle, bool shown);               // 62
+    // 63: x, y, width, height for the picture and text; width 0 switches it off.
+    virtual void SetButtonContentArea (int handle, const int area[4]);
+    virtual void SetButtonFont (int handle, const char* typeface, int size, bool bold, bool italic); // 64
+    virtual void SetButtonText (int handle, const char* text);                   // 65
+    virtual void SetButtonTextJustification (int handle, int justificationCode); // 66
+    virtual void SetButtonDragAcross (int handle, bool on);                      // 67
+    // 68, 69: 0xAARRGGBB; 69 for state 0-5.
+    virtual void SetButtonTextColor (int handle, int argb);
+    virtual void SetButtonStateTextColor (int handle, int argb, int state);
+    // 70: drags the one file out of the panel, to be copied; true when it was dropped.
+    virtual bool StartFileDrag (int handle, const char* path);
+
     // 71-87, 305: sliders. Setters change nothing for a handle that names another kind of
     // control; the conversions then answer 0.
     // 71: style 1 is vertical, anything else horizontal; steps as for knobs.
@@ -452,8 +472,27 @@ public:
     virtual void SetSliderHandleMargins (int handle, int top, int bottom);                   // 85
     virtual void SetSliderHitPathEnabled (int handle, bool on);                              // 86
     virtual void SetSliderHitPathMargins (int handle, int left, int right, int top, int bottom); // 87
-    // 88-258: the other control families.
-    ZENTHA_UNOFFERED_SLOTS_88_TO_258 (ZENTHA_UNOFFERED_SLOT)
+
+    // 88-91: multi-position switches; the positions come from the skin's "state0",
+    // "state1", ... sections.
+    virtual int CreateSwitch (ModuleControl* control, int defaultValue);         // 88
+    // 89: 0 before the skin gave positions, and for a handle naming no switch.
+    virtual int GetSwitchPositionCount (int handle);
+    // 90: pixels for a full drag = sensitivity x 40, held to 5..1000.
+    virtual void SetSwitchDragSensitivity (int handle, double sensitivity);
+    // 91: the default value and the Alt+click value; the current value stays.
+    virtual void SetSwitchDefault (int handle, int value);
+    ZENTHA_UNOFFERED_SLOTS_92_TO_218 (ZENTHA_UNOFFERED_SLOT)
+
+    // 219-221: latching toggles; a radio group id above 0 makes the toggle a member of that
+    // group among the panel's toggles.
+    virtual int CreateToggle (ModuleControl* control, bool initialState, int radioGroupId); // 219
+    // 220: the on-state picture of state 0-3, by name in "overlay"; a picture loaded also
+    // shows the content.
+    virtual void SetToggleOverlayImage (int handle, const char* name, int state);
+    // 221: the on-state text colour of state 0-5, from the low 8 bits of each component.
+    virtual void SetToggleOnTextColor (int handle, int red, int green, int blue, int alpha, int state);
+    ZENTHA_UNOFFERED_SLOTS_222_TO_258 (ZENTHA_UNOFFERED_SLOT)
     // 259: queues a MIDI message at the current sample.
     virtual void SendMidiOut (const PSMidiMessage* message);
     // 260: the module's own oversampling factor.

@@ -54,6 +54,19 @@ namespace
     constexpr int sliderStyleHorizontal = 0;
     constexpr int sliderStyleVertical = 1;
 
+    // The lever, radio pair and transpose buttons, where the manifest's layout puts them.
+    const PanelPlace wavePlace { "waveform", "Osc 1 Wave", "WaveSwitch", 86, 258, 36, 56 };
+    const PanelPlace choicePlaces[] {
+        { "osc2Saw", "Osc 2 Saw", "WaveChoice", 182, 262, 48, 22 },
+        { "osc2Square", "Osc 2 Square", "WaveChoice", 182, 292, 48, 22 },
+    };
+    const PanelPlace transposePlaces[] {
+        { "transposeDown", "Transpose Down", "StepButton", 440, 13, 56, 24 },
+        { "transposeUp", "Transpose Up", "StepButton", 504, 13, 56, 24 },
+    };
+    const PanelPlace filterEnvPlace { "filterEnv", "Filter Env", "FilterEnvToggle", 650, 334, 48, 22 };
+    constexpr int waveChoiceGroup = 1;
+
     // The panel art's size, the "layout" size of the manifest.
     constexpr int panelWidth = 900;
     constexpr int panelHeight = 420;
@@ -97,6 +110,58 @@ void DemoModule::createPanel()
         host.SetPosition (handle, description.x, description.y);
         host.SetSize (handle, description.width, description.height);
         sliders.push_back (std::move (slider));
+    }
+    createSwitchesAndButtons (parameterIndex);
+}
+
+void DemoModule::createSwitchesAndButtons (int parameterIndex)
+{
+    const auto place = [this] (int handle, const PanelPlace& where)
+    {
+        host.SetSkin (handle, where.skin);
+        host.SetPosition (handle, where.x, where.y);
+        host.SetSize (handle, where.width, where.height);
+    };
+
+    waveLever = std::make_unique<PanelSwitch> (wavePlace, &SynthParameters::osc1Waveform, parameters);
+    const int leverHandle = host.CreateSwitch (waveLever.get(), (int) parameters.Get (waveLever->GetSettingIndex()));
+    place (leverHandle, wavePlace);
+    host.SetParameterIndex (leverHandle, parameterIndex++);
+
+    const char* const choiceTexts[] { "SAW", "SQR" };
+    for (int i = 0; i < 2; ++i)
+    {
+        auto choice = std::make_unique<PanelChoice> (choicePlaces[i], &SynthParameters::osc2Waveform, (double) i,
+                                                     choiceTexts[i], parameters);
+        const int handle = host.CreateToggle (choice.get(), choice->IsChosen(), waveChoiceGroup);
+        place (handle, choicePlaces[i]);
+        host.SetButtonText (handle, choice->text);
+        host.SetButtonFont (handle, "DejaVu Sans Condensed Bold", 10, true, false);
+        host.SetButtonTextColor (handle, (int) 0xff8f8a82);
+        host.SetToggleOnTextColor (handle, 0x23, 0x18, 0x0c, 0xff, 0);
+        host.SetButtonContentVisible (handle, true);
+        host.SetParameterIndex (handle, parameterIndex++);
+        waveChoices.push_back (std::move (choice));
+    }
+
+    filterEnvToggle = std::make_unique<PanelOnOff> (filterEnvPlace, filterEnvOn, filterEnvSwitched);
+    const int toggleHandle = host.CreateToggle (filterEnvToggle.get(), true, 0);
+    place (toggleHandle, filterEnvPlace);
+    host.SetParameterIndex (toggleHandle, parameterIndex++);
+
+    const int steps[] { -1, 1 };
+    const char* const stepTexts[] { "- ST", "+ ST" };
+    for (int i = 0; i < 2; ++i)
+    {
+        auto button = std::make_unique<PanelTransposeButton> (transposePlaces[i], steps[i], stepTexts[i], transpose);
+        const int handle = host.CreateButton (button.get());
+        place (handle, transposePlaces[i]);
+        host.SetButtonAutoRepeat (handle, true);
+        host.SetButtonText (handle, button->text);
+        host.SetButtonFont (handle, "DejaVu Sans Condensed Bold", 11, true, false);
+        host.SetButtonTextColor (handle, (int) 0xffe2ddd3);
+        host.SetButtonContentVisible (handle, true);
+        transposeButtons.push_back (std::move (button));
     }
 }
 
@@ -146,6 +211,16 @@ const char* DemoModule::GetValueText (ModuleControl* control)
     for (const auto& slider : sliders)
         if (slider.get() == control)
             return slider->GetValueText();
+    if (control != nullptr && control == waveLever.get())
+        return waveLever->GetValueText();
+    for (const auto& choice : waveChoices)
+        if (choice.get() == control)
+            return choice->GetValueText();
+    for (const auto& button : transposeButtons)
+        if (button.get() == control)
+            return button->GetValueText();
+    if (control != nullptr && control == filterEnvToggle.get())
+        return filterEnvToggle->GetValueText();
     return nullptr;
 }
 
@@ -179,8 +254,16 @@ void DemoModule::ProcessSample()
     followHostSampleRate();
 
     SynthParameters changed;
-    if (parameters.TakeChanges (changed))
+    const bool taken = parameters.TakeChanges (changed);
+    const bool switched = filterEnvSwitched.exchange (false);
+    if (taken || switched)
+    {
+        if (! taken)
+            changed = parameters.Snapshot();
+        if (! filterEnvOn)
+            changed.filterEnvAmount = 0.0;
         synth.SetParameters (changed);
+    }
 
     // Only the first call of an oversampled output sample carries MIDI.
     if (const PSMidiBuffer* midi = host.GetMidiInput())
@@ -253,16 +336,25 @@ void DemoModule::handleMidiMessage (const uint8_t* bytes, int length) noexcept
 // kind of MIDI the module sends; it lets the host's output path be checked end to end.
 void DemoModule::noteOn (int channel, int note, int velocity) noexcept
 {
-    synth.NoteOn (channel, note, velocity);
+    const int played = note + transpose.load();
+    if (played < 0 || played > 127)
+        return;
+    if (keysDown[channel][note] && playedNotes[channel][note] != played)
+        synth.NoteOff (channel, playedNotes[channel][note]);
+    playedNotes[channel][note] = (int8_t) played;
+    synth.NoteOn (channel, played, velocity);
     keysDown[channel][note] = true;
     sendEcho (echoNoteOn, note, velocity);
 }
 
 void DemoModule::noteOff (int channel, int note, int velocity) noexcept
 {
-    synth.NoteOff (channel, note);
     if (! keysDown[channel][note])
+    {
+        synth.NoteOff (channel, note);
         return;
+    }
+    synth.NoteOff (channel, playedNotes[channel][note]);
     keysDown[channel][note] = false;
     sendEcho (echoNoteOff, note, velocity);
 }

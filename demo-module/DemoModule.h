@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "PanelButtons.h"
 #include "PanelKnob.h"
 #include "PanelSlider.h"
 #include "PSHost.h"
@@ -40,6 +41,7 @@ private:
 
     void createPanel();
     bool isCarriedByControl (int settingIndex) const noexcept;
+    void createSwitchesAndButtons (int firstParameterIndex);
 
     PSHost& host;
     Synth synth;
@@ -48,6 +50,18 @@ private:
     SharedParameters parameters;
     std::vector<std::unique_ptr<PanelKnob>> knobs;
     std::vector<std::unique_ptr<PanelSlider>> sliders;
+    std::unique_ptr<PanelSwitch> waveLever;
+    std::vector<std::unique_ptr<PanelChoice>> waveChoices;
+    std::vector<std::unique_ptr<PanelTransposeButton>> transposeButtons;
+    std::unique_ptr<PanelOnOff> filterEnvToggle;
+    // While off, the filter envelope does not move the cutoff; switched tells the audio
+    // thread to pass the change on.
+    std::atomic<bool> filterEnvOn { true };
+    std::atomic<bool> filterEnvSwitched { false };
+    // Semitones added to every key played, set by the transpose buttons.
+    std::atomic<int> transpose { 0 };
+    // The note each held key sounds, so its note-off finds it after a transposition.
+    int8_t playedNotes[16][128] {};
     uint8_t stateBlob[ParameterState::Size] {};
 
     // Keys whose note-on was echoed, so each echoed note-on gets exactly one note-off.

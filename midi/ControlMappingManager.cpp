@@ -8,6 +8,8 @@
 #include "../core/PSPrefs.h"
 #include "../core/PspluginAudioProcessor.h"
 #include "../core/ValueTreeStreamReader.h"
+#include "../editor/GuiManager.h"
+#include "../editor/PSContainer.h"
 #include <cmath>
 
 namespace
@@ -214,6 +216,48 @@ int ControlMappingManager::FindMappingIndexForHandle (int handle)
         if (mappings[i]->Data.controlHandle == handle)
             return i;
     return -1;
+}
+
+juce::String ControlMappingManager::GetMappingTextForHandle (int handle) const
+{
+    const juce::ScopedLock sl (MappingLock);
+    for (int i = mappings.size(); --i >= 0;)
+        if (mappings[i]->Data.controlHandle == handle)
+            return mappings[i]->GetMappingText();
+    return {};
+}
+
+void ControlMappingManager::SetLearnMode (bool on)
+{
+    learning = on;
+    learnTarget = nullptr;
+    if (core.Gui != nullptr)
+        if (auto* panel = core.Gui->FindContainer())
+            panel->RepaintAllComponents();
+}
+
+bool ControlMappingManager::SetLearnTarget (PSComponent* control, bool)
+{
+    if (! learning || control == nullptr)
+        return false;
+    learnTarget = control;
+    return true;
+}
+
+void ControlMappingManager::UnlearnControl (PSComponent* control)
+{
+    if (control == nullptr)
+        return;
+
+    juce::OwnedArray<TessaryMapping> removed;
+    {
+        const juce::ScopedLock sl (MappingLock);
+        for (int i = mappings.size(); --i >= 0;)
+            if (mappings[i]->Data.controlHandle == control->GetHandle())
+                removed.add (mappings.removeAndReturn (i));
+    }
+    if (! removed.isEmpty())
+        triggerAsyncUpdate();
 }
 
 int ControlMappingManager::GetNumMappings() const

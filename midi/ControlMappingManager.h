@@ -9,6 +9,7 @@
 #include "MappingData.h"
 #include "TessaryMapping.h"
 
+class PSComponent;
 class PSCore;
 
 class ControlMappingManager : public juce::KeyListener,
@@ -55,9 +56,25 @@ public:
     // The index of the last mapping with that control handle, or -1.
     int FindMappingIndexForHandle (int handle);
 
+    // The text of the last mapping with that control handle; empty when it has none.
+    juce::String GetMappingTextForHandle (int handle) const;
+
     int GetNumMappings() const;
     // A copy of the mapping's data; a default record for an index outside the list.
     MappingData GetMappingData (int index) const;
+
+    //==============================================================================
+    // MIDI learn, message thread. Until learning itself exists the manager only keeps the
+    // learn flag and the control that was picked; nothing is learnt from the input.
+    bool IsLearning() const { return learning; }
+    // Switches learning on or off, forgets the picked control and repaints the panel.
+    void SetLearnMode (bool on);
+    // While learning, the pressed control becomes the one to learn for: true, and the
+    // control's own press handling goes no further. False while not learning.
+    bool SetLearnTarget (PSComponent* control, bool notify);
+    PSComponent* GetLearnTarget() const { return learnTarget.get(); }
+    // Removes every mapping of the control.
+    void UnlearnControl (PSComponent* control);
 
     //==============================================================================
     // Message thread. The global mappings go to "controllers" (mainFile) or, while
@@ -101,6 +118,8 @@ private:
     juce::OwnedArray<TessaryMapping> mappings;
     // Mapped keys that are down, in the order they went down.
     juce::Array<int> heldKeys;
+    bool learning = false;
+    juce::WeakReference<PSComponent> learnTarget;
 
     JUCE_DECLARE_NON_COPYABLE (ControlMappingManager)
 };

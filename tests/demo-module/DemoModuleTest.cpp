@@ -304,7 +304,14 @@ TEST_F (DemoPanelTest, EachMainSettingHasAKnobWhereTheLayoutPutsIt)
     ASSERT_EQ (layoutKnobs.size(), std::size (knobRows));
 
     auto& panel = processor->GetCore()->Gui->GetContainer();
-    EXPECT_EQ (panel.GetRegisteredComponents().size(), controlCount);
+    int knobCount = 0, faderCount = 0;
+    for (auto* control : panel.GetRegisteredComponents())
+    {
+        knobCount += dynamic_cast<PSKnob*> (control) != nullptr ? 1 : 0;
+        faderCount += dynamic_cast<PSSlider*> (control) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ (knobCount, (int) std::size (knobRows));
+    EXPECT_EQ (faderCount, (int) std::size (sliderRows));
     for (int i = 0; i < (int) std::size (knobRows); ++i)
     {
         const auto& row = knobRows[i];
@@ -326,7 +333,8 @@ TEST_F (DemoPanelTest, EachMainSettingHasAKnobWhereTheLayoutPutsIt)
 TEST_F (DemoPanelTest, ThePlugInOffersTheKnobsAndFadersAsParametersInIndexOrder)
 {
     auto processor = MakeDemo();
-    ASSERT_EQ (processor->getParameters().size(), controlCount);
+    // The knobs and faders come first; the switch and the toggles follow.
+    ASSERT_GE (processor->getParameters().size(), controlCount);
     for (int i = 0; i < controlCount; ++i)
     {
         auto& parameter = ParameterOf (*processor, i);

@@ -172,12 +172,13 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
     const auto panelOnScreen = panel.getScreenBounds();
     EXPECT_TRUE (editor->getScreenBounds().expanded (1).contains (panelOnScreen));
 
-    // Six knobs and five faders.
+    // Every control of the panel shows inside it: six knobs, five faders, and the switch,
+    // toggles and buttons.
     const auto controls = panel.GetRegisteredComponents();
-    ASSERT_EQ (controls.size(), 11);
+    int knobsAndFaders = 0;
     for (auto* control : controls)
     {
-        ASSERT_TRUE (dynamic_cast<PSKnob*> (control) != nullptr || dynamic_cast<PSSlider*> (control) != nullptr);
+        knobsAndFaders += dynamic_cast<PSKnob*> (control) != nullptr || dynamic_cast<PSSlider*> (control) != nullptr ? 1 : 0;
         auto* component = control->GetComponent();
         SCOPED_TRACE (control->GetName());
         EXPECT_EQ (component->getParentComponent(), &panel);
@@ -185,5 +186,7 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
         EXPECT_TRUE (panel.getLocalBounds().contains (component->getBounds()));
         EXPECT_TRUE (panelOnScreen.expanded (1).contains (component->getScreenBounds()));
     }
+    EXPECT_EQ (knobsAndFaders, 11);
+    EXPECT_GT (controls.size(), 11);
     editor->removeFromDesktop();
 }

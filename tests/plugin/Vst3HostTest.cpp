@@ -357,11 +357,11 @@ TEST_F (Vst3HostTest, TheHostSeesTheKnobsAndFadersAsParameters)
     ASSERT_GE (parameters.size(), (int) std::size (controlDisplayNames));
     for (int i = 0; i < (int) std::size (controlDisplayNames); ++i)
         EXPECT_EQ (parameters[i]->getName (100), controlDisplayNames[i]) << i;
-    // Then the wrapper's own: its bypass switch and a parameter for each MIDI controller
-    // of each channel.
-    const int first = (int) std::size (controlDisplayNames);
+    // Then the panel's other controls and the wrapper's own: its bypass switch and a
+    // parameter for each MIDI controller of each channel.
+    const int first = parameters.indexOf (plugin->getBypassParameter());
+    ASSERT_GE (first, (int) std::size (controlDisplayNames));
     ASSERT_EQ (parameters.size(), first + 1 + 16 * 130);
-    EXPECT_EQ (parameters[first], plugin->getBypassParameter());
     for (int i = first + 1; i < parameters.size(); ++i)
         EXPECT_TRUE (parameters[i]->getName (100).startsWith ("MIDI CC ")) << i;
 

@@ -1,0 +1,193 @@
+// The demo panel's lever, radio pair and transpose buttons: each made from its skin where
+// the layout puts it, and each changing what the instrument plays.
+#include "controls/PSButton.h"
+#include "controls/PSKnob.h"
+#include "controls/PSSwitch.h"
+#include "controls/PSToggle.h"
+#include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
+#include "support/ModuleFixture.h"
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    // Positions of the two waveform settings in the module's saved bytes.
+    constexpr int osc1WaveformPosition = 0;
+    constexpr int osc2WaveformPosition = 1;
+
+    class DemoPanelButtonsTest : public ModuleFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            ModuleFixture::SetUp();
+            processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
+            ASSERT_NE (processor->GetCore()->Module, nullptr);
+            processor->prepareToPlay (rate, blockSize);
+        }
+
+        void TearDown() override
+        {
+            processor.reset();
+            ModuleFixture::TearDown();
+        }
+
+        template <typename ControlClass>
+        ControlClass& Control (const juce::String& name)
+        {
+            auto* control = dynamic_cast<ControlClass*> (processor->GetCore()->Gui->GetContainer().FindComponentByName (name).get());
+            EXPECT_NE (control, nullptr) << name;
+            return *control;
+        }
+
+        template <typename ControlClass>
+        static void Click (ControlClass& control)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
+                                          juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                          &control, &control, now, { 5.0f, 5.0f }, now, 1, false);
+            control.mouseDown (event);
+            control.mouseUp (event);
+        }
+
+        double Setting (int position)
+        {
+            int size = 0;
+            const auto* data = static_cast<const char*> (processor->GetCore()->Module->GetState (&size));
+            double value;
+            std::memcpy (&value, data + 8 + 8 * position, 8);
+            return value;
+        }
+
+        // 4096 samples of the left channel of a held note, past its attack.
+        juce::AudioBuffer<float> HeldNote (int note)
+        {
+            juce::AudioBuffer<float> audio (2, 8192);
+            juce::AudioBuffer<float> block (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+            for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+            {
+                processor->processBlock (block, midi);
+                midi.clear();
+                audio.copyFrom (0, start, block, 0, 0, blockSize);
+            }
+            juce::MidiBuffer off;
+            off.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+            processor->processBlock (block, off);
+            // Long enough for the release to end before the next note.
+            for (int i = 0; i < 200; ++i)
+                processor->processBlock (block, midi);
+
+            juce::AudioBuffer<float> held (1, 4096);
+            held.copyFrom (0, 0, audio, 0, 4096, 4096);
+            return held;
+        }
+
+        // How often the left channel rises through zero in 4096 samples of a held note.
+        int CrossingsOfNote (int note)
+        {
+            const auto held = HeldNote (note);
+            const float* x = held.getReadPointer (0);
+            int crossings = 0;
+            for (int i = 1; i < held.getNumSamples(); ++i)
+                if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+                    ++crossings;
+            return crossings;
+        }
+
+        // The mean level of a few held notes: the oscillators' phases differ from note to note.
+        float LevelOfNote (int note)
+        {
+            float sum = 0.0f;
+            for (int i = 0; i < 6; ++i)
+                sum += HeldNote (note).getRMSLevel (0, 0, 4096);
+            return sum / 6.0f;
+        }
+
+        std::unique_ptr<PspluginAudioProcessor> processor;
+    };
+}
+
+TEST_F (DemoPanelButtonsTest, TheLeverChoosesOscillatorOnesWaveform)
+{
+    auto& lever = Control<PSSwitch> ("waveform");
+    EXPECT_EQ (lever.GetPositionCount(), 2);
+    EXPECT_EQ (lever.getBounds(), juce::Rectangle<int> (86, 258, 36, 56));
+    EXPECT_EQ (lever.GetValueText(), "Saw");
+    EXPECT_GE (lever.GetParameterIndex(), 6);
+
+    Click (lever);
+    EXPECT_EQ (lever.getValue(), 1.0);
+    EXPECT_EQ (Setting (osc1WaveformPosition), 1.0);
+    EXPECT_EQ (lever.GetValueText(), "Square");
+    Click (lever);
+    EXPECT_EQ (Setting (osc1WaveformPosition), 0.0);
+}
+
+TEST_F (DemoPanelButtonsTest, TheRadioPairChoosesOscillatorTwosWaveform)
+{
+    auto& saw = Control<PSToggle> ("osc2Saw");
+    auto& square = Control<PSToggle> ("osc2Square");
+    EXPECT_TRUE (saw.getToggleState());
+    EXPECT_FALSE (square.getToggleState());
+    EXPECT_TRUE (saw.IsInRadioGroup());
+    EXPECT_EQ (saw.GetText(), "SAW");
+
+    Click (square);
+    EXPECT_FALSE (saw.getToggleState());
+    EXPECT_EQ (Setting (osc2WaveformPosition), 1.0);
+    Click (saw);
+    EXPECT_TRUE (saw.getToggleState());
+    EXPECT_EQ (Setting (osc2WaveformPosition), 0.0);
+
+    // The choice travels with the panel's state.
+    juce::ValueTree state ("state");
+    square.SaveState (state);
+    saw.SaveState (state);
+    EXPECT_EQ (state.getProperty ("osc2Saw"), juce::var (true));
+    EXPECT_EQ (state.getProperty ("osc2Square"), juce::var (false));
+}
+
+TEST_F (DemoPanelButtonsTest, TransposeButtonsMoveWhatTheKeysPlay)
+{
+    auto& up = Control<PSButton> ("transposeUp");
+    auto& down = Control<PSButton> ("transposeDown");
+    EXPECT_EQ (up.GetValueText(), "+0 st");
+
+    const int plain = CrossingsOfNote (45);
+    for (int i = 0; i < 12; ++i)
+        Click (up);
+    EXPECT_EQ (up.GetValueText(), "+12 st");
+    const int octaveUp = CrossingsOfNote (45);
+    EXPECT_NEAR (octaveUp, 2 * plain, plain / 10 + 1) << plain << " " << octaveUp;
+
+    for (int i = 0; i < 12; ++i)
+        Click (down);
+    EXPECT_EQ (down.GetValueText(), "+0 st");
+    EXPECT_NEAR (CrossingsOfNote (45), plain, plain / 10 + 1);
+}
+
+TEST_F (DemoPanelButtonsTest, TheFilterEnvelopeToggleTakesTheEnvelopeOffTheCutoff)
+{
+    auto& toggle = Control<PSToggle> ("filterEnv");
+    EXPECT_TRUE (toggle.getToggleState());
+    EXPECT_FALSE (toggle.IsInRadioGroup());
+    EXPECT_EQ (toggle.GetValueText(), "On");
+    // A low cutoff, so that the envelope's opening of the filter dominates the sound.
+    Control<PSKnob> ("cutoff").SetValue (100.0, true, true, false);
+    const float open = LevelOfNote (45);
+
+    Click (toggle);
+    EXPECT_FALSE (toggle.getToggleState());
+    EXPECT_EQ (toggle.GetValueText(), "Off");
+    // Without the envelope opening the filter little passes it.
+    EXPECT_LT (LevelOfNote (45), open * 0.5f);
+
+    Click (toggle);
+    EXPECT_TRUE (toggle.getToggleState());
+    EXPECT_EQ (toggle.GetValueText(), "On");
+    EXPECT_NEAR (LevelOfNote (45), open, open * 0.25f);
+}
