@@ -68,6 +68,20 @@ void DemoModule::createPanel()
         host.SetPosition (handle, description.x, description.y);
         host.SetSize (handle, description.width, description.height);
         knobs.push_back (std::move (knob));
+        knobHandles.push_back (handle);
+    }
+
+    // The oscillator knob opens the module's menu; the volume knob glows with the output.
+    knobs.front()->onRightClick = [this] { services.ShowMenu(); };
+    services.SetControls (knobHandles.front(), knobHandles.back());
+}
+
+void DemoModule::resetKnobs()
+{
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        host.SetValue (knobHandles[i], knobs[i]->GetDefault(), true);
+        knobs[i]->ValueChanged (knobs[i]->GetDefault(), 0, false, false);
     }
 }
 
@@ -88,16 +102,20 @@ void DemoModule::Initialize()
         synth.SetSampleRate (observedHostRate);
     synth.SetParameters (parameters.Snapshot());
     synth.Panic();
+    services.Start();
 }
 
 void DemoModule::Shutdown()
 {
+    services.Stop();
     const ScopedAudioLock lock (host);
     synth.Panic();
 }
 
-int DemoModule::HandleEvent (ModuleControl*, int event, double, int, int, int, const void*)
+int DemoModule::HandleEvent (ModuleControl*, int event, double value, int, int, int, const void* data)
 {
+    if (services.HandleEvent (event, value, data))
+        return 0;
     // The shell sends the panic while it prepares, holding its render lock: taking the
     // audio lock here could deadlock against a block, so the next sample acts on it.
     if (event == MidiPanic)
@@ -160,6 +178,10 @@ void DemoModule::ProcessSample()
 
     double left, right;
     synth.Render (left, right);
+    const double layered = services.NextSampleValue (observedHostRate);
+    left += layered;
+    right += layered;
+    services.NoteOutput (left, right);
     host.SetOutputJackValue (0, left * levelPerSampleValue, right * levelPerSampleValue);
 }
 
@@ -174,6 +196,16 @@ void DemoModule::Prepare (double sampleRate, int)
 void DemoModule::SetHostLevel (int level)
 {
     hostLevel = level;
+}
+
+void DemoModule::ApplyUndoState (const char* actionId, double value, const void* data)
+{
+    services.ApplyUndoState (actionId, value, data);
+}
+
+void DemoModule::TimerCallback (int timerId)
+{
+    services.TimerTick (timerId);
 }
 
 // Each event is one complete message; running status and anything of the wrong length
@@ -219,6 +251,7 @@ void DemoModule::handleMidiMessage (const uint8_t* bytes, int length) noexcept
 void DemoModule::noteOn (int channel, int note, int velocity) noexcept
 {
     synth.NoteOn (channel, note, velocity);
+    services.TriggerSample();
     keysDown[channel][note] = true;
     sendEcho (echoNoteOn, note, velocity);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "DemoServices.h"
 #include "PanelKnob.h"
 #include "PSHost.h"
 #include "SharedParameters.h"
@@ -29,6 +30,8 @@ public:
     void ProcessSample() override;
     void Prepare (double sampleRate, int blockSize) override;
     void SetHostLevel (int level) override;
+    void ApplyUndoState (const char* actionId, double value, const void* data) override;
+    void TimerCallback (int timerId) override;
 
 private:
     void handleMidiMessage (const uint8_t* bytes, int length) noexcept;
@@ -46,6 +49,10 @@ private:
     // Set by the knobs and the saved state on any thread; the synth takes them between samples.
     SharedParameters parameters;
     std::vector<std::unique_ptr<PanelKnob>> knobs;
+    std::vector<int> knobHandles;
+    // Menu, undo steps, dialogs, property store, dropped files and the GUI timer.
+    DemoServices services { host, parameters, [this] { resetKnobs(); } };
+    void resetKnobs();
     uint8_t stateBlob[ParameterState::Size] {};
 
     // Keys whose note-on was echoed, so each echoed note-on gets exactly one note-off.
