@@ -37,7 +37,9 @@ namespace
 
 std::unique_ptr<DemoSample> DemoSample::Load (const std::string& path)
 {
-    std::ifstream in (path, std::ios::binary);
+    std::ifstream in (path, std::ios::binary | std::ios::ate);
+    const auto fileSize = (uint64_t) std::max<std::streamoff> (0, in.tellg());
+    in.seekg (0);
     unsigned char header[12];
     if (! in.read (reinterpret_cast<char*> (header), sizeof (header))
         || std::memcmp (header, "RIFF", 4) != 0 || std::memcmp (header + 8, "WAVE", 4) != 0)
@@ -79,8 +81,10 @@ std::unique_ptr<DemoSample> DemoSample::Load (const std::string& path)
             || ! (isFloat || (format == pcmFormat && bytesPerSample >= 1 && bytesPerSample <= 4)))
             return nullptr;
 
+        // A header may claim more than the file holds: never reserve more than is there.
+        const uint64_t available = fileSize - std::min<uint64_t> (fileSize, (uint64_t) in.tellg());
         const size_t frameBytes = (size_t) bytesPerSample * channels;
-        const size_t numFrames = std::min<size_t> (size / frameBytes, MaxFrames);
+        const size_t numFrames = (size_t) std::min<uint64_t> (std::min<uint64_t> (size, available) / frameBytes, MaxFrames);
         std::vector<unsigned char> bytes (numFrames * frameBytes);
         in.read (reinterpret_cast<char*> (bytes.data()), (std::streamsize) bytes.size());
         const size_t framesRead = (size_t) in.gcount() / frameBytes;

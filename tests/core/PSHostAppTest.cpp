@@ -828,3 +828,52 @@ TEST_F (PSHostPropertyTest, AnotherInstancesChangeReachesThisModuleThroughItsOwn
     ASSERT_TRUE (WaitUntil ([&] { return CountEvents (otherProbe, ModuleEvent::PropertiesChanged) == 1; }));
     EXPECT_EQ (otherHost.GetProperty ("arp"), text);
 }
+
+//==============================================================================
+class PSHostStandaloneTest : public ModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModuleFixture::SetUp();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    }
+
+    void TearDown() override
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
+        StandaloneWindowOptions::MaximiseButton = false;
+        ModuleFixture::TearDown();
+    }
+};
+
+TEST_F (PSHostStandaloneTest, TheMaximiseButtonOptionReachesTheMainWindowAndLaterWindows)
+{
+    auto processor = MakeProcessor();
+    ASSERT_EQ (processor->wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+    auto& host = Host (*processor);
+    EXPECT_TRUE (host.Query (6, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, nullptr));
+
+    // Before the window exists only the option is kept.
+    host.SetStandaloneMaximiseButton (true);
+    EXPECT_TRUE (StandaloneWindowOptions::MaximiseButton);
+
+    juce::DocumentWindow window ("Zentha", juce::Colours::black,
+                                 juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton);
+    window.setContentNonOwned (&GuiOf (*processor), false);
+    EXPECT_EQ (window.getMaximiseButton(), nullptr);
+
+    host.SetStandaloneMaximiseButton (true);
+    EXPECT_NE (window.getMaximiseButton(), nullptr);
+    EXPECT_NE (window.getMinimiseButton(), nullptr);
+    EXPECT_NE (window.getCloseButton(), nullptr);
+
+    host.SetStandaloneMaximiseButton (false);
+    EXPECT_FALSE (StandaloneWindowOptions::MaximiseButton);
+    EXPECT_EQ (window.getMaximiseButton(), nullptr);
+    EXPECT_NE (window.getCloseButton(), nullptr);
+
+    window.clearContentComponent();
+}
