@@ -18,6 +18,7 @@
 #include "../editor/PSToolbarItemFactory.h"
 #include "../editor/dialogs/AboutBox.h"
 #include "../midi/MPEManager.h"
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -178,7 +179,7 @@ void PSHost::ZoomToControl (int handle, double zoom)
     const auto found = FindControl (Owner, handle);
     auto* control = found.get();
     auto* component = control != nullptr ? control->GetComponent() : nullptr;
-    if (component == nullptr || zoom <= 0.0)
+    if (component == nullptr || ! (zoom > 0.0) || ! std::isfinite (zoom))
         return;
 
     const auto bounds = panel->getLocalArea (component, component->getLocalBounds());

@@ -588,11 +588,18 @@ TEST_F (PSHostAppTest, PopupMenusAnswerTheChosenTextsPositionOnTheMessageThreadO
     keys.startTimer (50);
     EXPECT_EQ (H().ShowPopupMenu (items, 4, -1, 0), 3);
 
-    // At a control, and dismissed: -1.
+    EXPECT_FALSE (keys.isTimerRunning());
+
+    // At a control, or at the mouse for a handle that names none; dismissed: -1.
     auto& control = MakeControl ({ 10, 10, 40, 30 });
-    keys.keys = { juce::KeyPress (juce::KeyPress::escapeKey) };
-    keys.startTimer (50);
-    EXPECT_EQ (H().ShowPopupMenu (items, 4, -1, control.GetHandle()), -1);
+    for (int handle : { control.GetHandle(), PSComponent::NextHandle + 50 })
+    {
+        keys.keys = { juce::KeyPress (juce::KeyPress::escapeKey) };
+        keys.startTimer (50);
+        EXPECT_EQ (H().ShowPopupMenu (items, 4, -1, handle), -1);
+        EXPECT_FALSE (keys.isTimerRunning()) << "no menu came up for " << handle;
+        keys.stopTimer();
+    }
 }
 
 //==============================================================================
@@ -617,8 +624,10 @@ TEST_F (PSHostAppTest, ZoomToControlCentresTheControlAndReturnsToTheNormalView)
     ASSERT_TRUE (WaitUntil ([&] { return ! Gui().isTimerRunning (GuiManager::ScrollAnimationTimerId); }));
     EXPECT_EQ (viewport->getViewPosition(), juce::Point<int> ((300 - 180) * 2, (300 - 135) * 2));
 
-    // A handle that names no control changes nothing.
+    // A handle that names no control, or a zoom that is no scale, changes nothing.
     H().ZoomToControl (PSComponent::NextHandle + 50, 3.0);
+    for (double zoom : { 0.0, -2.0, std::nan (""), HUGE_VAL })
+        H().ZoomToControl (control.GetHandle(), zoom);
     EXPECT_DOUBLE_EQ (Panel().GetScale(), 2.0);
     EXPECT_EQ (Gui().GetZoomViewport(), viewport);
 
