@@ -386,8 +386,13 @@ public:
     virtual void StartTimer (int timerId, int intervalMs);
     virtual void StopTimer (int timerId);
     virtual bool IsTimerRunning (int timerId);
-    // 18: answers a question about the host by type (see PSHostApp.cpp); buffer has room
-    // for 2047 bytes.
+    // 18: answers a question about the host by type; the six arguments before argument and
+    // the two after it are ignored. 2: whether an undo or redo is running. 3: logs argument
+    // as UTF-8 text, false. 4: the product's data folder with a trailing separator into
+    // buffer (room for 2047 bytes, none when null), true. 5: the modifier keys (JUCE flags)
+    // into the int argument points to, false. 6: whether this is the standalone program.
+    // 7: the mouse source index of the last mouse event a control passed on, into the int
+    // argument points to, true. Any other type: false.
     virtual bool Query (int type, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
                         void* argument, intptr_t, intptr_t, char* buffer);
     // 19, 20: modal file choosers; the chosen path goes into result (room for 2047 bytes).
@@ -454,7 +459,7 @@ public:
     virtual double KnobValueToNormalized (int handle, double value);
     virtual double GetKnobNormalizedValue (int handle);
     virtual double KnobNormalizedToValue (int handle, double proportion);
-    // 56-258: the other control families.
+    // 56-257: the other control families.
     ZENTHA_UNOFFERED_SLOTS_56_TO_257 (ZENTHA_UNOFFERED_SLOT)
     // 258: a popup menu of the item texts (markup: PopupMenuMarkup.h) at the control, or at
     // the mouse for a handle that names none; the chosen text's position or -1. Message
