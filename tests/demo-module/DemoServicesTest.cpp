@@ -240,3 +240,53 @@ TEST_F (DemoServicesTest, TheSoundIsNamedThroughATextPromptAndResetAfterAQuestio
     gui.OnDialogResult ("ModuleQuestion", SafeMsgDialog::yesResult, "reset");
     EXPECT_EQ (cutoff.GetValue(), defaultCutoff);
 }
+
+TEST_F (DemoServicesTest, DamagedWavFilesAreReadOnlyAsFarAsTheyGo)
+{
+    // A WAV file: the format chunk, then a data chunk that claims dataSize bytes.
+    const auto wav = [] (int formatTag, int channels, int bits, juce::uint32 dataSize, int bytesPresent)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt (36 + bytesPresent);
+        out.write ("WAVEfmt ", 8);
+        out.writeInt (16);
+        out.writeShort ((short) formatTag);
+        out.writeShort ((short) channels);
+        out.writeInt (48000);
+        out.writeInt (48000 * channels * bits / 8);
+        out.writeShort ((short) (channels * bits / 8));
+        out.writeShort ((short) bits);
+        out.write ("data", 4);
+        out.writeInt ((int) dataSize);
+        for (int i = 0; i < bytesPresent; ++i)
+            out.writeByte (1);
+        return out.getMemoryBlock();
+    };
+
+    struct Case { const char* what; juce::MemoryBlock bytes; bool loads; };
+    const Case cases[] = {
+        { "claims 4 GB, holds 8 bytes",   wav (1, 2, 16, 0xfffffff0u, 8), true },
+        { "24-bit mono",                  wav (1, 1, 24, 9, 9), true },
+        { "float",                        wav (3, 1, 32, 8, 8), true },
+        { "no channels",                  wav (1, 0, 16, 8, 8), false },
+        { "12-bit samples",               wav (1, 1, 12, 8, 8), false },
+        { "compressed",                   wav (2, 1, 16, 8, 8), false },
+        { "cut inside the header",        juce::MemoryBlock ("RIFF\0\0\0\0WA", 10), false },
+    };
+
+    auto demo = MakeDemo();
+    auto& undoManager = demo->GetCore()->Gui->GetUndoManager();
+    int number = 0;
+    for (const auto& c : cases)
+    {
+        undoManager.clearUndoHistory();
+        const auto file = folder.getChildFile ("case" + juce::String (++number) + ".wav");
+        file.replaceWithData (c.bytes.getData(), c.bytes.getSize());
+        Drop (*demo, file);
+        EXPECT_EQ (undoManager.canUndo(), c.loads) << c.what;
+        // Whatever was read plays without harm.
+        const auto out = PlayNote (*demo);
+        EXPECT_TRUE (std::isfinite (out.getMagnitude (0, 0, out.getNumSamples()))) << c.what;
+    }
+}
