@@ -8,6 +8,7 @@
 #include "../controls/SvgDrawableCache.h"
 #include "../controls/TessaryGLManager.h"
 #include "../editor/GuiManager.h"
+#include "../editor/dialogs/AboutBox.h"
 #include "../editor/dialogs/ModifiedTooltipWindow.h"
 #include "../midi/ControlMappingManager.h"
 #include "../midi/MPEManager.h"

@@ -6,7 +6,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
+#include "ModulePrefPages.h"
 #include "PSHost.h"
+#include "../editor/PSToolbarItemFactory.h"
 
 class PspluginAudioProcessor;
 class GuiManager;
@@ -15,6 +17,7 @@ class MPEManager;
 class PSSoundManager;
 class TessaryGLManager;
 class ModifiedTooltipWindow;
+class AboutBox;
 struct AntiAliasFilter;
 
 class PSCore
@@ -53,6 +56,13 @@ public:
     InstrumentModule* Module = nullptr;
     int ApiLevel = 0;
     std::unique_ptr<ModuleTimer> Timers;
+    // Made the first time the module shows it.
+    std::unique_ptr<AboutBox> About;
+    // The module's pages for the settings window.
+    ModulePrefPages PrefPages;
+    // The editor's toolbar while one is shown, and the maker of its items.
+    juce::Toolbar* Toolbar = nullptr;
+    PSToolbarItemFactory ToolbarItems;
 
     // The standalone program's own transport, and the host's rate.
     double Tempo = 120.0;

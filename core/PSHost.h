@@ -17,12 +17,13 @@
 #include <cstdint>
 #include <pthread.h>
 
-namespace juce { class Image; class CriticalSection; class String; }
+namespace juce { class Image; class CriticalSection; class String; class var; }
 
 class PSHost;
 class InstrumentModule;
 class ModuleControl;
 class PSComponent;
+class PrefPage;
 
 namespace ModuleInterface
 {
@@ -307,10 +308,6 @@ protected:
 // yet offered does nothing.
 //
 // Positions of the families this shell does not offer yet, for the X-macro pattern.
-#define ZENTHA_UNOFFERED_SLOTS_5_TO_25(X) \
-    X(005) X(006) X(007) X(008) X(009) X(010) X(011) X(012) X(013) \
-    X(014) X(015) X(016) X(017) X(018) X(019) X(020) X(021) X(022) X(023) \
-    X(024) X(025)
 #define ZENTHA_UNOFFERED_SLOTS_92_TO_218(X) \
     X(092) X(093) X(094) X(095) X(096) X(097) X(098) X(099) X(100) X(101) \
     X(102) X(103) X(104) X(105) X(106) X(107) X(108) X(109) X(110) X(111) \
@@ -325,17 +322,16 @@ protected:
     X(192) X(193) X(194) X(195) X(196) X(197) X(198) X(199) X(200) X(201) \
     X(202) X(203) X(204) X(205) X(206) X(207) X(208) X(209) X(210) X(211) \
     X(212) X(213) X(214) X(215) X(216) X(217) X(218)
-#define ZENTHA_UNOFFERED_SLOTS_222_TO_258(X) \
+#define ZENTHA_UNOFFERED_SLOTS_222_TO_257(X) \
     X(222) X(223) X(224) X(225) X(226) X(227) X(228) X(229) X(230) X(231) \
     X(232) X(233) X(234) X(235) X(236) X(237) X(238) X(239) X(240) X(241) \
     X(242) X(243) X(244) X(245) X(246) X(247) X(248) X(249) X(250) X(251) \
-    X(252) X(253) X(254) X(255) X(256) X(257) X(258)
-#define ZENTHA_UNOFFERED_SLOTS_261_TO_304(X) \
-    X(261) X(262) X(263) X(264) X(265) X(266) X(267) X(268) X(269) X(270) \
+    X(252) X(253) X(254) X(255) X(256) X(257)
+#define ZENTHA_UNOFFERED_SLOTS_269_TO_300(X) \
+    X(269) X(270) \
     X(271) X(272) X(273) X(274) X(275) X(276) X(277) X(278) X(279) X(280) \
     X(281) X(282) X(283) X(284) X(285) X(286) X(287) X(288) X(289) X(290) \
-    X(291) X(292) X(293) X(294) X(295) X(296) X(297) X(298) X(299) X(300) \
-    X(301) X(302) X(303) X(304)
+    X(291) X(292) X(293) X(294) X(295) X(296) X(297) X(298) X(299) X(300)
 #define ZENTHA_UNOFFERED_SLOTS_306_TO_309(X) \
     X(306) X(307) X(308) X(309)
 #define ZENTHA_UNOFFERED_SLOTS_311(X) \
@@ -357,7 +353,56 @@ public:
     // 4-25: application services.
     // 4: the module panel's content size; the editor follows.
     virtual void SetInitialSize (int width, int height);                          //  4
-    ZENTHA_UNOFFERED_SLOTS_5_TO_25 (ZENTHA_UNOFFERED_SLOT)
+    // 5: the panel's backdrop, by the name of a skin the resource file lists for "module".
+    virtual void SetBackgroundImage (const char* resourceName);
+    virtual void ShowAboutBox();                                                  //  6
+    // 7: does nothing.
+    virtual void ReservedSlot7();
+    // 8, 9: a new undo step of the module's own, in a transaction of that name. Undoing and
+    // redoing it hand the module's ApplyUndoState the id and a copy of the block (8) or
+    // the value (9) given for that direction. The result is the undo manager's.
+    virtual bool AddUndoData (const char* actionId, const char* actionName, const void* undoData, int undoSize,
+                              const void* redoData, int redoSize);
+    virtual bool AddUndoValue (const char* actionId, const char* actionName, double undoValue, double redoValue);
+    // 10: an MPE value for every control assigned to that dimension; any thread.
+    virtual void SetMPEValue (int dimension, int channel, double bipolarValue, double unipolarValue, bool force);
+    // 11: a message box in the editor; message thread only, never while a file chooser is open.
+    virtual void ShowMessage (int icon, const char* title, const char* message);
+    // 12: the panel scaled by zoom and scrolled to centre the control; handle 0 or zoom 1.0
+    // return to the normal view.
+    virtual void ZoomToControl (int handle, double zoom);
+    // 13: moves the control into an item of its own on the editor's toolbar.
+    virtual void AddControlToToolbar (int handle);
+    virtual const char* GetProductName();                                         // 14
+    // 15-17: the module's timers; each tick calls InstrumentModule::TimerCallback with the id
+    // on the message thread.
+    virtual void StartTimer (int timerId, int intervalMs);
+    virtual void StopTimer (int timerId);
+    virtual bool IsTimerRunning (int timerId);
+    // 18: answers a question about the host by type; the six arguments before argument and
+    // the two after it are ignored. 2: whether an undo or redo is running. 3: logs argument
+    // as UTF-8 text, false. 4: the product's data folder with a trailing separator into
+    // buffer (room for 2047 bytes, none when null), true. 5: the modifier keys (JUCE flags)
+    // into the int argument points to, false. 6: whether this is the standalone program.
+    // 7: the mouse source index of the last mouse event a control passed on, into the int
+    // argument points to, true. Any other type: false.
+    virtual bool Query (int type, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                        void* argument, intptr_t, intptr_t, char* buffer);
+    // 19, 20: modal file choosers; the chosen path goes into result (room for 2047 bytes).
+    // Message thread only: false elsewhere.
+    virtual bool ChooseFileToOpen (const char* title, const char* initialPath, const char* patterns, char* result);
+    virtual bool ChooseFileToSave (const char* title, const char* initialPath, const char* patterns, char* result);
+    // 21: a text prompt in the editor; OK sends module event 52 with the tag and the text.
+    // Message thread only, never while a file chooser is open.
+    virtual void AskText (const char* tag, int icon, const char* title, const char* message, const char* initialText);
+    // 22: runs function (data) on the message thread and returns its result; from another
+    // thread the caller waits.
+    virtual void* CallOnMessageThread (void* (*function) (void*), void* data);
+    // 23: a file extension, dot included, that the module takes when a file is dropped.
+    virtual void AddStringToList (const char* text);
+    virtual bool HasPresetCategory (const char* name);                            // 24
+    // 25: the current state saved as a new user preset.
+    virtual bool SavePreset (const char* name, const char* category);
 
     // 26-43, 310, 312: operations on a control of any kind, named by its handle. A handle
     // that names no control changes nothing and gives false. Value (26), skin (32),
@@ -492,13 +537,39 @@ public:
     virtual void SetToggleOverlayImage (int handle, const char* name, int state);
     // 221: the on-state text colour of state 0-5, from the low 8 bits of each component.
     virtual void SetToggleOnTextColor (int handle, int red, int green, int blue, int alpha, int state);
-    ZENTHA_UNOFFERED_SLOTS_222_TO_258 (ZENTHA_UNOFFERED_SLOT)
+    ZENTHA_UNOFFERED_SLOTS_222_TO_257 (ZENTHA_UNOFFERED_SLOT)
+    // 258: a popup menu of the item texts (markup: PopupMenuMarkup.h) at the control, or at
+    // the mouse for a handle that names none; the chosen text's position or -1. Message
+    // thread only: -1 elsewhere.
+    virtual int ShowPopupMenu (const char** items, int count, int tickedIndex, int handle);
     // 259: queues a MIDI message at the current sample.
     virtual void SendMidiOut (const PSMidiMessage* message);
     // 260: the module's own oversampling factor.
     virtual void SetOversampling (int factor);
-    // 261-309: the remaining families.
-    ZENTHA_UNOFFERED_SLOTS_261_TO_304 (ZENTHA_UNOFFERED_SLOT)
+    // 261: a Yes/No question in the editor; the answer comes back as module event 48 with
+    // the tag. Message thread only, never while a file chooser is open.
+    virtual void AskQuestion (const char* tag, const char* title, const char* message);
+    // 262-268: the property store every instance of the product shares. Each change rewrites
+    // the store's file; the other instances hear of it through module event 49.
+    virtual bool HasProperty (const char* name);
+    virtual bool RemoveProperty (const char* name);
+    // 264: a void value when absent.
+    virtual juce::var GetProperty (const char* name);
+    // 265: the byte size of a data block; 0 for anything else.
+    virtual int GetPropertyDataSize (const char* name);
+    // 266: copies a data block's bytes; false, writing nothing, for anything else.
+    virtual bool GetPropertyData (const char* name, void* destination);
+    virtual void SetPropertyData (const char* name, const void* data, int size);  // 267
+    // 268: ints, bools, doubles, int64s and strings are kept; any other kind is stored void.
+    virtual void SetProperty (const char* name, const juce::var* value);
+    // 269-300: the remaining families.
+    ZENTHA_UNOFFERED_SLOTS_269_TO_300 (ZENTHA_UNOFFERED_SLOT)
+    // 301-303: the module's pages in the settings window; the pages stay the module's.
+    virtual void AddPrefPage (PrefPage* page);
+    virtual void SetPrefPagesFirst (bool first);
+    virtual void RemovePrefPage (PrefPage* page);
+    // 304: title-bar maximise button of the standalone program's window; nothing in a plug-in.
+    virtual void SetStandaloneMaximiseButton (bool on);
     // 305: lets the handle travel past the track ends by first and second pixels; both
     // are 0 while off.
     virtual void SetSliderHandleOverhang (int handle, bool on, int first, int second);

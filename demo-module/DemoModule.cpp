@@ -98,7 +98,9 @@ void DemoModule::createPanel()
         host.SetPosition (handle, description.x, description.y);
         host.SetSize (handle, description.width, description.height);
         knobs.push_back (std::move (knob));
+        knobHandles.push_back (handle);
     }
+
     for (const auto& description : sliderDescriptions)
     {
         auto slider = std::make_unique<PanelSlider> (description, parameters);
@@ -112,6 +114,19 @@ void DemoModule::createPanel()
         sliders.push_back (std::move (slider));
     }
     createSwitchesAndButtons (parameterIndex);
+
+    // The oscillator knob opens the module's menu; the volume knob glows with the output.
+    knobs.front()->onRightClick = [this] { services.ShowMenu(); };
+    services.SetControls (knobHandles.front(), knobHandles.back());
+}
+
+void DemoModule::resetKnobs()
+{
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        host.SetValue (knobHandles[i], knobs[i]->GetDefault(), true);
+        knobs[i]->ValueChanged (knobs[i]->GetDefault(), 0, false, false);
+    }
 }
 
 void DemoModule::createSwitchesAndButtons (int parameterIndex)
@@ -185,16 +200,20 @@ void DemoModule::Initialize()
         synth.SetSampleRate (observedHostRate);
     synth.SetParameters (parameters.Snapshot());
     synth.Panic();
+    services.Start();
 }
 
 void DemoModule::Shutdown()
 {
+    services.Stop();
     const ScopedAudioLock lock (host);
     synth.Panic();
 }
 
-int DemoModule::HandleEvent (ModuleControl*, int event, double, int, int, int, const void*)
+int DemoModule::HandleEvent (ModuleControl*, int event, double value, int, int, int, const void* data)
 {
+    if (services.HandleEvent (event, value, data))
+        return 0;
     // The shell sends the panic while it prepares, holding its render lock: taking the
     // audio lock here could deadlock against a block, so the next sample acts on it.
     if (event == MidiPanic)
@@ -278,6 +297,10 @@ void DemoModule::ProcessSample()
 
     double left, right;
     synth.Render (left, right);
+    const double layered = services.NextSampleValue (observedHostRate);
+    left += layered;
+    right += layered;
+    services.NoteOutput (left, right);
     host.SetOutputJackValue (0, left * levelPerSampleValue, right * levelPerSampleValue);
 }
 
@@ -292,6 +315,16 @@ void DemoModule::Prepare (double sampleRate, int)
 void DemoModule::SetHostLevel (int level)
 {
     hostLevel = level;
+}
+
+void DemoModule::ApplyUndoState (const char* actionId, double value, const void* data)
+{
+    services.ApplyUndoState (actionId, value, data);
+}
+
+void DemoModule::TimerCallback (int timerId)
+{
+    services.TimerTick (timerId);
 }
 
 // Each event is one complete message; running status and anything of the wrong length
@@ -343,6 +376,7 @@ void DemoModule::noteOn (int channel, int note, int velocity) noexcept
         synth.NoteOff (channel, playedNotes[channel][note]);
     playedNotes[channel][note] = (int8_t) played;
     synth.NoteOn (channel, played, velocity);
+    services.TriggerSample();
     keysDown[channel][note] = true;
     sendEcho (echoNoteOn, note, velocity);
 }

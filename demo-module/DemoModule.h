@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "DemoServices.h"
 #include "PanelButtons.h"
 #include "PanelKnob.h"
 #include "PanelSlider.h"
@@ -31,6 +32,8 @@ public:
     void ProcessSample() override;
     void Prepare (double sampleRate, int blockSize) override;
     void SetHostLevel (int level) override;
+    void ApplyUndoState (const char* actionId, double value, const void* data) override;
+    void TimerCallback (int timerId) override;
 
 private:
     void handleMidiMessage (const uint8_t* bytes, int length) noexcept;
@@ -62,6 +65,10 @@ private:
     std::atomic<int> transpose { 0 };
     // The note each held key sounds, so its note-off finds it after a transposition.
     int8_t playedNotes[16][128] {};
+    std::vector<int> knobHandles;
+    // Menu, undo steps, dialogs, property store, dropped files and the GUI timer.
+    DemoServices services { host, parameters, [this] { resetKnobs(); } };
+    void resetKnobs();
     uint8_t stateBlob[ParameterState::Size] {};
 
     // Keys whose note-on was echoed, so each echoed note-on gets exactly one note-off.

@@ -165,6 +165,10 @@ public:
     void timerCallback (int timerId) override;
 
     bool ToolbarAdded = false;
+    // True only while a file chooser the module asked for is open.
+    bool FileChooserOpen = false;
+    // Extensions, dot included, of dropped files the module takes.
+    juce::StringArray ModuleFileExtensions;
     // The last request to ShowTabWindow, also restored from a host state.
     bool TabShown = false;
     int TabIndex = 2;

@@ -60,7 +60,18 @@ void ProbeModule::ProcessSample()
 }
 
 void ProbeModule::Prepare (double sampleRate, int blockSize) { prepares.emplace_back (sampleRate, blockSize); }
-void ProbeModule::TimerCallback (int timerId)                { timerTicks.push_back (timerId); }
+void ProbeModule::TimerCallback (int timerId)
+{
+    timerTicks.push_back (timerId);
+    timerThreads.push_back (std::this_thread::get_id());
+}
+
+void ProbeModule::ApplyUndoState (const char* actionId, double value, const void* data)
+{
+    const bool inside = host->Query (2, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, nullptr);
+    undos.push_back ({ actionId != nullptr ? actionId : "", value, data,
+                       data != nullptr ? static_cast<const char*> (data) : "", inside });
+}
 void ProbeModule::SetHostLevel (int level)                   { hostLevels.push_back (level); }
 
 ZENTHA_MODULE_EXPORT InstrumentModule* GetModule (PSHost* host)   { return createNothing ? nullptr : new ProbeModule (host); }

@@ -5,8 +5,8 @@
 #include "core/PSHost.h"
 #include <cstring>
 #include <functional>
-#include <string>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,16 @@ struct ProbeCall
     double sampleRate;
     std::vector<uint8_t> midi;   // the bytes of every event on this call, in order
     bool hadMidi;
+};
+
+// One ApplyUndoState call: the data block is read as NUL-terminated text.
+struct ProbeUndo
+{
+    std::string actionId;
+    double value;
+    const void* data;
+    std::string text;
+    bool hostSaysUndoOrRedo;   // Query type 2 asked during the call
 };
 
 struct ProbeEvent
@@ -58,6 +68,7 @@ public:
     void SetState (const void* data, int size) override;
     void ProcessSample() override;
     void Prepare (double sampleRate, int blockSize) override;
+    void ApplyUndoState (const char* actionId, double value, const void* data) override;
     void TimerCallback (int timerId) override;
     void SetHostLevel (int level) override;
 
@@ -69,6 +80,8 @@ public:
     std::vector<ProbeCall> calls;
     std::vector<ProbeEvent> events;
     std::vector<int> timerTicks;
+    std::vector<std::thread::id> timerThreads;
+    std::vector<ProbeUndo> undos;
     std::vector<uint8_t> state { 'p', 'r', 'o', 'b', 'e' };
     int setStateCount = 0;
 

@@ -4,6 +4,7 @@
 #include "core/PspluginAudioProcessor.h"
 #include "support/TemporaryHome.h"
 #include <X11/Xlib.h>
+#include <csignal>
 
 namespace
 {
@@ -17,6 +18,9 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     const auto home = UseTemporaryHome ("zentha-tests");
     XSetErrorHandler (ignoreXErrors);
+    // JUCE wakes its message loop through a socket pair; a thread posting a message while the
+    // loop is torn down at exit writes to a closed socket, which must fail, not end the run.
+    std::signal (SIGPIPE, SIG_IGN);
     // Nobody could answer a file dialog here.
     PspluginAudioProcessor::LocateDialogsEnabled = false;
     juce::ScopedJuceInitialiser_GUI juce;
