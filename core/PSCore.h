@@ -15,6 +15,7 @@ class MPEManager;
 class PSSoundManager;
 class TessaryGLManager;
 class ModifiedTooltipWindow;
+namespace juce { class AudioDeviceManager; }
 struct AntiAliasFilter;
 
 class PSCore
@@ -53,6 +54,8 @@ public:
     InstrumentModule* Module = nullptr;
     int ApiLevel = 0;
     std::unique_ptr<ModuleTimer> Timers;
+    // The standalone program's devices once they run; null in the plug-ins.
+    juce::AudioDeviceManager* DeviceManager = nullptr;
 
     // The standalone program's own transport, and the host's rate.
     double Tempo = 120.0;
