@@ -42,6 +42,9 @@ TEST (StandaloneJackTest, ItsPortsConnectAndRecordSilenceWithoutNotes)
     const juce::String server = "zentha-test-" + juce::String ((int) getpid());
     const ScopedEnvironment serverName ("JACK_DEFAULT_SERVER", server);
     juce::ChildProcess jackd;
+    // Ended on every way out of the test, a failed check included: a server left running
+    // counts against the few the system allows at once.
+    const struct StopServer { juce::ChildProcess& server; ~StopServer() { server.kill(); } } stopServer { jackd };
     ASSERT_TRUE (jackd.start ({ "jackd", "--no-realtime", "-n", server, "-d", "dummy", "-r", "48000", "-p", "256" }, 0));
     ASSERT_TRUE (WaitUntil ([] { const auto r = RunTool ({ "jack_lsp" }); return r.ended && r.exitCode == 0; }, 60000))
         << "the JACK server did not start";
@@ -79,5 +82,4 @@ TEST (StandaloneJackTest, ItsPortsConnectAndRecordSilenceWithoutNotes)
     program.Close (window);
     ASSERT_TRUE (StandaloneProgram::Ends (process));
     EXPECT_EQ (process.getExitCode(), 0u);
-    jackd.kill();
 }

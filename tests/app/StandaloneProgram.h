@@ -159,6 +159,15 @@ public:
         XSync (display, False);
     }
 
+    // What a window manager's maximise does to the window: it covers the screen, and JUCE
+    // is not told that the window is maximised.
+    void CoverScreen (Window window) const
+    {
+        const auto screen = Screen();
+        XMoveResizeWindow (display, window, 0, 0, (unsigned int) screen.getWidth(), (unsigned int) screen.getHeight());
+        XSync (display, False);
+    }
+
     // The request a window manager sends when the user clicks the close button.
     void Close (Window window) const
     {

@@ -65,6 +65,19 @@ TEST_F (StandaloneWindowTest, AMovedWindowComesBackAtTheSamePlace)
     CloseAndWait (window);
 }
 
+TEST_F (StandaloneWindowTest, AMaximisedWindowKeepsThePlaceItHadBefore)
+{
+    program.StoreSettings ({ { "WindowX", "137" }, { "WindowY", "91" } });
+    const auto window = Start();
+    ASSERT_NE (window, 0u);
+    ASSERT_EQ (program.Bounds (window).getPosition(), juce::Point<int> (137, 91));
+    program.CoverScreen (window);
+    ASSERT_TRUE (WaitUntil ([&] { return program.Bounds (window) == program.Screen(); }));
+    CloseAndWait (window);
+    EXPECT_EQ (program.Stored ("WindowX"), "137");
+    EXPECT_EQ (program.Stored ("WindowY"), "91");
+}
+
 TEST_F (StandaloneWindowTest, TheFirstStartIsCentredAndAPositionNeedsBothEdges)
 {
     // One edge alone does not place the window.
