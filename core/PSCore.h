@@ -18,6 +18,7 @@ class PSSoundManager;
 class TessaryGLManager;
 class ModifiedTooltipWindow;
 class AboutBox;
+namespace juce { class AudioDeviceManager; }
 struct AntiAliasFilter;
 
 class PSCore
@@ -63,6 +64,8 @@ public:
     // The editor's toolbar while one is shown, and the maker of its items.
     juce::Toolbar* Toolbar = nullptr;
     PSToolbarItemFactory ToolbarItems;
+    // The standalone program's devices once they run; null in the plug-ins.
+    juce::AudioDeviceManager* DeviceManager = nullptr;
 
     // The standalone program's own transport, and the host's rate.
     double Tempo = 120.0;

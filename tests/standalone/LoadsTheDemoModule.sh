@@ -6,7 +6,9 @@ program="$1"
 
 home="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
-HOME="$home" XDG_CONFIG_HOME="$home/.config" "$program" >/dev/null 2>&1 &
+# A runtime folder of its own, so that a copy of the program running elsewhere does not take it over.
+mkdir -m 700 "$home/run"
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" "$program" >/dev/null 2>&1 &
 pid=$!
 
 logs="$home/.config/TavrenAudio/Zentha/Logs"

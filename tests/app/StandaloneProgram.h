@@ -1,0 +1,219 @@
+// Runs the built standalone program as a user would, in a home of its own on the test
+// run's display, and drives its window through the X server: find it by its title, read
+// and change its place and size, and close it as a window manager's close button would.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "support/ScopedEnvironment.h"
+#include "support/WaitUntil.h"
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class StandaloneProgram
+{
+public:
+    // A fresh home, data folders and runtime folder for the program while this exists.
+    StandaloneProgram()
+        : home (MakeHome()),
+          homeVariable ("HOME", home.getFullPathName()),
+          config ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName()),
+          data ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName()),
+          cache ("XDG_CACHE_HOME", home.getChildFile (".cache").getFullPathName()),
+          runtime ("XDG_RUNTIME_DIR", home.getChildFile ("run").getFullPathName())
+    {
+        display = XOpenDisplay (nullptr);
+        // JUCE looks these up only if they exist when it starts; a window manager would
+        // have made them, the test display has none.
+        if (display != nullptr)
+        {
+            XInternAtom (display, "WM_PROTOCOLS", False);
+            XInternAtom (display, "WM_DELETE_WINDOW", False);
+            XSync (display, False);
+        }
+    }
+
+    ~StandaloneProgram()
+    {
+        for (auto& process : processes)
+            if (process->isRunning())
+                process->kill();
+        if (display != nullptr)
+            XCloseDisplay (display);
+        home.deleteRecursively();
+    }
+
+    bool HasDisplay() const { return display != nullptr; }
+    juce::Rectangle<int> Screen() const
+    {
+        return { DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)) };
+    }
+
+    juce::ChildProcess& Launch (juce::StringArray arguments = {}, int streams = 0)
+    {
+        arguments.insert (0, ZENTHA_STANDALONE_PATH);
+        processes.push_back (std::make_unique<juce::ChildProcess>());
+        processes.back()->start (arguments, streams);
+        return *processes.back();
+    }
+
+    static bool Ends (juce::ChildProcess& process) { return process.waitForProcessToFinish (60000); }
+
+    juce::File SettingsFile() const { return ProductFolder().getChildFile ("Settings/Zentha.settings"); }
+    juce::File ProductFolder() const { return home.getChildFile (".config/TavrenAudio/Zentha"); }
+
+    // Every log the program wrote, oldest first.
+    juce::String Log() const
+    {
+        auto logs = ProductFolder().getChildFile ("Logs").findChildFiles (juce::File::findFiles, false, "*.txt");
+        logs.sort();
+        juce::String text;
+        for (const auto& file : logs)
+            text << file.loadFileAsString();
+        return text;
+    }
+
+    bool LogShows (const juce::String& text) { return WaitUntil ([&] { return Log().contains (text); }, 60000); }
+
+    // The setting's stored text (an XML value as its element), if the file holds the key.
+    std::optional<juce::String> Stored (const juce::String& key) const
+    {
+        if (const auto root = juce::parseXMLIfTagMatches (SettingsFile(), "PROPERTIES"))
+            for (const auto* entry : root->getChildWithTagNameIterator ("VALUE"))
+                if (entry->getStringAttribute ("name") == key)
+                    return entry->getFirstChildElement() != nullptr
+                               ? entry->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                               : entry->getStringAttribute ("val");
+        return std::nullopt;
+    }
+
+    // A settings file holding these values (an XML value given as its element's text).
+    void StoreSettings (const std::vector<std::pair<juce::String, juce::String>>& values) const
+    {
+        juce::XmlElement root ("PROPERTIES");
+        for (const auto& [name, value] : values)
+        {
+            auto* entry = root.createNewChildElement ("VALUE");
+            entry->setAttribute ("name", name);
+            if (auto xml = value.startsWith ("<") ? juce::parseXML (value) : nullptr)
+                entry->addChildElement (xml.release());
+            else
+                entry->setAttribute ("val", value);
+        }
+        SettingsFile().getParentDirectory().createDirectory();
+        root.writeTo (SettingsFile());
+    }
+
+    // The top-level windows with this title of the programs this test started: other tests
+    // may show the same program on the same display at the same time.
+    std::vector<Window> WindowsTitled (const juce::String& title) const
+    {
+        std::vector<Window> found;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (display == nullptr || XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+            return found;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            // JUCE sets the title as UTF-8, which XFetchName does not return.
+            XTextProperty name {};
+            if (XGetWMName (display, children[i], &name) != 0 && name.value != nullptr)
+            {
+                XWindowAttributes attributes {};
+                XGetWindowAttributes (display, children[i], &attributes);
+                const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (name.value), (int) name.nitems);
+                if (text == title && attributes.map_state == IsViewable && StartedHere (children[i]))
+                    found.push_back (children[i]);
+                XFree (name.value);
+            }
+        }
+        if (children != nullptr)
+            XFree (children);
+        return found;
+    }
+
+    Window WaitForWindow (const juce::String& title = "Zentha 1.0.8")
+    {
+        Window window = 0;
+        WaitUntil ([&] { const auto all = WindowsTitled (title); window = all.empty() ? 0 : all.front(); return window != 0; }, 60000);
+        return window;
+    }
+
+    juce::Rectangle<int> Bounds (Window window) const
+    {
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, window, &attributes);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+        return { x, y, attributes.width, attributes.height };
+    }
+
+    void Move (Window window, int x, int y) const
+    {
+        XMoveWindow (display, window, x, y);
+        XSync (display, False);
+    }
+
+    // What a window manager's maximise does to the window: it covers the screen, and JUCE
+    // is not told that the window is maximised.
+    void CoverScreen (Window window) const
+    {
+        const auto screen = Screen();
+        XMoveResizeWindow (display, window, 0, 0, (unsigned int) screen.getWidth(), (unsigned int) screen.getHeight());
+        XSync (display, False);
+    }
+
+    // The request a window manager sends when the user clicks the close button.
+    void Close (Window window) const
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (display, window, False, NoEventMask, &event);
+        XSync (display, False);
+    }
+
+    const juce::File home;
+
+private:
+    // Whether the window's process (as the window names it) is a child of this one.
+    bool StartedHere (Window window) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* value = nullptr;
+        const auto pidAtom = XInternAtom (display, "_NET_WM_PID", False);
+        if (XGetWindowProperty (display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining, &value) != Success
+            || value == nullptr)
+            return false;
+        const auto pid = (int) *reinterpret_cast<unsigned long*> (value);
+        XFree (value);
+
+        // The parent is the fourth field of /proc/<pid>/stat, after the name in parentheses.
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        const auto parent = stat.fromLastOccurrenceOf (")", false, false).trim().fromFirstOccurrenceOf (" ", false, false).getIntValue();
+        return count == 1 && parent == (int) ::getpid();
+    }
+
+    static juce::File MakeHome()
+    {
+        auto folder = juce::File::createTempFile ("standalone-home");
+        folder.getChildFile ("run").createDirectory();
+        ::chmod (folder.getChildFile ("run").getFullPathName().toRawUTF8(), 0700);
+        return folder;
+    }
+
+    ScopedEnvironment homeVariable, config, data, cache, runtime;
+    Display* display = nullptr;
+    std::vector<std::unique_ptr<juce::ChildProcess>> processes;
+};
