@@ -199,8 +199,7 @@ void PresetManager::SetCollection (const juce::String& collection)
     {
         PresetInfo listed;
         GetPresetInfo (row, listed);
-        changed = row != rowBefore || listed.presetID != CurrentPreset.presetID || listed.location != CurrentPreset.location
-                  || listed.displayName != CurrentPreset.displayName;
+        changed = row != rowBefore || listed.presetID != CurrentPreset.presetID;
         CurrentPresetIndex = row;
         CurrentPreset = listed;
     }

@@ -1,69 +1,10 @@
 // The preset lists of an editor: categories merged by name, presets in natural order,
 // search words and the type filter, the pseudo-categories, and the preset count other
 // threads read while the lists are rebuilt.
-#include "support/ModuleFixture.h"
-#include "support/WaitUntil.h"
-#include "editor/GuiManager.h"
-#include "presets/PresetDB.h"
-#include "presets/PresetManager.h"
+#include "PresetManagerFixture.h"
 #include <thread>
 
-class PresetListsTest : public ModuleFixture
-{
-protected:
-    void SetUp() override
-    {
-        ModuleFixture::SetUp();
-        processor = MakeProcessor();
-        db = PresetDB::GetInstance();
-        ASSERT_NE (db, nullptr);
-        ASSERT_TRUE (WaitUntil ([this] { return ! db->isThreadRunning(); }));
-        user = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("lists", {});
-        ASSERT_TRUE (user.createDirectory());
-        ASSERT_TRUE (db->SetUserPresetFolder (user.getFullPathName()));
-    }
-
-    void TearDown() override
-    {
-        processor.reset();
-        user.deleteRecursively();
-        ModuleFixture::TearDown();
-    }
-
-    PresetManager& Presets() { return processor->GetCore()->Gui->GetPresetManager(); }
-
-    // A database entry of a preset file that exists.
-    PresetInfo Add (const juce::String& collection, const juce::String& category, const juce::String& displayName,
-                    int type = PresetInfo::InstrumentPreset, const juce::String& keywords = {})
-    {
-        PresetInfo info;
-        info.collection = collection;
-        info.category = category;
-        info.name = displayName;
-        info.displayName = displayName;
-        info.keywords = keywords;
-        info.presetType = type;
-        info.presetID = PresetInfo::NewPresetID();
-        info.location = Presets().GetPresetFilePath (collection, category, displayName, false);
-        juce::File (info.location).getParentDirectory().createDirectory();
-        juce::File (info.location).replaceWithText ("x");
-        db->UpdatePresetEntry (info);
-        return info;
-    }
-
-    juce::StringArray ShownIn (const juce::String& category)
-    {
-        juce::StringArray names;
-        Presets().SelectCategory (category);
-        for (int i = 0; i < Presets().GetNumPresetsInCategory(); ++i)
-            names.add (Presets().GetPresetDisplayName (i));
-        return names;
-    }
-
-    std::unique_ptr<PspluginAudioProcessor> processor;
-    PresetDB* db = nullptr;
-    juce::File user;
-};
+using PresetListsTest = PresetManagerFixture;
 
 TEST_F (PresetListsTest, CategoriesMergeByExactNameAndPresetsSortNaturally)
 {
