@@ -344,6 +344,15 @@ void PresetManager::actionListenerCallback (const juce::String& message)
         RebuildRecentCategory();
         UpdateCurrentRow();
     }
+    else if (message == "preset-drop-showing")
+    {
+        sendActionMessage (message);
+    }
+    else if (message == "preset-drop-hiding")
+    {
+        sendActionMessage (message);
+        SetSearchText ({});
+    }
 }
 
 void PresetManager::UpdateCurrentRow()

@@ -23,6 +23,8 @@ protected:
         user = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("lists", {});
         ASSERT_TRUE (user.createDirectory());
         ASSERT_TRUE (db->SetUserPresetFolder (user.getFullPathName()));
+        // The new folder's scan ends by reloading favourites and recents from their file.
+        ASSERT_TRUE (WaitUntil ([this] { return ! db->isThreadRunning(); }));
     }
 
     void TearDown() override
