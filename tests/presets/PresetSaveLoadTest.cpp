@@ -283,3 +283,23 @@ TEST_F (PresetSaveLoadTest, RefusedLoadsChangeNothing)
     EXPECT_EQ (Presets().CurrentPreset.name, "kept");
     stray.deleteFile();
 }
+
+TEST_F (PresetSaveLoadTest, SavingAFactoryPresetWritesAUserCopyAndLeavesTheFactoryFile)
+{
+    const juce::File factory (db->GetFactoryPresetFolder());
+    const auto factoryFile = factory.getChildFile ("Col").getChildFile ("Cat").getChildFile ("F.zenthapreset");
+    ASSERT_TRUE (factoryFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (factoryFile.replaceWithText ("factory bytes"));
+
+    auto preset = NewUserPreset ("F");
+    preset.collection = "Col";
+    preset.category = "Cat";
+    preset.location = factoryFile.getFullPathName();
+    ASSERT_TRUE (Presets().SavePreset (preset, true, true));
+
+    EXPECT_EQ (factoryFile.loadFileAsString(), "factory bytes");
+    EXPECT_EQ (juce::File (preset.location), user.getChildFile ("Col").getChildFile ("Cat").getChildFile ("F.zenthapreset"));
+    EXPECT_TRUE (juce::File (preset.location).existsAsFile());
+    EXPECT_TRUE (preset.bIsEditedFactoryPreset);
+    factory.getChildFile ("Col").deleteRecursively();
+}
