@@ -8,6 +8,7 @@
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
 #include "../midi/ControlMappingManager.h"
+#include "../presets/PresetDB.h"
 #include "../presets/PresetManager.h"
 
 namespace
@@ -75,7 +76,15 @@ bool PspluginAudioProcessor::Init()
     core = std::make_unique<PSCore> (this);
 
     if (firstInstance)
+    {
         prefs->Load();
+        // The instance hub's preset manager has made the process-wide preset database.
+        if (auto* database = PresetDB::GetInstance())
+        {
+            database->SetUserPresetFolder (prefs->GetStoredUserPresetFolder());
+            database->LoadAndStartScanner();
+        }
+    }
 
     const bool loaded = LoadModule();
     // A host keeps the parameters a project was saved with even while the module is

@@ -1,30 +1,193 @@
 #include "PresetManager.h"
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "PresetDB.h"
 #include "PresetFile.h"
+#include "PresetPaths.h"
 #include "../core/Log.h"
 #include "../core/PSCore.h"
+#include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
+#include "../editor/dialogs/SafeMsgDialog.h"
 #include "../midi/ControlMappingManager.h"
 #include "../midi/MPEManager.h"
 #include "../midi/MPEStateTree.h"
+#include "../online/PSInternet.h"
 
-PresetManager::PresetManager (PSCore& owner) : core (owner) {}
-
-void PresetManager::LoadPresetAtIndex (int index)
+namespace
 {
-    if (juce::isPositiveAndBelow (index, CategoryPresetNames.size()))
-    {
-        CurrentPresetIndex = index;
-        sendChangeMessage();
-    }
+    // Set when a manager created the database: the last manager to leave deletes it then.
+    bool managersOwnDatabase = false;
 }
 
-void PresetManager::StepPreset (int delta)
+PresetManager::PresetManager (PSCore& owner, juce::Component* dialogOwner) : core (owner)
 {
-    const int count = CategoryPresetNames.size();
-    if (count > 0)
-        LoadPresetAtIndex (((CurrentPresetIndex + delta) % count + count) % count);
+    messageBox = std::make_unique<SafeMsgDialog> (this, dialogOwner != nullptr ? dialogOwner : core.Gui.get());
+    database = PresetDB::GetInstance();
+    if (database == nullptr)
+    {
+        database = new PresetDB();
+        managersOwnDatabase = true;
+    }
+    database->addActionListener (this);
+    database->AddUser();
+}
+
+PresetManager::~PresetManager()
+{
+    cancelPendingUpdate();
+    database->removeActionListener (this);
+    database->ReleaseUser();
+    if (database->GetUserCount() == 0 && managersOwnDatabase)
+    {
+        managersOwnDatabase = false;
+        delete database;
+    }
+    searchCounts.clear();
+}
+
+void PresetManager::SetModifiedOff()
+{
+    if (core.Gui != nullptr)
+        core.Gui->SetDirty (false, false);
+}
+
+//==============================================================================
+bool PresetManager::SavePreset (PresetInfo& preset, bool addToDatabase, bool selectInBrowser)
+{
+    LogText ("SavePreset() ENTER");
+    const auto rememberedCollection = GetCurrentCollection();
+    const auto rememberedCategory = GetCurrentCategoryName (false);
+
+    // Factory files are never overwritten: the save goes to the same place in the user folder.
+    if (database->IsInFactoryFolder (preset.location))
+        preset.location = database->GetUserPresetPath (preset.location);
+
+    const auto file = PresetPaths::AbsoluteFile (preset.location);
+    bool written = false;
+    if (file != juce::File() && file.getParentDirectory().createDirectory().wasOk())
+    {
+        const bool edited = database->FactoryCounterpartExists (preset.location);
+        auto toWrite = preset;
+        toWrite.bIsEditedFactoryPreset = edited;
+        // The old file stays until the new one is complete.
+        written = PresetPaths::WriteAtomically (file, [&] (juce::OutputStream& out) { return WritePresetFile (out, toWrite); });
+        if (written)
+            preset.bIsEditedFactoryPreset = edited;
+    }
+
+    if (written && addToDatabase)
+    {
+        database->UpdatePresetEntry (preset);
+        if (selectInBrowser)
+        {
+            if (preset.collection != GetCurrentCollection())
+                SelectCollection (preset.collection);
+            if (preset.category != CurrentPreset.category)
+                SelectCategory (preset.category);
+        }
+        AddToRecents (preset.presetID, false);
+        CurrentPreset = preset;
+        SetCollection (preset.collection);
+        if (! selectInBrowser)
+        {
+            if (rememberedCollection != preset.collection)
+                SetCollection (rememberedCollection);
+            if (rememberedCategory != CurrentPreset.category)
+                SelectCategory (rememberedCategory);
+        }
+        // The editor now matches its file.
+        SetModifiedOff();
+        sendChangeMessage();
+    }
+
+    if (written)
+        PSInternet::GetInstance()->sendActionMessage (PSInternet::SavedPresetMessage);
+    else if (addToDatabase)
+        ReportSaveFailure (preset);
+
+    LogText ("SavePreset() EXIT");
+    return written;
+}
+
+void PresetManager::ReportSaveFailure (const PresetInfo& preset)
+{
+    LogText ("Unable to save preset " + preset.location);
+    messageBox->ShowOk ("saveFailed", SafeMsgDialog::warningIcon, TRANS ("Preset Not Saved"),
+                        TRANS ("The preset could not be written to") + "\n" + preset.location, {}, {});
+}
+
+bool PresetManager::LoadPresetFile (const juce::String& path, bool settleAfterLoad)
+{
+    if (loadingPreset)
+        return false;
+    LogText ("Loading preset file " + path);
+
+    juce::FileInputStream in ((juce::File (path)));
+    if (! in.openedOk() || ! LoadPresetFromStream (in, settleAfterLoad))
+        return false;
+
+    CurrentPreset.location = path;
+    CurrentPreset.bIsEditedFactoryPreset = ! database->IsInFactoryFolder (path) && database->FactoryCounterpartExists (path);
+
+    const int row = FindPresetIndexByLocation (path);
+    CurrentPresetIndex = row;
+    if (row >= 0)
+        GetPresetInfo (row, CurrentPreset);
+    sendChangeMessage();
+    return true;
+}
+
+bool PresetManager::LoadPresetAtIndex (int index)
+{
+    if (loadingPreset)
+        return false;
+
+    if (core.Gui != nullptr && core.Gui->IsDirty() && PSPrefs::GetInstance()->bAskToSave)
+    {
+        messageBox->AskYesNoCancel ("load", TRANS ("Save Changes?"), TRANS ("Would you like to save your work before proceeding?"),
+                                    {}, {}, {}, index);
+        return false;
+    }
+
+    PresetInfo row;
+    GetPresetInfo (index, row);
+    if (row.location.isEmpty())
+    {
+        CurrentPresetIndex = -1;
+        sendChangeMessage();
+        return false;
+    }
+
+    auto path = row.location;
+    if (! juce::File (path).existsAsFile())
+        path = database->GetFactoryCounterpartPath (path);
+    if (path.isEmpty())
+        return false;
+    if (! IsInPresetFolders (path))
+    {
+        LogText ("Not loading " + path + ": not a file of the preset folders");
+        return false;
+    }
+    if (! LoadPresetFile (path, true))
+        return false;
+
+    AddToRecents (CurrentPreset.presetID, true);
+    CurrentPresetIndex = FindPresetIndex (CurrentPreset.presetID);
+    sendChangeMessage();
+    sendActionMessage (PresetLoadedMessage);
+    return true;
+}
+
+bool PresetManager::IsInPresetFolders (const juce::String& path)
+{
+    const auto file = PresetPaths::AbsoluteFile (path);
+    if (file == juce::File())
+        return false;
+    for (const auto& root : { database->GetUserPresetFolder(), database->GetFactoryPresetFolder() })
+        if (file.isAChildOf (juce::File (root)) && ! PresetPaths::HasLinkBelow (juce::File (root), file))
+            return true;
+    return false;
 }
 
 void PresetManager::NewPreset()
@@ -37,33 +200,33 @@ void PresetManager::NewPreset()
         core.MappingManager->ClearMappings (true);
     if (core.Gui != nullptr)
         core.Gui->GetUndoManager().clearUndoHistory();
-    CurrentPreset = PresetInfo();
     CurrentPresetIndex = -1;
+    CurrentPreset = PresetInfo();
     core.SetTempo (120.0);
     sendChangeMessage();
 }
 
-bool PresetManager::SavePreset (const PresetInfo& preset, bool, bool, bool)
+void PresetManager::StepPreset (int delta)
 {
-    const juce::File file (preset.location);
-    if (preset.location.isEmpty() || ! file.getParentDirectory().createDirectory())
-        return false;
-    juce::MemoryOutputStream bytes;
-    WritePresetFile (bytes, preset);
-    if (! file.replaceWithData (bytes.getData(), bytes.getDataSize()))
-        return false;
-    sendChangeMessage();
-    return true;
+    const int count = GetNumPresetsInCategory();
+    int row = 0;
+    if (GetCurrentPresetIndex() >= 0)
+    {
+        row = GetCurrentPresetIndex() + delta;
+        if (row >= count)
+            row = 0;
+        else if (row < 0)
+            row = count - 1;
+    }
+    LoadPresetAtIndex (row);
 }
 
-bool PresetManager::LoadPresetFile (const juce::String& path, bool settleAfterLoad)
+bool PresetManager::CurrentPresetHasFactoryOriginal()
 {
-    juce::FileInputStream in ((juce::File (path)));
-    if (! in.openedOk() || ! LoadPresetFromStream (in, settleAfterLoad))
-        return false;
-    CurrentPreset.location = path;
-    sendChangeMessage();
-    return true;
+    if (CurrentPreset.location.isEmpty())
+        return database->FactoryCounterpartExists ({});
+    return database->FactoryCounterpartExists (
+        GetPresetFilePath (GetCurrentCollection(), GetCurrentCategoryName (false), CurrentPreset.name, false));
 }
 
 void PresetManager::ShowSavePresetWindow()
@@ -71,6 +234,49 @@ void PresetManager::ShowSavePresetWindow()
     ++SavePresetWindowRequests;
 }
 
+//==============================================================================
+bool PresetManager::OnDialogResult (juce::String dialogName, int result, juce::var userData)
+{
+    if (dialogName == "load")
+    {
+        if (result == SafeMsgDialog::yesResult)
+        {
+            ShowSavePresetWindow();
+            pendingLoadIndex = (int) userData;
+        }
+        else if (result == SafeMsgDialog::noResult)
+        {
+            SetModifiedOff();
+            LoadPresetAtIndex ((int) userData);
+        }
+        else
+        {
+            CurrentPresetIndex = FindPresetIndex (CurrentPreset.presetID);
+            database->RequestRescan();
+        }
+    }
+    return true;
+}
+
+bool PresetManager::OnCloseButton (juce::String dialogName)
+{
+    if (dialogName == "load")
+        return true;
+    return OnDialogResult (dialogName, 0, 0);
+}
+
+void PresetManager::handleAsyncUpdate()
+{
+    LogText ("LoadPreset() Actually done loading - setting preset to not be dirty");
+    if (! settlePending)
+        return;
+    loadingPreset = false;
+    SetModifiedOff();
+    sendChangeMessage();
+    settlePending = false;
+}
+
+//==============================================================================
 bool PresetManager::SavePresetToValueTree (juce::ValueTree& tree, const PresetInfo& preset, bool clearModified, bool allMappings)
 {
     tree.setProperty (PresetFile::VersionKey, PresetFile::CurrentVersion, nullptr);
@@ -109,9 +315,12 @@ bool PresetManager::WritePresetFile (juce::OutputStream& out, const PresetInfo& 
 {
     juce::ValueTree tree (PresetFile::RootType);
     SavePresetToValueTree (tree, preset, false, false);
-    tree.writeToStream (out);
+    // Whole, so that a stream refusing part of it is seen.
+    juce::MemoryOutputStream bytes;
+    tree.writeToStream (bytes);
+    const bool complete = out.write (bytes.getData(), bytes.getDataSize());
     out.flush();
-    return true;
+    return complete && out.getPosition() >= (juce::int64) bytes.getDataSize();
 }
 
 bool PresetManager::LoadPresetFromStream (juce::InputStream& in, bool settleAfterLoad)
@@ -130,7 +339,10 @@ bool PresetManager::LoadPresetFromStream (juce::InputStream& in, bool settleAfte
 
 bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoad)
 {
-    // Checked first: a preset that cannot load must not clear what the user has.
+    // Checked first: a preset that cannot load must not clear what the user has, nor
+    // count as a clean load.
+    if (! tree.isValid())
+        return false;
     const auto panelState = tree.getChildWithName (PresetFile::PanelStateType);
     if (! panelState.isValid())
     {
@@ -138,7 +350,8 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
         return false;
     }
 
-    const juce::ScopedValueSetter<bool> loading (loadingPreset, true);
+    LogText ("LoadPreset() ENTER");
+    loadingPreset = true;
     if (core.MPE != nullptr)
         core.MPE->ClearAll (false);
     if (core.Gui != nullptr)
@@ -149,14 +362,19 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
         LogText ("Loading preset with version " + juce::String (properties.version));
     if (properties.name.isNotEmpty())
         LogText ("Loading preset with name " + properties.name);
-    CurrentPreset.name = properties.name;
-    CurrentPreset.displayName = properties.name;
     loadedPresetType = properties.presetType;
     loadedKeywords = properties.keywords;
 
     const bool standalone = juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
     if (standalone && properties.tempo.has_value() && PresetFile::IsApplicableTempo (*properties.tempo))
         core.SetTempo (*properties.tempo);
+
+    CurrentPreset.category = GetCurrentCategoryName (false);
+    CurrentPreset.name = properties.name;
+    CurrentPreset.displayName = properties.name;
+    CurrentPreset.collection = GetCurrentCollection();
+    CurrentPreset.keywords = loadedKeywords;
+    CurrentPreset.presetType = loadedPresetType;
 
     if (auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr)
         panel->LoadState (panelState);
@@ -170,10 +388,24 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
             core.MappingManager->LoadMappingsFromValueTree (mappings, true);
     }
 
+    // Control updates the load queued still arrive after this returns; they must not
+    // leave the fresh preset marked as modified.
+    if (settleAfterLoad)
+    {
+        settlePending = true;
+        triggerAsyncUpdate();
+    }
+    else
+    {
+        loadingPreset = false;
+    }
+
+    SetModifiedOff();
     if (core.Gui != nullptr)
     {
-        core.Gui->SetDirty (false, false);
         core.Gui->GetUndoManager().clearUndoHistory();
+        core.Gui->repaint();
     }
+    LogText ("LoadPreset() EXIT");
     return true;
 }

@@ -1,36 +1,68 @@
-// The presets of one editor: its current category is what the host sees as programs, and
-// it writes and reads the instance's whole state as a preset tree and a preset file.
+// The presets of one editor: it writes and reads the instance's whole state as a preset
+// tree and a preset file, keeps the identity of the preset in the editor, and keeps the
+// category and preset lists of the chosen collection, whose current category is what the
+// host sees as programs.
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
+#include <map>
+#include "PresetCategory.h"
 #include "PresetInfo.h"
+#include "../editor/dialogs/SafeDialogListener.h"
 
 class PSCore;
+class PresetDB;
+class SafeMsgDialog;
 
-// A change message follows every new, loaded (from a file) or saved preset.
-class PresetManager : public juce::ChangeBroadcaster
+// A change message follows every change of the current preset.
+class PresetManager : public juce::ChangeBroadcaster,
+                      public juce::ActionListener,
+                      public SafeDialogListener,
+                      public juce::AsyncUpdater,
+                      public juce::ActionBroadcaster
 {
 public:
-    explicit PresetManager (PSCore& core);
+    inline static const juce::String AllPresetsCategory { "<All Presets>" };
+    inline static const juce::String RecentCategory { "<Recent>" };
+    inline static const juce::String FavoritesCategory { "<Favorites>" };
+    inline static const juce::String AllCollections { "<All Collections>" };
+    inline static const juce::String PresetLoadedMessage { "preset_loaded" };
 
-    int GetNumPresetsInCategory() const { return CategoryPresetNames.size(); }
-    juce::String GetPresetDisplayName (int index) const { return CategoryPresetNames[index]; }
-    int GetCurrentPresetIndex() const { return CurrentPresetIndex; }
+    // Joins the process-wide preset database, creating it when there is none. The owner
+    // component hosts the manager's questions; without one they go over the editor root.
+    explicit PresetManager (PSCore& core, juce::Component* owner = nullptr);
+    ~PresetManager() override;
 
-    // Message thread: makes the preset at that index of the category the current one.
-    void LoadPresetAtIndex (int index);
-    // The next (+1) or previous (-1) preset of the category, wrapping around.
-    void StepPreset (int delta);
+    //==========================================================================
+    // Saving and loading.
 
+    // Writes the editor state to the preset's file. The old file is replaced only by a
+    // complete new one; the database, the recents, the current preset and the modified
+    // flag change only after that. A failure leaves all of them as they were.
+    bool SavePreset (PresetInfo& preset, bool addToDatabase, bool selectInBrowser);
+    // The editor root's form; the third flag has no use.
+    bool SavePreset (PresetInfo& preset, bool addToDatabase, bool, bool selectInBrowser)
+    {
+        return SavePreset (preset, addToDatabase, selectInBrowser);
+    }
+    // Applies a preset tree. A tree that is not a preset or holds no control states ("pd")
+    // is refused before anything changes.
+    bool LoadPreset (const juce::ValueTree& tree, bool settleAfterLoad);
+    // Reads and applies a preset file, which becomes the current preset.
+    bool LoadPresetFile (const juce::String& path, bool settleAfterLoad);
+    // Loads the row of the current category; with unsaved changes and "bAskToSave" on it
+    // asks first and loads nothing now.
+    bool LoadPresetAtIndex (int index);
     // An empty preset: the controls at their defaults, no MPE links, no preset mappings, no
     // undo history, no current preset, tempo 120.
     void NewPreset();
-    // Writes the instance's state as a preset file at the preset's location.
-    bool SavePreset (const PresetInfo& preset, bool updateDatabase, bool unused, bool selectCollection);
-    // Reads and applies a preset file, which becomes the current preset.
-    bool LoadPresetFile (const juce::String& path, bool settleAfterLoad);
+    // The next (+1) or previous (-1) preset of the category, wrapping around.
+    void StepPreset (int delta);
+    bool CurrentPresetHasFactoryOriginal();
+    bool IsLoadingPreset() const { return loadingPreset; }
     // Lets the user name and keep the current preset. Until the save window exists, the
     // requests are only counted.
     void ShowSavePresetWindow();
@@ -41,18 +73,64 @@ public:
     // the MIDI mappings. With clearModified the editor no longer counts as modified;
     // allMappings is for the host's saved state, which keeps global mappings too.
     bool SavePresetToValueTree (juce::ValueTree& tree, const PresetInfo& preset, bool clearModified, bool allMappings);
-    // One whole preset file, written to the open stream and flushed.
-    bool WritePresetFile (juce::OutputStream& out, const PresetInfo& preset);
+    // One whole preset file, written to the stream and flushed; false when the stream
+    // did not take all of it.
+    virtual bool WritePresetFile (juce::OutputStream& out, const PresetInfo& preset);
     // Reads one preset file from the stream and loads it; false, with one log line, when
     // the stream is not exactly one well-formed tree within the reading bounds, and false
     // while another load is still running.
     bool LoadPresetFromStream (juce::InputStream& in, bool settleAfterLoad);
-    // Applies a preset tree. A tree without the panel's state ("pd") is refused before
-    // anything changes.
-    bool LoadPreset (const juce::ValueTree& tree, bool settleAfterLoad);
 
-    juce::StringArray CategoryPresetNames;
-    int CurrentPresetIndex = -1;
+    bool OnDialogResult (juce::String dialogName, int result, juce::var userData) override;
+    bool OnCloseButton (juce::String dialogName) override;
+    void handleAsyncUpdate() override;
+    void actionListenerCallback (const juce::String& message) override;
+    SafeMsgDialog& GetMessageDialog() { return *messageBox; }
+
+    //==========================================================================
+    // The lists.
+
+    // Any thread: the number of presets of the current category, as last published.
+    int GetNumPresetsInCategory() const { return PublishedPresetCount.load (std::memory_order_relaxed); }
+    void GetPresetInfo (int index, PresetInfo& info) const;
+    juce::String GetPresetName (int index) const;
+    juce::String GetPresetDisplayName (int index) const;
+    int GetCurrentPresetIndex() const { return CurrentPresetIndex.load (std::memory_order_relaxed); }
+    juce::String GetCurrentPresetDisplayName() const { return CurrentPreset.displayName; }
+    int FindPresetIndex (const juce::String& presetID) const;
+    int FindPresetIndexByLocation (const juce::String& path) const;
+    int FindPresetIndexByDisplayName (const juce::String& displayName) const;
+    int FindPresetIndexByName (const juce::String& name) const;
+    int FindCategoryIndex (const juce::String& name, bool add, bool addToNames);
+    int GetCurrentCategoryIndex() const { return currentCategoryIndex; }
+    juce::String GetCurrentCategoryName (bool ofCurrentPreset) const;
+    juce::StringArray GetCategoryNames() const { return categoryNames; }
+    int GetNumCategories() const { return categories.size(); }
+    const PresetCategory& GetCategory (int index) const;
+    int GetSearchCount (const juce::String& categoryName) const;
+    juce::String GetCurrentCollection() const { return browserCollection; }
+    juce::String GetListCollection() const { return listCollection; }
+    void GetCollectionNames (juce::StringArray& names);
+    juce::String GetPresetFilePath (const juce::String& collection, const juce::String& category,
+                                    const juce::String& name, bool searchFactory);
+    bool IsFavorite (const juce::String& presetID);
+
+    void SetCollection (const juce::String& collection);
+    void SelectCollection (const juce::String& collection);
+    void SetSearchText (const juce::String& text);
+    bool MatchesSearch (const PresetInfo& info) const;
+    void SetTypeFilter (int type);
+    bool SelectCategory (const juce::String& name);
+    bool SelectCategoryAt (int index);
+    bool SetCurrentPreset (const PresetInfo& info);
+    void SetCurrentPresetInfo (const PresetInfo& info) { CurrentPreset = info; }
+    void RebuildRecentCategory();
+    void RebuildFavoritesCategory();
+    void SetFavorite (const PresetInfo& info, bool on);
+    void AddToRecents (const juce::String& presetID, bool broadcast);
+    void RefreshPresets();
+
+    //==========================================================================
     // Set while the processor hands the editor a state from the host; the host's thread
     // and the message thread both set it.
     std::atomic<bool> RestoringHostState { false };
@@ -62,9 +140,35 @@ public:
     juce::String loadedKeywords;
     juce::String savedCategory;
     int loadedPresetType = 0;
-    // Set while a load runs; further loads are refused meanwhile.
+    // Set while a load runs or has not settled; further loads are refused meanwhile.
     bool loadingPreset = false;
+    // The row to load once the save window asked for by "Save Changes?" has saved.
+    int pendingLoadIndex = -1;
 
 private:
+    void SetModifiedOff();
+    void PublishCount();
+    void RebuildPseudoCategory (const juce::String& name, bool recents);
+    void UpdateCurrentRow();
+    // Only files inside the user or the factory preset folder are loaded from the lists.
+    bool IsInPresetFolders (const juce::String& path);
+    void ReportSaveFailure (const PresetInfo& preset);
+
     PSCore& core;
+    PresetDB* database = nullptr;
+
+    juce::Array<PresetCategory> categories;
+    int typeFilter = 0;
+    int currentCategoryIndex = 0;
+    std::atomic<int> CurrentPresetIndex { -1 };
+    juce::String listCollection { "User Presets" };
+    // The collection the browser shows; empty (every collection) until one is chosen.
+    juce::String browserCollection;
+    juce::StringArray categoryNames;
+    std::unique_ptr<SafeMsgDialog> messageBox;
+    juce::String searchText;
+    juce::StringArray searchWords;
+    std::map<juce::String, int> searchCounts;
+    bool settlePending = false;
+    std::atomic<int> PublishedPresetCount { 0 };
 };

@@ -45,14 +45,16 @@ TEST_F (PSCoreTest, StartsAndShutsDownWithItsLogLines)
     EXPECT_LT (log.IndexOf ("Instance ID = (1) STARTING UP"), log.IndexOf ("Instance ID = (1) SHUTTING DOWN"));
 
     // A hub without a processor stays quiet about itself: only its editor root's
-    // shut-down is logged.
+    // shut-down is logged, with what happens during it.
     ScopedShellLog shellLog;
     const int before = log.Lines().size();
     PSCore { nullptr };
     const auto after = log.Lines();
-    ASSERT_EQ (after.size(), before + 2);
+    // Its preset manager, the last user of the preset database, saves the database.
+    ASSERT_EQ (after.size(), before + 4);
     EXPECT_EQ (after[before], "GuiManager::OnShutDown() ENTER");
-    EXPECT_EQ (after[before + 1], "GuiManager::OnShutDown() EXIT");
+    EXPECT_EQ (after[before + 1], "PresetDB::Save : saveCollections = true saveRecentsAndFavs = true");
+    EXPECT_EQ (after[before + 3], "GuiManager::OnShutDown() EXIT");
     EXPECT_EQ (PSCore (nullptr).GetInstanceLabel(), juce::String());
 }
 

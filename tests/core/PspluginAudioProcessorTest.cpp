@@ -1,5 +1,6 @@
 // The processor driving a real module library: per-sample calls, MIDI placement,
 // oversampling, transport, program changes, bus layouts and the host state.
+#include "support/PresetLists.h"
 #include "support/ModuleFixture.h"
 #include "core/AntiAliasFilter.h"
 #include "editor/GuiManager.h"
@@ -358,7 +359,7 @@ TEST_F (ProcessorTest, ProgramChangeSwitchesPresetOnlyWhenAllowed)
         auto processor = MakeProcessor();
         PSPrefs::GetInstance()->bProgramChangesChangePresets = allowed;
         auto& presets = processor->GetCore()->Gui->GetPresetManager();
-        presets.CategoryPresetNames = { "Pad", "Lead", "Bass" };
+        PresetLists::FillNewCategory (presets, { "Pad", "Lead", "Bass" });
         processor->prepareToPlay (rate, 16);
 
         juce::MidiBuffer midi;
@@ -385,11 +386,12 @@ TEST_F (ProcessorTest, ProgramsAreThePresetsOfTheCurrentCategory)
     EXPECT_EQ (processor->getProgramName (-1), juce::String());
 
     auto& presets = processor->GetCore()->Gui->GetPresetManager();
-    presets.CategoryPresetNames = { "Pad", "Lead" };
-    presets.CurrentPresetIndex = 1;
+    PresetLists::FillNewCategory (presets, { "Pad", "Lead" });
+    ASSERT_TRUE (presets.LoadPresetAtIndex (1));
     EXPECT_EQ (processor->getNumPrograms(), 2);
     EXPECT_EQ (processor->getCurrentProgram(), 1);
-    EXPECT_EQ (processor->getProgramName (0), "Pad");
+    EXPECT_EQ (processor->getProgramName (0), "Lead");
+    EXPECT_EQ (processor->getProgramName (1), "Pad");
     EXPECT_EQ (processor->getProgramName (2), juce::String());
 }
 

@@ -1,6 +1,7 @@
 // The editor root's messages and questions: the module's questions and text prompts answered
 // inside the editor reach the module as events 48 and 52, and each editor keeps dimming its
 // modal dialogs when another editor of the process shuts down.
+#include "support/PresetLists.h"
 #include "support/DesktopHelpers.h"
 #include "support/ModuleFixture.h"
 #include "core/PspluginAudioProcessorEditor.h"
@@ -214,7 +215,7 @@ TEST_F (GuiManagerMessagesTest, QuestionsAboutUnsavedChangesClosedOrCancelledCha
     auto& gui = GuiOf (*processor);
     auto& presets = gui.GetPresetManager();
     auto& box = gui.GetMessageDialog();
-    presets.CategoryPresetNames = { "Pad", "Lead" };
+    PresetLists::FillNewCategory (presets, { "Pad", "Lead" });
 
     for (const juce::String id : { "newDoc", "droppedPresetFile", "programChangeSwitchDirty" })
         for (const bool closeButton : { true, false })

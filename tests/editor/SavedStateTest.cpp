@@ -2,6 +2,7 @@
 // with the whole preset; a state that arrives before the module, held and handed back
 // unchanged and applied once the module is there; the standalone program's session at
 // shut-down; presets switched by program change.
+#include "support/PresetLists.h"
 #include "support/ModuleFixture.h"
 #include "controls/PSKnob.h"
 #include "editor/GuiManager.h"
@@ -236,8 +237,10 @@ TEST_F (SavedStateTest, AProgramChangeSwitchesToItsPresetWithinTheCategory)
         auto processor = MakeProcessor();
         auto& gui = GuiOf (*processor);
         auto& presets = gui.GetPresetManager();
+        juce::StringArray names;
         for (int i = 0; i < row.presets; ++i)
-            presets.CategoryPresetNames.add ("Preset " + juce::String (i));
+            names.add ("Preset " + juce::String (i));
+        PresetLists::FillNewCategory (presets, names);
 
         std::thread audio ([&] { gui.HandleProgramChange (row.program, true); });
         audio.join();
@@ -253,7 +256,7 @@ TEST_F (SavedStateTest, TwoProgramChangesBeforeTheSwitchGiveOneSwitchToTheLater)
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
     auto& presets = gui.GetPresetManager();
-    presets.CategoryPresetNames = { "Pad", "Lead", "Bass", "Keys" };
+    PresetLists::FillNewCategory (presets, { "Pad", "Lead", "Bass", "Keys" });
 
     std::thread audio ([&] { gui.HandleProgramChange (1, true); gui.HandleProgramChange (3, true); });
     audio.join();
@@ -289,7 +292,7 @@ TEST_F (SavedStateTest, AModifiedPresetAsksBeforeTheProgramChangeWhenAskingIsOn)
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
         auto& gui = GuiOf (*processor);
         auto& presets = gui.GetPresetManager();
-        presets.CategoryPresetNames = { "Pad", "Lead", "Bass" };
+        PresetLists::FillNewCategory (presets, { "Pad", "Lead", "Bass" });
         PSPrefs::GetInstance()->bAskToSave = row.askToSave;
         gui.SetDirty (true, false);
 

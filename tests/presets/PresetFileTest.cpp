@@ -216,7 +216,10 @@ TEST_F (PresetFileTest, VersionsAndNamesAreReadAsTheyComeWithTheirLogLines)
 
         const LogCapture caseLog;
         EXPECT_TRUE (Presets().LoadPreset (tree, false)) << c.what;
-        EXPECT_EQ (caseLog.Lines(), c.lines) << c.what;
+        auto expected = c.lines;
+        expected.insert (0, "LoadPreset() ENTER");
+        expected.add ("LoadPreset() EXIT");
+        EXPECT_EQ (caseLog.Lines(), expected) << c.what;
         EXPECT_EQ (Presets().CurrentPreset.name, c.name.toString()) << c.what;
         EXPECT_EQ (Presets().CurrentPreset.displayName, c.name.toString()) << c.what;
     }
