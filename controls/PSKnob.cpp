@@ -382,6 +382,11 @@ void PSKnob::mouseUp (const juce::MouseEvent& event)
         return;
 
     dragging = false;
+    if (HasPopupMenu() && event.mods.isRightButtonDown() && ! event.mouseWasDraggedSinceMouseDown())
+    {
+        mouseIsDown = false;
+        ShowPopupMenu (localPointToGlobal (event.getPosition()), false);
+    }
     juce::Slider::mouseUp (event);
     mouseIsDown = false;
     doubleClicked = false;

@@ -395,6 +395,7 @@ void PSSlider::mouseUp (const juce::MouseEvent& event)
     dragging = false;
     if (event.mods.isRightButtonDown() && ! event.mouseWasDraggedSinceMouseDown())
     {
+        ShowPopupMenu (localPointToGlobal (event.getPosition()), false);
         hover = isMouseOver (true);
         repaint();
     }

@@ -57,8 +57,8 @@ namespace
     // The lever, radio pair and transpose buttons, where the manifest's layout puts them.
     const PanelPlace wavePlace { "waveform", "Osc 1 Wave", "WaveSwitch", 86, 258, 36, 56 };
     const PanelPlace choicePlaces[] {
-        { "osc2Saw", "Osc 2 Saw", "WaveChoice", 182, 262, 48, 22 },
-        { "osc2Square", "Osc 2 Square", "WaveChoice", 182, 292, 48, 22 },
+        { "osc2Saw", "Osc 2 Saw", "WaveChoice", 182, 292, 48, 22 },
+        { "osc2Square", "Osc 2 Square", "WaveChoice", 182, 262, 48, 22 },
     };
     const PanelPlace transposePlaces[] {
         { "transposeDown", "Transpose Down", "StepButton", 440, 13, 56, 24 },
@@ -115,8 +115,7 @@ void DemoModule::createPanel()
     }
     createSwitchesAndButtons (parameterIndex);
 
-    // The oscillator knob opens the module's menu; the volume knob glows with the output.
-    knobs.front()->onRightClick = [this] { services.ShowMenu(); };
+    // The volume knob glows with the output.
     services.SetControls (knobHandles.front(), knobHandles.back());
 }
 
@@ -210,8 +209,25 @@ void DemoModule::Shutdown()
     synth.Panic();
 }
 
-int DemoModule::HandleEvent (ModuleControl*, int event, double value, int, int, int, const void* data)
+int DemoModule::HandleEvent (ModuleControl* control, int event, double value, int, int b, int, const void* data)
 {
+    // The oscillator knob's context menu offers the module's own menu.
+    if (! knobs.empty() && control == knobs.front().get())
+    {
+        static const char* soundMenuItems[] { "Sound Menu..." };
+        if (event == ModuleEvent::ContextMenuOpening && data != nullptr)
+        {
+            auto* items = static_cast<ContextMenuItems*> (const_cast<void*> (data));
+            items->items = soundMenuItems;
+            items->count = 1;
+            return 0;
+        }
+        if (event == ModuleEvent::ContextMenuItemChosen && b == 0)
+        {
+            services.ShowMenu();
+            return 0;
+        }
+    }
     if (services.HandleEvent (event, value, data))
         return 0;
     // The shell sends the panic while it prepares, holding its render lock: taking the

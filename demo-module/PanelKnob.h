@@ -34,11 +34,6 @@ public:
     void ValueChanged (double value, int, bool, bool) override;
     // Message thread; the text stays valid until the next call.
     const char* GetValueText() override;
-    // Message thread: a right click on the knob, when the module wants to hear of it.
-    void RightMouseUp (int, int, int) override { if (onRightClick) onRightClick(); }
-
-    std::function<void()> onRightClick;
-
     int GetSettingIndex() const noexcept { return settingIndex; }
     double GetMinimum() const noexcept;
     double GetMaximum() const noexcept;

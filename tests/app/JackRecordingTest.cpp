@@ -3,6 +3,7 @@
 // them while no note plays is silence.
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <csignal>
 #include <unistd.h>
 #include "StandaloneProgram.h"
 
@@ -41,11 +42,26 @@ TEST (StandaloneJackTest, ItsPortsConnectAndRecordSilenceWithoutNotes)
 
     const juce::String server = "zentha-test-" + juce::String ((int) getpid());
     const ScopedEnvironment serverName ("JACK_DEFAULT_SERVER", server);
+    // Started through a shell that notes its process id first: JUCE's child process offers
+    // only SIGKILL, which leaves the server registered with JACK.
+    const auto pidFile = program.home.getChildFile ("jackd.pid");
     juce::ChildProcess jackd;
-    // Ended on every way out of the test, a failed check included: a server left running
-    // counts against the few the system allows at once.
-    const struct StopServer { juce::ChildProcess& server; ~StopServer() { server.kill(); } } stopServer { jackd };
-    ASSERT_TRUE (jackd.start ({ "jackd", "--no-realtime", "-n", server, "-d", "dummy", "-r", "48000", "-p", "256" }, 0));
+    // Ended on every way out of the test, a failed check included: a server left running, or
+    // killed before it could unregister, counts against the few JACK allows at once.
+    const struct StopServer
+    {
+        juce::ChildProcess& process;
+        juce::File pidFile;
+        ~StopServer()
+        {
+            if (const auto pid = pidFile.loadFileAsString().trim().getIntValue(); pid > 0)
+                ::kill ((pid_t) pid, SIGTERM);
+            if (! process.waitForProcessToFinish (10000))
+                process.kill();
+        }
+    } stopServer { jackd, pidFile };
+    ASSERT_TRUE (jackd.start ({ "sh", "-c", "echo $$ > \"$0\" && exec jackd --no-realtime -n \"$1\" -d dummy -r 48000 -p 256",
+                                pidFile.getFullPathName(), server }, 0));
     ASSERT_TRUE (WaitUntil ([] { const auto r = RunTool ({ "jack_lsp" }); return r.ended && r.exitCode == 0; }, 60000))
         << "the JACK server did not start";
 

@@ -3,6 +3,7 @@
 // name and a reset through the editor's dialogs, and a glow choice that every instance
 // shares through the property store.
 #include <juce_audio_formats/juce_audio_formats.h>
+#include "controls/ControlContextMenu.h"
 #include "controls/PSComponent.h"
 #include "core/ModuleFileChooser.h"
 #include "editor/GuiManager.h"
@@ -86,11 +87,18 @@ protected:
         return *knob;
     }
 
-    // A right click on the oscillator knob opens the module's menu; the keys choose in it.
+    // "Sound Menu..." in the oscillator knob's context menu opens the module's menu; the keys
+    // choose in it.
     static void ChooseInMenu (PspluginAudioProcessor& processor, std::vector<juce::KeyPress> keys)
     {
+        auto& knob = Knob (processor, "oscMix");
+        ControlContextMenu menu (knob, false);
+        const auto tree = menu.Build();
+        juce::PopupMenu::MenuItemIterator first (tree);
+        ASSERT_TRUE (first.next());
+        EXPECT_EQ (first.getItem().text, "Sound Menu...");
         MenuKeys presser (std::move (keys));
-        Knob (processor, "oscMix").GetModuleControl()->RightMouseUp (0, 0, 0);
+        menu.Perform (first.getItem().itemID);
     }
 
     // The left channel of a middle-C note, 2048 samples.
