@@ -168,6 +168,29 @@ public:
         XSync (display, False);
     }
 
+    // What the window shows now, read back from the X server; empty when it cannot be read.
+    juce::Image Capture (Window window) const
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
+            return {};
+        XImage* shot = XGetImage (display, window, 0, 0, (unsigned int) attributes.width, (unsigned int) attributes.height,
+                                  AllPlanes, ZPixmap);
+        if (shot == nullptr)
+            return {};
+        juce::Image image (juce::Image::RGB, attributes.width, attributes.height, false);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+            {
+                const auto pixel = XGetPixel (shot, x, y);
+                image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel & shot->red_mask) >> 16),
+                                                      (juce::uint8) ((pixel & shot->green_mask) >> 8),
+                                                      (juce::uint8) (pixel & shot->blue_mask)));
+            }
+        XDestroyImage (shot);
+        return image;
+    }
+
     // The request a window manager sends when the user clicks the close button.
     void Close (Window window) const
     {

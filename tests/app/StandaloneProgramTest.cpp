@@ -2,6 +2,7 @@
 // where it was left and at the zoom it had, its device start in the log, one running copy
 // that takes over a later launch's command line, and everything saved when it is closed.
 #include <gtest/gtest.h>
+#include <set>
 #include "StandaloneProgram.h"
 
 namespace
@@ -90,6 +91,64 @@ TEST_F (StandaloneWindowTest, TheFirstStartIsCentredAndAPositionNeedsBothEdges)
     CloseAndWait (window);
     EXPECT_EQ (program.Stored ("WindowX"), juce::String (bounds.getX()));
     EXPECT_EQ (program.Stored ("WindowY"), juce::String (bounds.getY()));
+}
+
+namespace
+{
+    // How many different colours a picture holds: a window still blank has one or two.
+    int ColourCount (const juce::Image& image)
+    {
+        std::set<juce::uint32> colours;
+        for (int y = 0; y < image.getHeight(); y += 2)
+            for (int x = 0; x < image.getWidth(); x += 2)
+                colours.insert (image.getPixelAt (x, y).getARGB());
+        return (int) colours.size();
+    }
+
+    juce::File ScreenshotFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("screenshots");
+    }
+}
+
+// The demo module's panel with all its controls, drawn from their skins, at 100 % and 150 %:
+// the pictures land in the test binary's "screenshots" folder for a person to look at.
+TEST_F (StandaloneWindowTest, TheDemoPanelIsDrawnAtBothZooms)
+{
+    ASSERT_TRUE (ScreenshotFolder().createDirectory());
+    juce::Rectangle<int> sizeAtFullScale;
+    for (const auto zoom : { juce::String ("1.0"), juce::String ("1.5") })
+    {
+        if (zoom != "1.0")
+        {
+            auto settings = juce::parseXML (program.SettingsFile());
+            ASSERT_NE (settings, nullptr);
+            for (auto* entry : settings->getChildWithTagNameIterator ("VALUE"))
+                if (entry->getStringAttribute ("name") == "WindowZoom")
+                    entry->setAttribute ("val", zoom);
+            settings->writeTo (program.SettingsFile());
+        }
+        const auto window = Start();
+        ASSERT_NE (window, 0u);
+        juce::Image shot;
+        // The panel art and every control's skin give hundreds of colours once painted.
+        EXPECT_TRUE (WaitUntil ([&] { shot = program.Capture (window); return shot.isValid() && ColourCount (shot) > 500; }, 30000))
+            << "zoom " << zoom << ": " << (shot.isValid() ? ColourCount (shot) : 0) << " colours";
+        ASSERT_TRUE (shot.isValid());
+        if (zoom == "1.0")
+            sizeAtFullScale = shot.getBounds();
+        else
+        {
+            EXPECT_NEAR (shot.getWidth(), sizeAtFullScale.getWidth() * 1.5, 1.0);
+            EXPECT_NEAR (shot.getHeight(), sizeAtFullScale.getHeight() * 1.5, 1.0);
+        }
+        const auto file = ScreenshotFolder().getChildFile ("standalone-zoom-" + zoom + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
+        CloseAndWait (window);
+    }
 }
 
 TEST_F (StandaloneWindowTest, AZoomedEditorComesBackAtTheSameZoom)
