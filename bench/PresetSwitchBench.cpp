@@ -18,8 +18,6 @@
 #include <functional>
 #include <vector>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace
 {
     using Clock = std::chrono::steady_clock;

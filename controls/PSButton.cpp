@@ -82,9 +82,9 @@ void PSButton::SetStateTextColour (juce::uint32 argb, int state)
         textColours[state] = argb;
 }
 
-void PSButton::SetTextJustification (int flags)
+void PSButton::SetTextJustification (int justificationFlags)
 {
-    justification = flags;
+    justification = justificationFlags;
     repaint();
 }
 
@@ -146,10 +146,10 @@ void PSButton::Destroy()
     delete this;
 }
 
-void PSButton::ApplySkin (PSSkin& skin)
+void PSButton::ApplySkin (PSSkin& newSkin)
 {
-    PSComponent::ApplySkin (skin);
-    skinPictures.LoadFromSkin (skin, "button");
+    PSComponent::ApplySkin (newSkin);
+    skinPictures.LoadFromSkin (newSkin, "button");
     repaint();
 }
 

@@ -54,6 +54,7 @@ public:
     void SetShowsValueTooltip (bool shows)      { showsValueTooltip = shows; }
 
     // The click callback; public so that a click from any source can be told apart.
+    using juce::Button::clicked;
     void clicked() override;
 
     //==============================================================================

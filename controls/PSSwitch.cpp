@@ -73,19 +73,19 @@ void PSSwitch::SaveState (juce::ValueTree& state)
         state.setProperty (GetName(), getValue(), nullptr);
 }
 
-void PSSwitch::ApplySkin (PSSkin& skin)
+void PSSwitch::ApplySkin (PSSkin& newSkin)
 {
-    PSComponent::ApplySkin (skin);
+    PSComponent::ApplySkin (newSkin);
 
     positions.clear();
-    for (int i = 0; skin.FindSection ("state" + juce::String (i)) >= 0; ++i)
+    for (int i = 0; newSkin.FindSection ("state" + juce::String (i)) >= 0; ++i)
     {
         auto picture = std::make_unique<SkinImage> (this);
-        if (picture->LoadFromSkin (skin, "state" + juce::String (i)))
+        if (picture->LoadFromSkin (newSkin, "state" + juce::String (i)))
             positions.add (picture.release());
     }
 
-    setSliderStyle (skin.GetSkinProperty ("direction").toString() == "vertical" ? juce::Slider::LinearVertical
+    setSliderStyle (newSkin.GetSkinProperty ("direction").toString() == "vertical" ? juce::Slider::LinearVertical
                                                                                  : juce::Slider::LinearHorizontal);
 
     const int count = positions.size();

@@ -37,14 +37,14 @@ namespace
     }
 }
 
-PSToggle::PSToggle (PSCore* owner, int radioGroupId)
+PSToggle::PSToggle (PSCore* owner, int groupId)
     : PSButton (owner)
 {
     for (int i = 0; i < NumPaintStates; ++i)
         onOverlays.add (new SkinImage (this));
     setClickingTogglesState (true);
-    if (radioGroupId > 0)
-        setRadioGroupId (radioGroupId);
+    if (groupId > 0)
+        setRadioGroupId (groupId);
     setTriggeredOnMouseDown (true);
 }
 
@@ -172,11 +172,11 @@ void PSToggle::SaveState (juce::ValueTree& state)
         state.setProperty (GetName(), getToggleState(), nullptr);
 }
 
-void PSToggle::ApplySkin (PSSkin& skin)
+void PSToggle::ApplySkin (PSSkin& newSkin)
 {
-    PSComponent::ApplySkin (skin);
-    skinPictures.LoadFromSkin (skin, "button");
-    onPictures.LoadFromSkin (skin, "buttonDown");
+    PSComponent::ApplySkin (newSkin);
+    skinPictures.LoadFromSkin (newSkin, "button");
+    onPictures.LoadFromSkin (newSkin, "buttonDown");
     repaint();
 }
 

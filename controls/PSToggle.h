@@ -27,6 +27,7 @@ public:
     void SetDragAcross (bool on) override;
     void UpdateOverlayFlag() override;
 
+    using juce::Button::clicked;
     void clicked() override;
 
     //==============================================================================

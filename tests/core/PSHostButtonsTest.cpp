@@ -123,7 +123,9 @@ TEST_F (PSHostButtonsTest, TextFontColoursAreaAndJustification)
         Host().SetButtonContentArea (handle, area);
         EXPECT_EQ (button.IsContentAreaOn(), a.on) << a.w << "x" << a.h;
         if (a.on)
+        {
             EXPECT_EQ (button.GetContentArea(), juce::Rectangle<int> (a.x, a.y, a.w, a.h));
+        }
     }
 
     struct Code { int code; int flags; };
