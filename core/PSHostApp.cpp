@@ -18,6 +18,8 @@
 #include "../editor/PSToolbarItemFactory.h"
 #include "../editor/dialogs/AboutBox.h"
 #include "../midi/MPEManager.h"
+#include "../presets/PresetDB.h"
+#include "../presets/PresetManager.h"
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +38,17 @@ namespace
         if (auto* panel = PanelOf (owner))
             return panel->FindComponentByHandle (handle);
         return {};
+    }
+
+    PresetManager* PresetsOf (void* owner)
+    {
+        auto& core = CoreOf (owner);
+        return core.Gui != nullptr ? core.Gui->FindPresetManager() : nullptr;
+    }
+
+    juce::String TextOf (const char* text)
+    {
+        return juce::String::fromUTF8 (text != nullptr ? text : "");
     }
 
     bool OnMessageThread()
@@ -315,16 +328,27 @@ void PSHost::AddStringToList (const char* text)
         gui->ModuleFileExtensions.add (TextFromModule (text));
 }
 
-bool PSHost::HasPresetCategory (const char*)
+bool PSHost::HasPresetCategory (const char* name)
 {
-    // The preset manager keeps no list of category names yet.
-    return false;
+    auto* presets = PresetsOf (Owner);
+    return presets != nullptr && presets->GetCategoryNames().contains (TextOf (name));
 }
 
-bool PSHost::SavePreset (const char*, const char*)
+bool PSHost::SavePreset (const char* name, const char* category)
 {
-    // The preset manager cannot save a new user preset yet.
-    return false;
+    auto* presets = PresetsOf (Owner);
+    if (presets == nullptr)
+        return false;
+
+    PresetInfo preset;
+    preset.collection = PresetDB::UserPresetsCollection;
+    preset.category = TextOf (category);
+    preset.name = TextOf (name);
+    preset.displayName = preset.name;
+    preset.presetID = PresetInfo::NewPresetID();
+    preset.presetType = PresetInfo::InstrumentPreset;
+    preset.location = presets->GetPresetFilePath (preset.collection, preset.category, preset.name, true);
+    return presets->SavePreset (preset, true, false);
 }
 
 //==============================================================================

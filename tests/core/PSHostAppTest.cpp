@@ -9,6 +9,7 @@
 #include "core/StandaloneWindowOptions.h"
 #include "editor/CustomGenericToolbarItem.h"
 #include "editor/GuiManager.h"
+#include "presets/PresetManager.h"
 #include "editor/PSContainer.h"
 #include "editor/dialogs/AboutBox.h"
 #include "editor/dialogs/SafeDialog.h"
@@ -230,10 +231,25 @@ TEST_F (PSHostAppTest, SmallServicesAnswerAtOnce)
     expected.add (".wav");
     expected.add (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")));
     EXPECT_EQ (Gui().ModuleFileExtensions, expected);
+}
 
-    // No preset category list and no preset saving in this shell yet: both answer false.
+TEST_F (PSHostAppTest, TheModuleSavesItsSoundAsANewUserPreset)
+{
     EXPECT_FALSE (H().HasPresetCategory ("Bass"));
-    EXPECT_FALSE (H().SavePreset ("My Bass", "Bass"));
+    EXPECT_FALSE (H().HasPresetCategory (nullptr));
+
+    ASSERT_TRUE (H().SavePreset ("My Bass", "Bass"));
+    auto& presets = Gui().GetPresetManager();
+    const juce::File file (presets.GetPresetFilePath ("User Presets", "Bass", "My Bass", false));
+    EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+    EXPECT_TRUE (H().HasPresetCategory ("Bass"));
+    EXPECT_FALSE (H().HasPresetCategory ("bass"));
+
+    // The file holds the sound and reads back as a preset of the user collection.
+    juce::FileInputStream in (file);
+    ASSERT_TRUE (in.openedOk());
+    auto tree = juce::ValueTree::readFromStream (in);
+    EXPECT_TRUE (tree.getChildWithName ("pd").isValid()) << tree.toXmlString();
 }
 
 TEST_F (PSHostAppTest, TheAboutBoxIsMadeOnceAndShownInTheEditor)
