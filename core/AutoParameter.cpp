@@ -103,7 +103,14 @@ bool AutoParameter::isDiscrete() const
 juce::String AutoParameter::getText (float normalisedValue, int maximumLength) const
 {
     if (auto* control = BoundControl().get())
-        return NumberText (control->NormalizedToValue (normalisedValue)).substring (0, juce::jmax (0, maximumLength));
+    {
+        // The host's proportion runs along the control's travel, skew included, as the
+        // value it sets does; the control's plain conversion is linear.
+        auto* slider = dynamic_cast<juce::Slider*> (control->GetComponent());
+        const double value = slider != nullptr ? slider->proportionOfLengthToValue (juce::jlimit (0.0, 1.0, (double) normalisedValue))
+                                               : control->NormalizedToValue (normalisedValue);
+        return NumberText (value).substring (0, juce::jmax (0, maximumLength));
+    }
     return juce::AudioProcessorParameter::getText (normalisedValue, maximumLength);
 }
 

@@ -88,6 +88,15 @@ TEST_F (AutoParameterTest, TypedTextIsAValueOfTheControlOrKeepsTheCurrentValue)
     }
     EXPECT_EQ (parameter.getText (proportionOf (650.0), 100), "650");
     EXPECT_EQ (parameter.getText (1.0f, 3), "200");
+
+    // On a skewed knob the text is that of the value the proportion sets, and reads back.
+    Host().SetKnobSkewMidPoint (knob.GetHandle(), 1000.0);
+    EXPECT_EQ (parameter.getText (0.5f, 100), "1000");
+    for (const float value : { 0.1f, 0.5f, 0.9f })
+    {
+        const auto shown = parameter.getText (value, 100);
+        EXPECT_NEAR (parameter.getValueForText (shown), value, 1.0e-4f) << shown;
+    }
 }
 
 TEST_F (AutoParameterTest, APlaceholderShowsAndReadsTheProportion)
