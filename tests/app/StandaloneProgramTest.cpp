@@ -117,7 +117,7 @@ TEST_F (StandaloneWindowTest, TheDemoPanelIsDrawnAtBothZooms)
 {
     ASSERT_TRUE (ScreenshotFolder().createDirectory());
     juce::Rectangle<int> sizeAtFullScale;
-    for (const auto zoom : { juce::String ("1.0"), juce::String ("1.5") })
+    for (const auto& zoom : { juce::String ("1.0"), juce::String ("1.5") })
     {
         if (zoom != "1.0")
         {
@@ -130,11 +130,23 @@ TEST_F (StandaloneWindowTest, TheDemoPanelIsDrawnAtBothZooms)
         }
         const auto window = Start();
         ASSERT_NE (window, 0u);
+        // The panel art and every control's skin give hundreds of colours once painted; a
+        // zoomed window may first show at another size, so the picture counts once the window
+        // has its zoomed size. Once taken it is kept.
         juce::Image shot;
-        // The panel art and every control's skin give hundreds of colours once painted.
-        EXPECT_TRUE (WaitUntil ([&] { shot = program.Capture (window); return shot.isValid() && ColourCount (shot) > 500; }, 30000))
-            << "zoom " << zoom << ": " << (shot.isValid() ? ColourCount (shot) : 0) << " colours";
-        ASSERT_TRUE (shot.isValid());
+        bool drawn = false;
+        WaitUntil ([&]
+        {
+            if (! drawn)
+            {
+                shot = program.Capture (window);
+                drawn = shot.isValid() && ColourCount (shot) > 500
+                     && (zoom == "1.0" || std::abs (shot.getWidth() - sizeAtFullScale.getWidth() * 1.5) <= 1.0);
+            }
+            return drawn;
+        }, 30000);
+        ASSERT_TRUE (drawn) << "zoom " << zoom << ": " << (shot.isValid() ? ColourCount (shot) : 0) << " colours, "
+                            << shot.getWidth() << " x " << shot.getHeight();
         if (zoom == "1.0")
             sizeAtFullScale = shot.getBounds();
         else
