@@ -85,8 +85,10 @@ namespace
             return *this;
         }
 
+        // A unique name: test processes run side by side, and a name merely free when asked
+        // can be taken by two of them at once.
         const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getNonexistentChildFile ("zentha-art", "");
+                                      .getChildFile ("zentha-art-" + juce::Uuid().toString());
     };
 
     juce::MemoryBlock PngBytes()
