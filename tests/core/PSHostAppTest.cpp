@@ -583,8 +583,9 @@ TEST_F (PSHostAppTest, PopupMenusAnswerTheChosenTextsPositionOnTheMessageThreadO
     EXPECT_EQ (offThread, -1);
     EXPECT_EQ (H().ShowPopupMenu (items, 0, -1, 0), -1);
 
-    // Keys pressed in the open menu: down to Alpha, down past the separator and the
-    // disabled Beta to Gamma, then return.
+    // Keys pressed in the open menu: up to Gamma, up past the disabled Beta and the
+    // separator to Alpha, down past them again to Gamma, then return. The menu opens under
+    // the pointer and may have lit Alpha by itself; these keys end on Gamma either way.
     struct Keys : juce::Timer
     {
         void timerCallback() override
@@ -599,8 +600,8 @@ TEST_F (PSHostAppTest, PopupMenusAnswerTheChosenTextsPositionOnTheMessageThreadO
         std::vector<juce::KeyPress> keys;
     } keys;
 
-    keys.keys = { juce::KeyPress (juce::KeyPress::downKey), juce::KeyPress (juce::KeyPress::downKey),
-                  juce::KeyPress (juce::KeyPress::returnKey) };
+    keys.keys = { juce::KeyPress (juce::KeyPress::upKey), juce::KeyPress (juce::KeyPress::upKey),
+                  juce::KeyPress (juce::KeyPress::downKey), juce::KeyPress (juce::KeyPress::returnKey) };
     keys.startTimer (50);
     EXPECT_EQ (H().ShowPopupMenu (items, 4, -1, 0), 3);
 
