@@ -583,9 +583,8 @@ TEST_F (PSHostAppTest, PopupMenusAnswerTheChosenTextsPositionOnTheMessageThreadO
     EXPECT_EQ (offThread, -1);
     EXPECT_EQ (H().ShowPopupMenu (items, 0, -1, 0), -1);
 
-    // Keys pressed in the open menu: up to Gamma, up past the disabled Beta and the
-    // separator to Alpha, down past them again to Gamma, then return. The menu opens under
-    // the pointer and may have lit Alpha by itself; these keys end on Gamma either way.
+    // Presses the keys in the menu once it is up. Other programs on the test display may take
+    // the focus and close a menu before the keys reach it; such a showing is tried again.
     struct Keys : juce::Timer
     {
         void timerCallback() override
@@ -594,29 +593,40 @@ TEST_F (PSHostAppTest, PopupMenusAnswerTheChosenTextsPositionOnTheMessageThreadO
             if (menu == nullptr)
                 return;
             stopTimer();
+            pressed = true;
             for (const auto& key : keys)
                 menu->keyPressed (key);
         }
         std::vector<juce::KeyPress> keys;
-    } keys;
+        bool pressed = false;
+    };
+    const auto showWithKeys = [&] (std::vector<juce::KeyPress> keyPresses, int handle) -> std::optional<int>
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            Keys keys;
+            keys.keys = keyPresses;
+            keys.startTimer (50);
+            const int chosen = H().ShowPopupMenu (items, 4, -1, handle);
+            keys.stopTimer();
+            if (keys.pressed)
+                return chosen;
+        }
+        return std::nullopt;
+    };
 
-    keys.keys = { juce::KeyPress (juce::KeyPress::upKey), juce::KeyPress (juce::KeyPress::upKey),
-                  juce::KeyPress (juce::KeyPress::downKey), juce::KeyPress (juce::KeyPress::returnKey) };
-    keys.startTimer (50);
-    EXPECT_EQ (H().ShowPopupMenu (items, 4, -1, 0), 3);
-
-    EXPECT_FALSE (keys.isTimerRunning());
+    // Keys pressed in the open menu: up to Gamma, up past the disabled Beta and the
+    // separator to Alpha, down past them again to Gamma, then return. The menu opens under
+    // the pointer and may have lit Alpha by itself; these keys end on Gamma either way.
+    EXPECT_EQ (showWithKeys ({ juce::KeyPress (juce::KeyPress::upKey), juce::KeyPress (juce::KeyPress::upKey),
+                               juce::KeyPress (juce::KeyPress::downKey), juce::KeyPress (juce::KeyPress::returnKey) }, 0),
+               std::optional<int> (3));
 
     // At a control, or at the mouse for a handle that names none; dismissed: -1.
     auto& control = MakeControl ({ 10, 10, 40, 30 });
     for (int handle : { control.GetHandle(), PSComponent::NextHandle + 50 })
-    {
-        keys.keys = { juce::KeyPress (juce::KeyPress::escapeKey) };
-        keys.startTimer (50);
-        EXPECT_EQ (H().ShowPopupMenu (items, 4, -1, handle), -1);
-        EXPECT_FALSE (keys.isTimerRunning()) << "no menu came up for " << handle;
-        keys.stopTimer();
-    }
+        EXPECT_EQ (showWithKeys ({ juce::KeyPress (juce::KeyPress::escapeKey) }, handle), std::optional<int> (-1))
+            << "handle " << handle;
 }
 
 //==============================================================================
