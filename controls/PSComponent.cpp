@@ -1,4 +1,5 @@
 #include "PSComponent.h"
+#include "PSComponentUndo.h"
 #include <optional>
 #include "ControlContextMenu.h"
 #include "ResourceManager.h"
@@ -441,6 +442,29 @@ void PSComponent::EndHostGesture()
         return;
     hostParameter->endChangeGesture();
     hostGestureOpen = false;
+}
+
+void PSComponent::BeginValueGesture()
+{
+    auto* gui = GetGuiManager();
+    if (core != nullptr && gui != nullptr && RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
+        gui->GetUndoManager().beginNewTransaction ("Set " + GetDisplayName());
+    if (IsParameterControl() && ! IsHostGestureOpen())
+        BeginHostGesture();
+}
+
+void PSComponent::EndValueGesture (double startValue, double endValue)
+{
+    auto* gui = GetGuiManager();
+    if (endValue != startValue && core != nullptr && gui != nullptr)
+    {
+        if (RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
+            gui->GetUndoManager().perform (new PSComponentUndo (*core, *this, startValue, endValue, true));
+        else
+            gui->SetDirty (true, false);
+    }
+    if (IsParameterControl())
+        EndHostGesture();
 }
 
 void PSComponent::BindHostParameter (int index)

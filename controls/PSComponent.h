@@ -130,6 +130,12 @@ public:
     void NotifyHostWithGesture (bool withGesture);
     void BeginHostGesture();
     void EndHostGesture();
+    // A drag of the value, as knobs and faders have it: at its start one "Set <name>" undo
+    // transaction and one host gesture (a second start inside a press opens no second
+    // gesture); at its end one undo step from the start value, or the preset marked
+    // modified when the control makes no undo steps, and the gesture closed.
+    void BeginValueGesture();
+    void EndValueGesture (double startValue, double endValue);
 
     // Message thread.
     void SetSkinByName (const juce::String& skinName);

@@ -1,7 +1,6 @@
 #include "PSKnob.h"
 #include "ControlTooltip.h"
 #include "ControlTypeNames.h"
-#include "PSComponentUndo.h"
 #include "ResourceManager.h"
 #include "ResourceType.h"
 #include "TezzResource.h"
@@ -478,27 +477,13 @@ bool PSKnob::hitTest (int x, int y)
 void PSKnob::startedDragging()
 {
     gestureStartValue = getValue();
-    auto* gui = GetGuiManager();
-    if (GetCore() != nullptr && gui != nullptr && RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
-        gui->GetUndoManager().beginNewTransaction ("Set " + GetDisplayName());
-    // A double click inside a press starts a second drag; the host hears one gesture.
-    if (IsParameterControl() && ! IsHostGestureOpen())
-        BeginHostGesture();
+    BeginValueGesture();
     firstChangeOfGesture = true;
 }
 
 void PSKnob::stoppedDragging()
 {
-    auto* gui = GetGuiManager();
-    if (getValue() != gestureStartValue && GetCore() != nullptr && gui != nullptr)
-    {
-        if (RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
-            gui->GetUndoManager().perform (new PSComponentUndo (*GetCore(), *this, gestureStartValue, getValue(), true));
-        else
-            gui->SetDirty (true, false);
-    }
-    if (IsParameterControl())
-        EndHostGesture();
+    EndValueGesture (gestureStartValue, getValue());
     firstChangeOfGesture = false;
 }
 

@@ -1,7 +1,6 @@
 #include "PSSlider.h"
 #include "ControlTooltip.h"
 #include "ControlTypeNames.h"
-#include "PSComponentUndo.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
@@ -495,26 +494,13 @@ bool PSSlider::hitTest (int x, int y)
 void PSSlider::startedDragging()
 {
     gestureStartValue = getValue();
-    auto* gui = GetGuiManager();
-    if (GetCore() != nullptr && gui != nullptr && RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
-        gui->GetUndoManager().beginNewTransaction ("Set " + GetDisplayName());
-    if (IsParameterControl() && ! IsHostGestureOpen())
-        BeginHostGesture();
+    BeginValueGesture();
     firstChangeOfGesture = true;
 }
 
 void PSSlider::stoppedDragging()
 {
-    auto* gui = GetGuiManager();
-    if (getValue() != gestureStartValue && GetCore() != nullptr && gui != nullptr)
-    {
-        if (RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
-            gui->GetUndoManager().perform (new PSComponentUndo (*GetCore(), *this, gestureStartValue, getValue(), true));
-        else
-            gui->SetDirty (true, false);
-    }
-    if (IsParameterControl())
-        EndHostGesture();
+    EndValueGesture (gestureStartValue, getValue());
     firstChangeOfGesture = false;
 }
 
