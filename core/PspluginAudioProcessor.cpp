@@ -93,6 +93,9 @@ bool PspluginAudioProcessor::Init()
         core->Gui->GetContainer().CreatePlaceholderParameters (*this);
     messageThreadWaits.reset();
 
+    if (firstInstance && wrapperType == wrapperType_Standalone)
+        core->Gui->FlagStartupJobs (prefs->LoadLastPresetStandalone && prefs->LastPresetLoadedForStandalone.isNotEmpty());
+
     core->LeftFilters = leftFilters;
     core->RightFilters = rightFilters;
 

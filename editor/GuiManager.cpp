@@ -9,6 +9,7 @@
 #include "../midi/ControlMappingManager.h"
 #include "../midi/MPEManager.h"
 #include "../presets/PresetManager.h"
+#include "../app/PSStandaloneFilterApp.h"
 #include "PSContainer.h"
 #include "dialogs/SafeDialogManager.h"
 #include "dialogs/SafeMsgDialog.h"
@@ -25,17 +26,26 @@ namespace
                 return window;
         return nullptr;
     }
+
+    // Only the first editor of the process to paint takes the keyboard focus at once.
+    bool anyEditorPainted = false;
 }
 
 GuiManager::GuiManager (PSCore& owner) : core (owner)
 {
+    // The command keys are key listeners of this component.
+    setWantsKeyboardFocus (true);
     messageDialog = std::make_unique<SafeMsgDialog> (this, this);
     textDialog = std::make_unique<SafeMsgDialog> (this, this);
     SafeDialogManager::AddUser();
+    if (auto* app = GetStandaloneApp())
+        app->addActionListener (this);
 }
 
 GuiManager::~GuiManager()
 {
+    if (auto* app = GetStandaloneApp())
+        app->removeActionListener (this);
     cancelPendingUpdate();
     messageDialog.reset();
     textDialog.reset();
@@ -81,6 +91,17 @@ void GuiManager::resized()
         container->setBounds (area);
 }
 
+void GuiManager::paint (juce::Graphics& g)
+{
+    if (! std::exchange (anyEditorPainted, true))
+    {
+        firstPaintJob = true;
+        triggerAsyncUpdate();
+    }
+    if (IsStandaloneWindowFullScreen())
+        g.fillAll (juce::Colours::black);
+}
+
 void GuiManager::OnShutDown()
 {
     LogText ("GuiManager::OnShutDown() ENTER");
@@ -115,6 +136,8 @@ void GuiManager::OnModuleLoaded()
         failedStateJob = failedState.isValid();
     }
     pendingGlobalMappingsLoad = IsStandalone() ? 1 : 0;
+    if (GetStandaloneApp() != nullptr)
+        commandLineJob = true;
     triggerAsyncUpdate();
 
     if (core.MPE != nullptr)
@@ -394,31 +417,6 @@ void GuiManager::HandleProgramChange (int program, bool deferred)
 void GuiManager::SignalMidiActivity()
 {
     midiActivity = true;
-}
-
-void GuiManager::handleAsyncUpdate()
-{
-    LoadPendingState();
-
-    if (delayedZoomJob)
-    {
-        delayedZoomJob = false;
-        LogText ("Doing delayed zoom of " + juce::String (PendingZoom));
-        // The zoom sizes the editor for the tab window too: the editor must not widen
-        // itself once more when the tab window's broadcast reaches it afterwards.
-        ShowTabWindow (TabShown, TabIndex, false);
-        SetZoom (PendingZoom, false);
-    }
-
-    if (programChangeJob.exchange (false))
-        HandleProgramChange (pendingProgram, false);
-
-    if (failedStateJob && core.Module != nullptr)
-        LoadFailedState();
-
-    if (core.Module != nullptr)
-        if (const int mappingsFile = pendingGlobalMappingsLoad.exchange (-1); mappingsFile >= 0)
-            core.MappingManager->LoadGlobalMappings (mappingsFile == 1);
 }
 
 bool GuiManager::IsStandalone() const

@@ -15,10 +15,12 @@ class PresetManager;
 class PSContainer;
 class SafeMsgDialog;
 class PSComponent;
+class PSStandaloneFilterApp;
 
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
                    public juce::ActionBroadcaster,
+                   public juce::ActionListener,
                    private juce::AsyncUpdater,
                    public juce::ChangeListener,
                    public juce::ApplicationCommandTarget,
@@ -52,6 +54,8 @@ public:
     void Initialise();
     // The module panel takes the room the tab window and the toolbar leave.
     void resized() override;
+    // The first paint of any editor in the process starts its first-paint job.
+    void paint (juce::Graphics& g) override;
     void OnShutDown();
     // After every module load: the MPE mode, a held host state and the global MIDI
     // mappings reach the module.
@@ -61,6 +65,13 @@ public:
     void SaveSessionOnShutdown();
     // Where the standalone program keeps a modified preset between sessions.
     static juce::String GetLastSessionPresetPath();
+    // Start-up of the standalone program: reloads the session's preset once the module is
+    // there, or starts with an unmodified preset; and reads the global MIDI mappings.
+    void FlagStartupJobs (bool loadLastPreset);
+    // The application object of the standalone program; null in the plug-ins.
+    static PSStandaloneFilterApp* GetStandaloneApp();
+    // "APP_NEW_COMMAND_LINE": a later launch handed over its command line.
+    void actionListenerCallback (const juce::String& message) override;
 
     // The host state ("savedState"): the editor's settings, the current preset's identity
     // and the whole preset. Without a module the host gets back, unchanged, the state it
@@ -197,7 +208,13 @@ private:
     ThreadSafeTessaryComponentManager updateQueue;
     std::atomic<int> pendingProgram { 0 };
     std::atomic<bool> programChangeJob { false };
+    // Jobs run later on the message thread by handleAsyncUpdate, in a fixed order.
+    void LoadCommandLinePreset();
+    void LoadLastPreset();
+    bool firstPaintJob = false;
     bool delayedZoomJob = false;
+    bool commandLineJob = false;
+    bool lastPresetJob = false;
     bool failedStateJob = false;
     // The global mapping file to read: -1 none, 0 the new-plug-in file, 1 the standalone's.
     std::atomic<int> pendingGlobalMappingsLoad { -1 };
@@ -213,6 +230,8 @@ private:
     bool keyboardShowing = false;
     bool dirty = false;
     bool ignoreNextUndoChange = false;
+    // The preset manager's next change message leaves the modified flag as it is.
+    bool keepModified = false;
     bool listensToUndoManager = false;
     // A host state that arrived while no module was loaded, handed back unchanged; guarded
     // by pendingStateLock, as the host may restore and save on a thread of its own.

@@ -102,7 +102,10 @@ void GuiManager::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (presetManager != nullptr && source == presetManager.get())
     {
-        ignoreNextUndoChange = false;
-        dirty = false;
+        if (! std::exchange (keepModified, false))
+        {
+            ignoreNextUndoChange = false;
+            dirty = false;
+        }
     }
 }

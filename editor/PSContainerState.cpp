@@ -56,8 +56,9 @@ void PSContainer::LoadModuleState (const juce::ValueTree& tree)
     auto* module = core.Module;
     if (module != nullptr)
     {
-        const bool restoringHostState = core.Gui != nullptr && core.Gui->GetPresetManager().RestoringHostState;
-        module->HandleEvent (nullptr, ModuleEvent::StateLoadBegin, 0.0, 0, restoringHostState ? 1 : 0, 0, nullptr);
+        const auto* presets = core.Gui != nullptr ? core.Gui->FindPresetManager() : nullptr;
+        const bool restoring = presets != nullptr && (presets->RestoringHostState || presets->RestoringStartupPreset);
+        module->HandleEvent (nullptr, ModuleEvent::StateLoadBegin, 0.0, 0, restoring ? 1 : 0, 0, nullptr);
     }
 
     const bool isDefaultTree = tree == DefaultStateTree;

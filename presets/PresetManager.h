@@ -134,6 +134,8 @@ public:
     // Set while the processor hands the editor a state from the host; the host's thread
     // and the message thread both set it.
     std::atomic<bool> RestoringHostState { false };
+    // Set by the editor while it loads the standalone program's start-up preset.
+    std::atomic<bool> RestoringStartupPreset { false };
 
     PresetInfo CurrentPreset;
     // What the last preset written or loaded said of itself.

@@ -1,0 +1,136 @@
+// The editor root's deferred jobs: work decided where it cannot be done (on the audio
+// thread, before the module is loaded, during a host's restore) runs here later on the
+// message thread, in one fixed order.
+#include "GuiManager.h"
+#include "../app/PSStandaloneFilterApp.h"
+#include "../core/Log.h"
+#include "../core/PSCore.h"
+#include "../core/PSPrefs.h"
+#include "../midi/ControlMappingManager.h"
+#include "../presets/PresetDB.h"
+#include "../presets/PresetManager.h"
+
+PSStandaloneFilterApp* GuiManager::GetStandaloneApp()
+{
+    return dynamic_cast<PSStandaloneFilterApp*> (juce::JUCEApplicationBase::getInstance());
+}
+
+void GuiManager::actionListenerCallback (const juce::String& message)
+{
+    if (message == "APP_NEW_COMMAND_LINE")
+    {
+        commandLineJob = true;
+        triggerAsyncUpdate();
+    }
+}
+
+void GuiManager::FlagStartupJobs (bool loadLastPreset)
+{
+    if (loadLastPreset)
+        lastPresetJob = true;
+    else
+        SetDirty (false, false);
+    pendingGlobalMappingsLoad = 1;
+    triggerAsyncUpdate();
+}
+
+void GuiManager::handleAsyncUpdate()
+{
+    LoadPendingState();
+
+    if (std::exchange (firstPaintJob, false))
+        grabKeyboardFocus();
+
+    if (delayedZoomJob)
+    {
+        delayedZoomJob = false;
+        LogText ("Doing delayed zoom of " + juce::String (PendingZoom));
+        // The zoom sizes the editor for the tab window too: the editor must not widen
+        // itself once more when the tab window's broadcast reaches it afterwards.
+        ShowTabWindow (TabShown, TabIndex, false);
+        SetZoom (PendingZoom, false);
+    }
+
+    if (std::exchange (commandLineJob, false))
+        LoadCommandLinePreset();
+
+    if (programChangeJob.exchange (false))
+        HandleProgramChange (pendingProgram, false);
+
+    if (lastPresetJob && core.Module != nullptr)
+        LoadLastPreset();
+
+    if (failedStateJob && core.Module != nullptr)
+        LoadFailedState();
+
+    if (core.Module != nullptr)
+        if (const int mappingsFile = pendingGlobalMappingsLoad.exchange (-1); mappingsFile >= 0)
+            core.MappingManager->LoadGlobalMappings (mappingsFile == 1);
+}
+
+void GuiManager::LoadCommandLinePreset()
+{
+    auto* app = GetStandaloneApp();
+    if (core.Module == nullptr || app == nullptr || presetManager == nullptr || app->CommandLineTokens.isEmpty())
+        return;
+
+    // Only the first token counts; a relative path is taken from where the program runs.
+    const auto path = app->CommandLineTokens[0].removeCharacters ("\"");
+    if (path.isEmpty())
+        return;
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    if (! file.existsAsFile() || ! presetManager->LoadPresetFile (file.getFullPathName(), true))
+        return;
+
+    // The preset the user opened wins over the one the last session left.
+    lastPresetJob = false;
+
+    auto* database = PresetDB::GetInstance();
+    const auto userFolder = database != nullptr ? database->GetUserPresetFolder() : juce::String();
+    // A preset from elsewhere is offered a place in the library.
+    if (userFolder.isNotEmpty() && ! file.getFullPathName().contains (userFolder))
+        presetManager->ShowSavePresetWindow();
+}
+
+void GuiManager::LoadLastPreset()
+{
+    lastPresetJob = false;
+    auto* prefs = PSPrefs::GetInstance();
+    const auto path = prefs->LastPresetLoadedForStandalone;
+    const auto forget = [&]
+    {
+        // A preset that cannot come back is not tried again at the next start.
+        prefs->LastPresetLoadedForStandalone = {};
+        SetDirty (false, false);
+    };
+
+    if (path.isEmpty())
+    {
+        SetDirty (false, false);
+        return;
+    }
+    if (! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+    {
+        forget();
+        return;
+    }
+
+    presetManager->RestoringStartupPreset = true;
+    const bool loaded = presetManager->LoadPresetFile (path, false);
+    presetManager->RestoringStartupPreset = false;
+    if (! loaded)
+    {
+        forget();
+        return;
+    }
+
+    // The session file holds changes the user never saved: they stay marked as such,
+    // also through the change message the load has sent.
+    if (path == GetLastSessionPresetPath())
+    {
+        ignoreNextUndoChange = false;
+        keepModified = true;
+        dirty = true;
+    }
+    presetManager->SetCurrentPresetInfo (prefs->LastPreset);
+}
