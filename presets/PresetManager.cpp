@@ -352,6 +352,9 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
 
     LogText ("LoadPreset() ENTER");
     loadingPreset = true;
+    // Controls jump to their new values: no value tooltip pops up for that.
+    if (core.Gui != nullptr)
+        core.Gui->GetToolTipManager().SetPaused (true);
     if (core.MPE != nullptr)
         core.MPE->ClearAll (false);
     if (core.Gui != nullptr)
@@ -405,6 +408,7 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
     {
         core.Gui->GetUndoManager().clearUndoHistory();
         core.Gui->repaint();
+        core.Gui->GetToolTipManager().SetPaused (false);
     }
     LogText ("LoadPreset() EXIT");
     return true;

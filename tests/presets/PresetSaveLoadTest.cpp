@@ -284,6 +284,22 @@ TEST_F (PresetSaveLoadTest, RefusedLoadsChangeNothing)
     stray.deleteFile();
 }
 
+TEST_F (PresetSaveLoadTest, ValueTooltipsRestWhileAPresetLoads)
+{
+    auto& tooltips = Gui().GetToolTipManager();
+    juce::ValueTree tree (PresetFile::RootType);
+    ASSERT_TRUE (Presets().SavePresetToValueTree (tree, Presets().CurrentPreset, false, false));
+
+    std::vector<bool> pausedDuringLoad;
+    Probe (*processor).onSetState = [&] (ProbeModule&) { pausedDuringLoad.push_back (tooltips.IsPaused()); };
+    for (const bool settle : { false, true })
+        EXPECT_TRUE (Presets().LoadPreset (tree, settle));
+    Probe (*processor).onSetState = nullptr;
+
+    EXPECT_EQ (pausedDuringLoad, std::vector<bool> ({ true, true }));
+    EXPECT_FALSE (tooltips.IsPaused());
+}
+
 TEST_F (PresetSaveLoadTest, SavingAFactoryPresetWritesAUserCopyAndLeavesTheFactoryFile)
 {
     const juce::File factory (db->GetFactoryPresetFolder());

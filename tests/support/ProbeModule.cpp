@@ -38,6 +38,8 @@ void ProbeModule::SetState (const void* data, int size)
     ++setStateCount;
     const auto* bytes = static_cast<const uint8_t*> (data);
     state.assign (bytes, bytes + size);
+    if (onSetState)
+        onSetState (*this);
 }
 
 void ProbeModule::ProcessSample()

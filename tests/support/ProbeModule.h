@@ -87,6 +87,8 @@ public:
 
     // Runs inside every ProcessSample call, after the call was recorded.
     std::function<void (ProbeModule&)> onProcess;
+    // Runs inside every SetState call, after the state was taken.
+    std::function<void (ProbeModule&)> onSetState;
 
     ProbeControl& AddControl (const char* name = "")
     {
