@@ -226,15 +226,32 @@ void PresetManager::BuildLists (const juce::String& collection, bool readPseudoC
     for (const auto& name : snapshot.categoryNames)
         rows.push_back (FindCategoryIndex (name, true, false));
 
+    // Counted first, so that each list is allocated once.
+    std::vector<bool> shown (snapshot.presets.size());
     std::vector<int> entered (snapshot.sourceNames.size(), 0);
-    for (const auto& entry : snapshot.presets)
+    std::vector<int> perName ((size_t) snapshot.categoryNames.size(), 0);
+    int total = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
     {
-        if ((typeFilter != 0 && entry.info.presetType != typeFilter) || ! MatchesSearchTexts (entry))
+        const auto& entry = snapshot.presets[i];
+        shown[i] = (typeFilter == 0 || entry.info.presetType == typeFilter) && MatchesSearchTexts (entry);
+        if (shown[i])
+        {
+            ++entered[(size_t) entry.source];
+            ++perName[(size_t) snapshot.sourceNames[(size_t) entry.source]];
+            ++total;
+        }
+    }
+    categories.getReference (all).presets.ensureStorageAllocated (total);
+    for (size_t n = 0; n < rows.size(); ++n)
+        categories.getReference (rows[n]).presets.ensureStorageAllocated (perName[n]);
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        if (! shown[i])
             continue;
-        const auto source = (size_t) entry.source;
-        categories.getReference (rows[(size_t) snapshot.sourceNames[source]]).presets.add (entry.info);
-        categories.getReference (all).presets.add (entry.info);
-        ++entered[source];
+        const auto& info = snapshot.presets[i].info;
+        categories.getReference (rows[(size_t) snapshot.sourceNames[(size_t) snapshot.presets[i].source]]).presets.add (info);
+        categories.getReference (all).presets.add (info);
     }
 
     // Names and counts in database order, as the categories were met.
