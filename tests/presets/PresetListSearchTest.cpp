@@ -53,14 +53,14 @@ protected:
 
     // Everything the lists hold: every category in its row with its presets and search
     // count, and the names offered.
-    juce::StringArray Lists()
+    static juce::StringArray Lists (PresetManager& presets)
     {
-        auto lists = Presets().GetCategoryNames();
+        auto lists = presets.GetCategoryNames();
         lists.insert (0, "names:");
-        for (int i = 0; i < Presets().GetNumCategories(); ++i)
+        for (int i = 0; i < presets.GetNumCategories(); ++i)
         {
-            const auto& category = Presets().GetCategory (i);
-            lists.add (category.name + " (" + juce::String (Presets().GetSearchCount (category.name)) + ")");
+            const auto& category = presets.GetCategory (i);
+            lists.add (category.name + " (" + juce::String (presets.GetSearchCount (category.name)) + ")");
             for (const auto& info : category.presets)
                 lists.add ("  " + Describe (info));
         }
@@ -117,10 +117,11 @@ TEST_F (PresetListSearchTest, TypingAndDeletingLettersGivesTheListsOfAFreshBuild
         SCOPED_TRACE (juce::String ("search \"") + step.text + "\"");
         Presets().SetSearchText (step.text);
         EXPECT_EQ (ShownInAll(), step.shown);
-        const auto stepped = Lists();
-        // A build that reads the database afresh, with the same search.
-        Presets().SetCollection (Presets().GetCurrentCollection());
-        EXPECT_EQ (stepped, Lists());
+        // A manager that has seen no earlier step, reading the database afresh.
+        PresetManager fresh (*processor->GetCore());
+        fresh.SetSearchText (step.text);
+        fresh.SetCollection (PresetManager::AllCollections);
+        EXPECT_EQ (Lists (Presets()), Lists (fresh));
     }
 
     // The type filter is applied to the same records.
