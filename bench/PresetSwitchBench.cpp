@@ -135,14 +135,13 @@ int main()
         full.push_back (Millis ([&] { presets.SetCollection (PresetManager::AllCollections); }));
     std::printf ("  lists of all 10,000 presets, no search:        %7.3f ms (%.3f)\n", Median (full), Worst (full));
 
-    const juce::StringArray typed { "b", "br", "bri", "brig", "brigh", "bright", "bright ", "bright w", "bright wa", "bright warm" };
+    // Typed letter by letter, then deleted back to nothing.
+    const juce::StringArray typed { "b", "br", "bri", "brig", "brigh", "bright", "bright ", "bright w", "bright wa", "bright warm",
+                                    "bright wa", "bright", "b", "" };
     std::vector<std::vector<double>> steps ((size_t) typed.size());
-    for (int run = 0; run < 20; ++run)
-    {
-        presets.SetSearchText ({});
+    for (int run = 0; run < 50; ++run)
         for (int s = 0; s < typed.size(); ++s)
             steps[(size_t) s].push_back (Millis ([&] { presets.SetSearchText (typed[s]); }));
-    }
     for (int s = 0; s < typed.size(); ++s)
     {
         presets.SetSearchText (typed[s]);

@@ -12,8 +12,6 @@ struct PresetCategory
         return a.displayName.compareNatural (b.displayName, false) < 0;
     }
 
-    void Sort() { std::stable_sort (presets.begin(), presets.end(), ComesBefore); }
-
     juce::String name;
     juce::Array<PresetInfo> presets;
 };

@@ -7,8 +7,11 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <array>
 #include <atomic>
 #include <map>
+#include <string>
+#include <vector>
 #include "PresetCategory.h"
 #include "PresetInfo.h"
 #include "../editor/dialogs/SafeDialogListener.h"
@@ -148,9 +151,47 @@ public:
     int pendingLoadIndex = -1;
 
 private:
+    // The records the lists are filtered from: what the database gave for one collection
+    // name (or for all of them), read again by every SetCollection and so by every rebuild
+    // the database asks for. A search step filters it again without the database, whose
+    // per-record reads check the disk. "<Recent>" and "<Favorites>" are read again by their
+    // own rebuilds, by SetCollection and by a new type filter; the database announces every
+    // change of them.
+    struct ListSnapshot
+    {
+        struct Entry
+        {
+            PresetInfo info;
+            // Category, keywords and display name in upper case (UTF-8), the form the
+            // search compares in.
+            std::array<std::string, 3> searchTexts;
+            int source = 0;
+        };
+        static Entry MakeEntry (const PresetInfo& info, int source);
+
+        bool taken = false;
+        // The collection name read, or AllCollections for every collection.
+        juce::String collection;
+        // Each category name once, in the order the database first gave it.
+        juce::StringArray categoryNames;
+        // Per database category read, in database order: its entry of categoryNames.
+        std::vector<int> sourceNames;
+        // Every listable record, in display-name order and in database order among equals.
+        std::vector<Entry> presets;
+        // The recents and favourites the database resolved, in its order.
+        std::vector<Entry> recents;
+        std::vector<Entry> favorites;
+    };
+
     void SetModifiedOff();
     void PublishCount();
-    void RebuildPseudoCategory (const juce::String& name, bool recents);
+    juce::String SnapshotKey (const juce::String& collection);
+    void TakeListSnapshot (const juce::String& collection);
+    void BuildLists (const juce::String& collection, bool readPseudoCategories);
+    void RebuildForNewFilter (bool readPseudoCategories);
+    bool MatchesSearchTexts (const ListSnapshot::Entry& entry) const;
+    void ReadPseudoCategory (std::vector<ListSnapshot::Entry>& records, bool recents);
+    void FillPseudoCategory (const juce::String& name, const std::vector<ListSnapshot::Entry>& records);
     void UpdateCurrentRow();
     // Only files inside the user or the factory preset folder are loaded from the lists.
     bool IsInPresetFolders (const juce::String& path);
@@ -170,6 +211,9 @@ private:
     std::unique_ptr<SafeMsgDialog> messageBox;
     juce::String searchText;
     juce::StringArray searchWords;
+    // searchWords in upper case (UTF-8).
+    std::vector<std::string> searchKeys;
+    ListSnapshot listSnapshot;
     std::map<juce::String, int> searchCounts;
     bool settlePending = false;
     std::atomic<int> PublishedPresetCount { 0 };

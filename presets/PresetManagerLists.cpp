@@ -1,5 +1,6 @@
 // The category and preset lists of a PresetManager, built from the preset database.
 #include "PresetManager.h"
+#include <algorithm>
 #include "PresetDB.h"
 #include "PresetPaths.h"
 #include "../core/PSPrefs.h"
@@ -132,14 +133,33 @@ bool PresetManager::IsFavorite (const juce::String& presetID)
 //==============================================================================
 void PresetManager::SetCollection (const juce::String& collection)
 {
-    const auto previousCategory = GetCurrentCategoryName (false);
-    const int rowBefore = GetCurrentPresetIndex();
-    listCollection = collection;
+    TakeListSnapshot (collection);
+    BuildLists (collection, true);
+}
 
-    categories.clearQuick();
-    categoryNames.clearQuick();
-    const int all = FindCategoryIndex (AllPresetsCategory, true, true);
-    searchCounts.clear();
+juce::String PresetManager::SnapshotKey (const juce::String& collection)
+{
+    const int only = collection == AllCollections ? -1 : database->IndexOfCollection (collection);
+    return only >= 0 ? collection : AllCollections;
+}
+
+void PresetManager::RebuildForNewFilter (bool readPseudoCategories)
+{
+    const auto collection = GetCurrentCollection();
+    const bool fresh = ! listSnapshot.taken || listSnapshot.collection != SnapshotKey (collection);
+    if (fresh)
+        TakeListSnapshot (collection);
+    BuildLists (collection, fresh || readPseudoCategories);
+}
+
+void PresetManager::TakeListSnapshot (const juce::String& collection)
+{
+    auto& snapshot = listSnapshot;
+    snapshot.taken = true;
+    snapshot.collection = SnapshotKey (collection);
+    snapshot.categoryNames.clearQuick();
+    snapshot.sourceNames.clear();
+    snapshot.presets.clear();
 
     {
         const juce::ScopedLock lock (database->DatabaseLock);
@@ -155,35 +175,107 @@ void PresetManager::SetCollection (const juce::String& collection)
             for (int k = 0; k < database->GetNumCategories (c); ++k)
             {
                 const auto name = database->GetCategoryName (c, k);
-                const int row = FindCategoryIndex (name, true, false);
-                int entered = 0;
+                int nameIndex = snapshot.categoryNames.indexOf (name);
+                if (nameIndex < 0)
+                {
+                    nameIndex = snapshot.categoryNames.size();
+                    snapshot.categoryNames.add (name);
+                }
+                const int source = (int) snapshot.sourceNames.size();
+                snapshot.sourceNames.push_back (nameIndex);
+
                 PresetInfo info;
                 for (int p = 0; p < database->GetNumPresetsInCategory (c, k); ++p)
                 {
-                    if (! database->GetPresetInfo (c, k, p, info) || info.bIsDeletedFactoryPreset
-                        || info.location.isEmpty() || (typeFilter != 0 && info.presetType != typeFilter)
-                        || (! searchWords.isEmpty() && ! MatchesSearch (info)))
+                    if (! database->GetPresetInfo (c, k, p, info) || info.bIsDeletedFactoryPreset || info.location.isEmpty())
                         continue;
-                    categories.getReference (row).presets.add (info);
-                    categories.getReference (all).presets.add (info);
-                    ++entered;
-                }
-                if (entered > 0)
-                {
-                    if (! categoryNames.contains (name))
-                        categoryNames.add (name);
-                    searchCounts[name] += entered;
-                    searchCounts[AllPresetsCategory] += entered;
+                    snapshot.presets.push_back (ListSnapshot::MakeEntry (info, source));
                 }
             }
     }
 
-    // Added in database order, sorted once: the same order as inserting one by one.
-    for (auto& category : categories)
-        category.Sort();
+    // Once in display-name order, every filtered list keeps that order: the same as inserting
+    // the shown records one by one in database order.
+    std::stable_sort (snapshot.presets.begin(), snapshot.presets.end(),
+                      [] (const ListSnapshot::Entry& a, const ListSnapshot::Entry& b)
+                      { return PresetCategory::ComesBefore (a.info, b.info); });
+}
 
-    RebuildRecentCategory();
-    RebuildFavoritesCategory();
+PresetManager::ListSnapshot::Entry PresetManager::ListSnapshot::MakeEntry (const PresetInfo& info, int source)
+{
+    return { info,
+             { info.category.toUpperCase().toStdString(), info.keywords.toUpperCase().toStdString(),
+               info.displayName.toUpperCase().toStdString() },
+             source };
+}
+
+void PresetManager::BuildLists (const juce::String& collection, bool readPseudoCategories)
+{
+    const auto previousCategory = GetCurrentCategoryName (false);
+    const int rowBefore = GetCurrentPresetIndex();
+    listCollection = collection;
+
+    categories.clearQuick();
+    categoryNames.clearQuick();
+    const int all = FindCategoryIndex (AllPresetsCategory, true, true);
+    searchCounts.clear();
+
+    const auto& snapshot = listSnapshot;
+    std::vector<int> rows;
+    rows.reserve ((size_t) snapshot.categoryNames.size());
+    for (const auto& name : snapshot.categoryNames)
+        rows.push_back (FindCategoryIndex (name, true, false));
+
+    // Counted first, so that each list is allocated once.
+    std::vector<bool> shown (snapshot.presets.size());
+    std::vector<int> entered (snapshot.sourceNames.size(), 0);
+    std::vector<int> perName ((size_t) snapshot.categoryNames.size(), 0);
+    int total = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        const auto& entry = snapshot.presets[i];
+        shown[i] = (typeFilter == 0 || entry.info.presetType == typeFilter) && MatchesSearchTexts (entry);
+        if (shown[i])
+        {
+            ++entered[(size_t) entry.source];
+            ++perName[(size_t) snapshot.sourceNames[(size_t) entry.source]];
+            ++total;
+        }
+    }
+    categories.getReference (all).presets.ensureStorageAllocated (total);
+    for (size_t n = 0; n < rows.size(); ++n)
+        categories.getReference (rows[n]).presets.ensureStorageAllocated (perName[n]);
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        if (! shown[i])
+            continue;
+        const auto& info = snapshot.presets[i].info;
+        categories.getReference (rows[(size_t) snapshot.sourceNames[(size_t) snapshot.presets[i].source]]).presets.add (info);
+        categories.getReference (all).presets.add (info);
+    }
+
+    // Names and counts in database order, as the categories were met.
+    for (size_t source = 0; source < entered.size(); ++source)
+    {
+        if (entered[source] == 0)
+            continue;
+        const auto& name = snapshot.categoryNames[snapshot.sourceNames[source]];
+        if (! categoryNames.contains (name))
+            categoryNames.add (name);
+        searchCounts[name] += entered[source];
+        searchCounts[AllPresetsCategory] += entered[source];
+    }
+
+    if (readPseudoCategories)
+    {
+        RebuildRecentCategory();
+        RebuildFavoritesCategory();
+    }
+    else
+    {
+        FillPseudoCategory (RecentCategory, listSnapshot.recents);
+        FillPseudoCategory (FavoritesCategory, listSnapshot.favorites);
+    }
 
     std::stable_sort (categories.begin(), categories.end(), [] (const PresetCategory& a, const PresetCategory& b)
                       { return a.name.compareIgnoreCase (b.name) < 0; });
@@ -211,30 +303,38 @@ void PresetManager::SetCollection (const juce::String& collection)
 
 void PresetManager::RebuildRecentCategory()
 {
-    RebuildPseudoCategory (RecentCategory, true);
+    ReadPseudoCategory (listSnapshot.recents, true);
+    FillPseudoCategory (RecentCategory, listSnapshot.recents);
 }
 
 void PresetManager::RebuildFavoritesCategory()
 {
-    RebuildPseudoCategory (FavoritesCategory, false);
+    ReadPseudoCategory (listSnapshot.favorites, false);
+    FillPseudoCategory (FavoritesCategory, listSnapshot.favorites);
 }
 
-void PresetManager::RebuildPseudoCategory (const juce::String& name, bool recents)
+void PresetManager::ReadPseudoCategory (std::vector<ListSnapshot::Entry>& records, bool recents)
+{
+    records.clear();
+    const juce::ScopedLock lock (database->DatabaseLock);
+    const int count = recents ? database->GetNumRecents() : database->GetNumFavorites();
+    PresetInfo info;
+    for (int i = 0; i < count; ++i)
+    {
+        const bool found = recents ? database->GetRecentInfo (i, info) : database->GetFavoriteInfo (i, info);
+        if (found && ! info.bIsDeletedFactoryPreset)
+            records.push_back (ListSnapshot::MakeEntry (info, 0));
+    }
+}
+
+void PresetManager::FillPseudoCategory (const juce::String& name, const std::vector<ListSnapshot::Entry>& records)
 {
     const int row = FindCategoryIndex (name, true, true);
     auto& presets = categories.getReference (row).presets;
     presets.clearQuick();
-    {
-        const juce::ScopedLock lock (database->DatabaseLock);
-        const int count = recents ? database->GetNumRecents() : database->GetNumFavorites();
-        PresetInfo info;
-        for (int i = 0; i < count; ++i)
-        {
-            const bool found = recents ? database->GetRecentInfo (i, info) : database->GetFavoriteInfo (i, info);
-            if (found && ! info.bIsDeletedFactoryPreset && (searchWords.isEmpty() || MatchesSearch (info)))
-                presets.add (info);
-        }
-    }
+    for (const auto& entry : records)
+        if (MatchesSearchTexts (entry))
+            presets.add (entry.info);
     searchCounts[name] = presets.size();
     PublishCount();
 }
@@ -269,7 +369,10 @@ void PresetManager::SetSearchText (const juce::String& text)
         if (word.trim().isNotEmpty())
             searchWords.add (word.trim());
     searchText = text;
-    SetCollection (GetCurrentCollection());
+    searchKeys.clear();
+    for (const auto& word : searchWords)
+        searchKeys.push_back (word.toUpperCase().toStdString());
+    RebuildForNewFilter (false);
 }
 
 bool PresetManager::MatchesSearch (const PresetInfo& info) const
@@ -293,12 +396,27 @@ bool PresetManager::MatchesSearch (const PresetInfo& info) const
     return false;
 }
 
+// MatchesSearch on the snapshot's upper-case texts: two letters are equal ignoring case
+// exactly when their upper-case forms are equal, and a byte match of a whole UTF-8 word
+// starts and ends on character boundaries.
+bool PresetManager::MatchesSearchTexts (const ListSnapshot::Entry& entry) const
+{
+    if (searchKeys.empty())
+        return true;
+    for (const auto& text : entry.searchTexts)
+        if (! text.empty()
+            && std::all_of (searchKeys.begin(), searchKeys.end(),
+                            [&text] (const std::string& key) { return text.find (key) != std::string::npos; }))
+            return true;
+    return false;
+}
+
 void PresetManager::SetTypeFilter (int type)
 {
     if (type == typeFilter)
         return;
     typeFilter = type;
-    SetCollection (GetCurrentCollection());
+    RebuildForNewFilter (true);
 }
 
 void PresetManager::SelectCollection (const juce::String& collection)
