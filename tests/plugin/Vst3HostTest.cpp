@@ -315,12 +315,20 @@ TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
     auto restored = MakeInstance();
     ASSERT_NE (restored, nullptr);
     restored->setStateInformation (silentState.getData(), (int) silentState.getSize());
-    // The knob tells the host through its parameter once it has moved.
-    ASSERT_TRUE (WaitUntil ([&] { return restored->getParameters()[volumeIndex]->getValue() == 0.0f; }));
-
+    // The knob tells the host through its parameter once it has moved, and the module
+    // through its control; on a busy machine the two need not arrive together.
     juce::MemoryBlock handedOn;
-    restored->getStateInformation (handedOn);
-    const auto restoredShellState = ShellStateOf (handedOn);
+    juce::ValueTree restoredShellState;
+    const auto moduleTookTheKnob = [&]
+    {
+        restored->getStateInformation (handedOn);
+        restoredShellState = ShellStateOf (handedOn);
+        const auto* bytes = restoredShellState.isValid() ? PanelStateOf (restoredShellState).getProperty (moduleStateKey).getBinaryData()
+                                                         : nullptr;
+        return bytes != nullptr && *bytes != *moduleBytes;
+    };
+    ASSERT_TRUE (WaitUntil ([&] { return restored->getParameters()[volumeIndex]->getValue() == 0.0f; }));
+    EXPECT_TRUE (WaitUntil (moduleTookTheKnob));
     ASSERT_TRUE (restoredShellState.isValid());
     EXPECT_EQ ((double) PanelStateOf (restoredShellState).getProperty ("volume"), 0.0);
     // The module's own bytes now hold the volume the knob gave it.
