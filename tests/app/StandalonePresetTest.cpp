@@ -1,6 +1,7 @@
 // A preset in the built standalone program as a user works with it: opened from the command
 // line, a knob turned with the mouse, saved in place with Ctrl+S, changed again, and opened
-// once more from a second launch, which brings back what was saved.
+// once more from a second launch, which brings back what was saved; and changes left
+// unsaved when the program closes, back at the next start.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 #include <functional>
@@ -180,18 +181,20 @@ protected:
         return whole.getClippedImage (inWindow).createCopy();
     }
 
-    // Waits until the area shows something the test accepts and keeps showing the same for
-    // a few captures in a row: the program may still be drawing what it has handled.
-    juce::Image SettledShot (Window window, juce::Rectangle<int> area, const std::function<bool (const juce::Image&)>& accepted) const
+    // Waits until the panel shows something the test accepts and the knobs' part of it stays
+    // the same for a few captures in a row: the program may still be drawing what it has
+    // handled. The panel as then shown; invalid when that never came.
+    juce::Image SettledShot (Window window, const std::function<bool (const juce::Image&)>& accepted) const
     {
+        const auto knobs = resonanceKnob.getUnion (envAmountKnob);
         juce::Image last;
         int same = 0;
         WaitUntil ([&]
         {
             if (same >= 3)
                 return true;
-            const auto shot = Shot (window, area);
-            same = accepted (shot) && Alike (shot, last) ? same + 1 : 0;
+            const auto shot = Shot (window, panel);
+            same = accepted (shot) && last.isValid() && Alike (shot.getClippedImage (knobs), last.getClippedImage (knobs)) ? same + 1 : 0;
             last = shot;
             return same >= 3;
         }, 30000);
@@ -204,14 +207,36 @@ protected:
     juce::Image TurnKnob (Window window, juce::Rectangle<int> knob, int up, const juce::Image& before) const
     {
         if (! program.Drag (window, OnScreen (window, knob.getCentre()), { 0, -up }))
+        {
+            ADD_FAILURE() << "the program did not answer during the drag";
             return {};
+        }
         program.MovePointer (OnScreen (window, restingPlace));
         if (! program.WaitForInputHandled (window))
+        {
+            ADD_FAILURE() << "the program did not answer after the drag";
             return {};
-        return SettledShot (window, panel, [&] (const juce::Image& shot)
+        }
+        return SettledShot (window, [&] (const juce::Image& shot)
         {
             return shot.isValid() && ! Alike (shot.getClippedImage (knob), before.getClippedImage (knob));
         });
+    }
+
+    // Clicks the panel's background, as a user does before typing, and presses Ctrl+S;
+    // true once the file holds something else than before.
+    bool SaveWithCtrlS (Window window, const juce::File& preset, const juce::ValueTree& before) const
+    {
+        const auto changed = [&] { const auto saved = ReadPreset (preset); return saved.isValid() && ! saved.isEquivalentTo (before); };
+        return program.Click (window, OnScreen (window, restingPlace)) && program.PressKey (window, XK_s, { XK_Control_L })
+            && WaitUntil ([&] { program.Nudge(); return changed(); }, 30000);
+    }
+
+    // Closes the window as its close button does; true once the program has ended well.
+    bool CloseAndWait (Window window, juce::ChildProcess& process) const
+    {
+        program.Close (window);
+        return WaitUntil ([&] { program.Nudge(); return ! process.isRunning(); }, 60000) && process.getExitCode() == 0;
     }
 
     static void SaveScreenshot (const juce::Image& image, const juce::String& name)
@@ -245,7 +270,7 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
     ASSERT_NEAR (size.getHeight(), panel.getHeight(), 2);
     program.MovePointer (OnScreen (window, restingPlace));
 
-    const auto s0 = SettledShot (window, panel, Painted);
+    const auto s0 = SettledShot (window, Painted);
     ASSERT_TRUE (s0.isValid());
     SaveScreenshot (s0, "standalone-preset-0-loaded");
 
@@ -256,12 +281,11 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
     EXPECT_TRUE (Alike (s1.getClippedImage (envAmountKnob), s0.getClippedImage (envAmountKnob)));
 
     // Ctrl+S saves the preset in place, holding the turned knob.
-    ASSERT_TRUE (program.PressKey (window, XK_s, { XK_Control_L }));
-    ASSERT_TRUE (WaitUntil ([&] { const auto saved = ReadPreset (preset); return saved.isValid() && ! saved.isEquivalentTo (original); }, 30000))
-        << "Ctrl+S did not save the preset";
+    ASSERT_TRUE (SaveWithCtrlS (window, preset, original)) << "Ctrl+S did not save the preset";
     ASSERT_TRUE (program.LogShows ("SavePreset() EXIT"));
     const auto saved = ReadPreset (preset).getChildWithName (PresetFile::PanelStateType);
     EXPECT_GT ((double) saved.getProperty ("resonance"), 0.45);
+    // The knob left alone keeps the value the preset opened with, not its default.
     EXPECT_DOUBLE_EQ ((double) saved.getProperty ("envAmount"), -2.0);
 
     // A change after the save.
@@ -274,7 +298,7 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
     ASSERT_TRUE (StandaloneProgram::Ends (second));
     EXPECT_EQ (second.getExitCode(), 0u);
     ASSERT_TRUE (WaitUntil ([&] { return Occurrences (program.Log(), "Loading preset file " + path) == 2; }, 30000));
-    const auto s3 = SettledShot (window, panel, [&] (const juce::Image& shot)
+    const auto s3 = SettledShot (window, [&] (const juce::Image& shot)
     {
         return Alike (shot.getClippedImage (envAmountKnob), s1.getClippedImage (envAmountKnob));
     });
@@ -283,9 +307,7 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
     EXPECT_TRUE (Alike (s3.getClippedImage (resonanceKnob), s1.getClippedImage (resonanceKnob)));
 
     // Closed and started again with no preset named, it opens the same preset as saved.
-    program.Close (window);
-    ASSERT_TRUE (StandaloneProgram::Ends (running));
-    EXPECT_EQ (running.getExitCode(), 0u);
+    ASSERT_TRUE (CloseAndWait (window, running));
     EXPECT_EQ (program.Stored ("LastPresetLoadedForStandalone"), path);
 
     auto& restarted = program.Launch();
@@ -293,7 +315,7 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
     ASSERT_NE (reopened, 0u);
     ASSERT_TRUE (WaitUntil ([&] { return Occurrences (program.Log(), "Loading preset file " + path) == 3; }, 30000));
     program.MovePointer (OnScreen (reopened, restingPlace));
-    const auto s4 = SettledShot (reopened, panel, [&] (const juce::Image& shot)
+    const auto s4 = SettledShot (reopened, [&] (const juce::Image& shot)
     {
         return shot.isValid() && Alike (shot.getClippedImage (resonanceKnob), s1.getClippedImage (resonanceKnob))
             && Alike (shot.getClippedImage (envAmountKnob), s1.getClippedImage (envAmountKnob));
@@ -301,7 +323,47 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
     ASSERT_TRUE (s4.isValid()) << "the saved preset did not come back at the start";
     SaveScreenshot (s4, "standalone-preset-4-restarted");
 
-    program.Close (reopened);
-    ASSERT_TRUE (StandaloneProgram::Ends (restarted));
-    EXPECT_EQ (restarted.getExitCode(), 0u);
+    ASSERT_TRUE (CloseAndWait (reopened, restarted));
+}
+
+TEST_F (StandalonePresetTest, ChangesLeftUnsavedAtCloseComeBackAndSaveIntoTheirPreset)
+{
+    const auto preset = MakePreset();
+    const auto original = ReadPreset (preset);
+    ASSERT_TRUE (original.isValid());
+    const auto path = preset.getFullPathName();
+
+    auto& first = program.Launch ({ path });
+    const auto window = program.WaitForWindow (title);
+    ASSERT_NE (window, 0u);
+    ASSERT_TRUE (program.LogShows ("Loading preset file " + path));
+    program.MovePointer (OnScreen (window, restingPlace));
+    const auto opened = SettledShot (window, Painted);
+    ASSERT_TRUE (opened.isValid());
+    const auto turned = TurnKnob (window, resonanceKnob, 60, opened);
+    ASSERT_TRUE (turned.isValid()) << "the drag did not turn the knob";
+
+    // Closing keeps the changes aside; the preset's file stays as it was.
+    ASSERT_TRUE (CloseAndWait (window, first));
+    EXPECT_TRUE (ReadPreset (preset).isEquivalentTo (original));
+
+    auto& second = program.Launch();
+    const auto reopened = program.WaitForWindow (title);
+    ASSERT_NE (reopened, 0u);
+    program.MovePointer (OnScreen (reopened, restingPlace));
+    const auto back = SettledShot (reopened, [&] (const juce::Image& shot)
+    {
+        return Alike (shot.getClippedImage (resonanceKnob), turned.getClippedImage (resonanceKnob));
+    });
+    ASSERT_TRUE (back.isValid()) << "the unsaved change did not come back";
+    SaveScreenshot (back, "standalone-preset-5-unsaved-change-restarted");
+    EXPECT_TRUE (ReadPreset (preset).isEquivalentTo (original));
+
+    // Saving now writes the preset the changes were made to.
+    ASSERT_TRUE (SaveWithCtrlS (reopened, preset, original)) << "Ctrl+S did not save the preset";
+    const auto saved = ReadPreset (preset);
+    EXPECT_GT ((double) saved.getChildWithName (PresetFile::PanelStateType).getProperty ("resonance"), 0.45);
+    EXPECT_EQ (saved.getProperty (PresetFile::NameKey).toString(), "Warm Pad");
+
+    ASSERT_TRUE (CloseAndWait (reopened, second));
 }

@@ -230,18 +230,35 @@ public:
         XSync (display, False);
     }
 
-    // Waits until the program has handled all input sent before: a window manager's "take
-    // focus" request reaches it behind that input, and its answer shows as the keyboard
-    // focus coming to its window. Other programs on the display may take the focus at any
-    // time, so the focus coming is watched for rather than looked up. The program ends up
-    // with the focus unless another takes it.
+    // Moves the pointer a pixel to the right and back, where it is. JUCE handles the events
+    // it finds waiting on its connection, but not those its X library has already read in
+    // meanwhile; on a quiet display they would wait until something else comes. These
+    // moves make it look. A drag up or down stays where it is.
+    void Nudge() const
+    {
+        Window root = 0, child = 0;
+        int x = 0, y = 0, inX = 0, inY = 0;
+        unsigned int buttons = 0;
+        XQueryPointer (display, DefaultRootWindow (display), &root, &child, &x, &y, &inX, &inY, &buttons);
+        XTestFakeMotionEvent (display, -1, x + 1, y, CurrentTime);
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XSync (display, False);
+    }
+
+    // Waits until the program has handled all input sent before: the focus is taken from it
+    // and a window manager's "take focus" request sent, both reaching it behind that input,
+    // and the focus coming back to its window shows it has got that far. Other programs on
+    // the display may take the focus at any time, so the focus coming is watched for rather
+    // than looked up. The program ends up with the focus unless another takes it.
     bool WaitForInputHandled (Window window) const
     {
         XSelectInput (display, window, FocusChangeMask);
-        XSetInputFocus (display, None, RevertToNone, CurrentTime);
         XSync (display, False);
         XEvent event {};
         while (XCheckTypedWindowEvent (display, window, FocusIn, &event) != False) {}
+        // The program may take the focus back by itself once it has handled losing it, which
+        // comes behind the earlier input as well; then the request finds it focused already.
+        XSetInputFocus (display, None, RevertToNone, CurrentTime);
 
         event = {};
         event.xclient.type = ClientMessage;
@@ -257,6 +274,8 @@ public:
         {
             XEvent focusIn {};
             focused = focused || XCheckTypedWindowEvent (display, window, FocusIn, &focusIn) != False;
+            if (! focused)
+                Nudge();
             return focused;
         }, 30000);
     }
@@ -276,6 +295,12 @@ public:
         XTestFakeButtonEvent (display, Button1, False, CurrentTime);
         XSync (display, False);
         return handled;
+    }
+
+    // Clicks the left button at the point in the window.
+    bool Click (Window window, juce::Point<int> onScreen) const
+    {
+        return Drag (window, onScreen, {}, 0);
     }
 
     // Presses the key (e.g. XK_s) in the window while the modifier keys (e.g. XK_Control_L)
