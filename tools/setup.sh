@@ -9,7 +9,7 @@ ZENTHA_BUILD_TYPE="${ZENTHA_BUILD_TYPE:-RelWithDebInfo}"
 ZENTHA_PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-openssl-dev
-    libfreetype-dev libx11-dev libflac-dev libvorbis-dev
+    libfreetype-dev libx11-dev libxtst-dev libflac-dev libvorbis-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth x11-apps

@@ -1,6 +1,7 @@
 // Runs the built standalone program as a user would, in a home of its own on the test
 // run's display, and drives its window through the X server: find it by its title, read
-// and change its place and size, and close it as a window manager's close button would.
+// and change its place and size, and close it as a window manager's close button would;
+// give it mouse and key input as a user does.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,6 +10,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -203,6 +208,123 @@ public:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent (display, window, False, NoEventMask, &event);
         XSync (display, False);
+    }
+
+    // Input through the X server's test extension reaches the program as a user's does:
+    // the window under the pointer gets the mouse, the focused window the keys.
+    bool HasTestInput() const
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (display == nullptr || XTestQueryExtension (display, &event, &error, &major, &minor) == False)
+            return false;
+        // Made known before a program starts, as a window manager would have: JUCE looks it
+        // up only if it exists, and WaitForInputHandled needs it.
+        XInternAtom (display, "WM_TAKE_FOCUS", False);
+        XSync (display, False);
+        return true;
+    }
+
+    void MovePointer (juce::Point<int> onScreen) const
+    {
+        XTestFakeMotionEvent (display, -1, onScreen.x, onScreen.y, CurrentTime);
+        XSync (display, False);
+    }
+
+    // Moves the pointer a pixel to the right and back, where it is. JUCE handles the events
+    // it finds waiting on its connection, but not those its X library has already read in
+    // meanwhile; on a quiet display they would wait until something else comes. These
+    // moves make it look. A drag up or down stays where it is.
+    void Nudge() const
+    {
+        Window root = 0, child = 0;
+        int x = 0, y = 0, inX = 0, inY = 0;
+        unsigned int buttons = 0;
+        XQueryPointer (display, DefaultRootWindow (display), &root, &child, &x, &y, &inX, &inY, &buttons);
+        XTestFakeMotionEvent (display, -1, x + 1, y, CurrentTime);
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XSync (display, False);
+    }
+
+    // Waits until the program has handled all input sent before: the focus is taken from it
+    // and a window manager's "take focus" request sent, both reaching it behind that input,
+    // and the focus coming back to its window shows it has got that far. Other programs on
+    // the display may take the focus at any time, so the focus coming is watched for rather
+    // than looked up. The program ends up with the focus unless another takes it.
+    bool WaitForInputHandled (Window window) const
+    {
+        XSelectInput (display, window, FocusChangeMask);
+        XSync (display, False);
+        XEvent event {};
+        while (XCheckTypedWindowEvent (display, window, FocusIn, &event) != False) {}
+        // The program may take the focus back by itself once it has handled losing it, which
+        // comes behind the earlier input as well; then the request finds it focused already.
+        XSetInputFocus (display, None, RevertToNone, CurrentTime);
+
+        event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_TAKE_FOCUS", False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (display, window, False, NoEventMask, &event);
+        XSync (display, False);
+        bool focused = false;
+        return WaitUntil ([&]
+        {
+            XEvent focusIn {};
+            focused = focused || XCheckTypedWindowEvent (display, window, FocusIn, &focusIn) != False;
+            if (! focused)
+                Nudge();
+            return focused;
+        }, 30000);
+    }
+
+    // Drags with the left button in the window, from the point by the distance in even
+    // steps. The button is let go only once the program has handled the moves: it may read
+    // the buttons' state from the server while handling a move, and a release already there
+    // would turn the rest of the drag into plain moves.
+    bool Drag (Window window, juce::Point<int> from, juce::Point<int> by, int steps = 10) const
+    {
+        MovePointer (from);
+        XTestFakeButtonEvent (display, Button1, True, CurrentTime);
+        for (int step = 1; step <= steps; ++step)
+            XTestFakeMotionEvent (display, -1, from.x + by.x * step / steps, from.y + by.y * step / steps, CurrentTime);
+        XSync (display, False);
+        const bool handled = WaitForInputHandled (window);
+        XTestFakeButtonEvent (display, Button1, False, CurrentTime);
+        XSync (display, False);
+        return handled;
+    }
+
+    // Clicks the left button at the point in the window.
+    bool Click (Window window, juce::Point<int> onScreen) const
+    {
+        return Drag (window, onScreen, {}, 0);
+    }
+
+    // Presses the key (e.g. XK_s) in the window while the modifier keys (e.g. XK_Control_L)
+    // are held; all are let go once the program has handled the press, for the same reason.
+    // False when the keys may have gone to another window.
+    bool PressKey (Window window, KeySym key, std::initializer_list<KeySym> modifiers = {}) const
+    {
+        // The keys go to the focused window.
+        if (! WaitForInputHandled (window))
+            return false;
+        for (const auto modifier : modifiers)
+            XTestFakeKeyEvent (display, XKeysymToKeycode (display, modifier), True, CurrentTime);
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), True, CurrentTime);
+        XSync (display, False);
+        // Had another program taken the focus first, the keys went there.
+        Window focus = 0;
+        int revertTo = 0;
+        XGetInputFocus (display, &focus, &revertTo);
+        const bool handled = WaitForInputHandled (window) && focus == window;
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), False, CurrentTime);
+        for (auto modifier = std::rbegin (modifiers); modifier != std::rend (modifiers); ++modifier)
+            XTestFakeKeyEvent (display, XKeysymToKeycode (display, *modifier), False, CurrentTime);
+        XSync (display, False);
+        return handled;
     }
 
     const juce::File home;
