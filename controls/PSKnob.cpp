@@ -1,5 +1,4 @@
 #include "PSKnob.h"
-#include "ControlTooltip.h"
 #include "ControlTypeNames.h"
 #include "ResourceManager.h"
 #include "ResourceType.h"
@@ -12,26 +11,15 @@
 #include <cmath>
 
 PSKnob::PSKnob (PSCore* owner)
-    : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
-      PSComponent (owner, this)
+    : PSValueSlider (owner, juce::Slider::RotaryVerticalDrag)
 {
     setSliderStyle (PSPrefs::GetInstance()->KnobStyle);
-    // Ctrl alone switches to fine (velocity) dragging.
-    setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::ctrlModifier);
-    setBufferedToImage (true);
-    setLookAndFeel (this);
-    addListener (this);
-    SetParameterControl (true);
-    SetValueTooltip (true);
-
     for (auto* layer : { &knobBack, &knobTop, &knobToppermost })
         layer->SetEllipticalDimming (true);
 }
 
 PSKnob::~PSKnob()
 {
-    setLookAndFeel (nullptr);
-    removeListener (this);
     ClearPictures();
     ringOff.Clear();
     ringOn.Clear();
@@ -226,27 +214,6 @@ double PSKnob::LegalValue (double value) const
     return value;
 }
 
-void PSKnob::SetSliderValueFromCode (double value, bool notifyListeners)
-{
-    if (! notifyListeners)
-    {
-        setValue (value, juce::dontSendNotification);
-        return;
-    }
-
-    // The flag is cleared afterwards too: a value the slider does not take reaches no
-    // callback, and the user's next turn must still reach the module.
-    changeFromSetter = true;
-    setValue (value, juce::sendNotificationSync);
-    changeFromSetter = false;
-}
-
-void PSKnob::TellModule (double value, bool firstChange)
-{
-    if (auto* control = GetModuleControl())
-        control->ValueChanged (value, 0, true, firstChange);
-}
-
 void PSKnob::SetValue (double value, bool updateControl, bool notifyModule, bool)
 {
     if (mouseIsDown)
@@ -282,16 +249,6 @@ double PSKnob::NormalizedToValue (double proportion)
 double PSKnob::ValueToNormalized (double value)
 {
     return valueToProportionOfLength (value);
-}
-
-double PSKnob::GetNormalizedValue()
-{
-    return valueToProportionOfLength (getValue());
-}
-
-double PSKnob::GetValue()
-{
-    return getValue();
 }
 
 //==============================================================================
@@ -423,20 +380,6 @@ void PSKnob::mouseDoubleClick (const juce::MouseEvent& event)
         ForwardMouseDoubleClick (event);
 }
 
-void PSKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
-{
-    if (! isEnabled())
-        return;
-    // Consumed: the panel behind does not scroll either.
-    if (! PSPrefs::GetInstance()->bMouseWheelingOverControlsAdjustsValue)
-        return;
-
-    auto details = wheel;
-    if (event.mods.isCtrlDown())
-        details.deltaY /= (float) getMouseDragSensitivity();
-    juce::Slider::mouseWheelMove (event, details);
-}
-
 void PSKnob::mouseMove (const juce::MouseEvent& event)
 {
     if (! isEnabled())
@@ -472,37 +415,6 @@ bool PSKnob::hitTest (int x, int y)
     if (hitTestLoaded)
         return hitTestPicture.HitTest (x, y, getWidth(), getHeight());
     return juce::Component::hitTest (x, y);
-}
-
-void PSKnob::startedDragging()
-{
-    gestureStartValue = getValue();
-    BeginValueGesture();
-    firstChangeOfGesture = true;
-}
-
-void PSKnob::stoppedDragging()
-{
-    EndValueGesture (gestureStartValue, getValue());
-    firstChangeOfGesture = false;
-}
-
-void PSKnob::sliderValueChanged (juce::Slider*)
-{
-    if (GetModuleControl() != nullptr)
-    {
-        if (changeFromSetter)
-            changeFromSetter = false;
-        else
-            TellModule (getValue(), firstChangeOfGesture);
-    }
-    firstChangeOfGesture = false;
-
-    if (IsParameterControl())
-        NotifyHostWithGesture (false);
-
-    if (GetCore() != nullptr && IsOnScreen() && (dragging || ! mouseIsDown))
-        ShowControlTooltip (*this, mouseIsDown, doubleClicked);
 }
 
 //==============================================================================

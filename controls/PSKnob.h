@@ -6,13 +6,10 @@
 // and the knob's value is part of the saved module state under the knob's name.
 #pragma once
 
-#include "PSComponent.h"
+#include "PSValueSlider.h"
 #include "SkinImage.h"
 
-class PSKnob : public juce::Slider,
-               public PSComponent,
-               private juce::Slider::Listener,
-               public juce::LookAndFeel_V4
+class PSKnob : public PSValueSlider
 {
 public:
     explicit PSKnob (PSCore* owner);
@@ -51,14 +48,12 @@ public:
 
     //==============================================================================
     void Destroy() override;
-    bool HasState() override                { return true; }
     void LoadState (const juce::ValueTree& state) override;
     void SaveState (juce::ValueTree& state) override;
     void CollectResources (juce::Array<TezzResource*>& resources) override;
     void ApplySkin (PSSkin& skin) override;
     void OnSkinUnloaded() override;
     juce::String GetTypeName() override;
-    bool ShowsValueTooltip() override       { return true; }
     // Ignored while the user holds the knob.
     void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
     void SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
@@ -66,43 +61,29 @@ public:
     double NormalizedToValue (double proportion) override;
     // Through the slider's mapping (range and skew).
     double ValueToNormalized (double value) override;
-    double GetNormalizedValue() override;
-    double GetValue() override;
-    bool IsValueControl() override          { return true; }
-    bool CanEditValue() override            { return true; }
-    bool HasPopupMenu() override            { return true; }
-    bool InterceptsMouseClicks() override   { return true; }
-    bool TellsModuleAtOnce() override       { return true; }
 
-    juce::String getTooltip() override      { return GetValueText(); }
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
-    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
     void visibilityChanged() override;
     bool hitTest (int x, int y) override;
-    void startedDragging() override;
-    void stoppedDragging() override;
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,
                            float startAngle, float endAngle, juce::Slider& slider) override;
 
 private:
-    void sliderValueChanged (juce::Slider* slider) override;
     // Clamped into the range and, with an interval, moved to the nearest step.
     double LegalValue (double value) const;
-    // Sets the slider from code: the module is told (if at all) by the caller, not by the
-    // slider's change callback.
-    void SetSliderValueFromCode (double value, bool notifyListeners);
-    void TellModule (double value, bool firstChangeOfGesture);
     // The linear-steps drag: the value at a proportion of the range, wrapping around by one
     // step past either end.
     double SteppedValue (double proportion) const;
+    // A double click's value stays shown until the mouse moves.
+    bool TooltipStaysUntilMouseMoves() const override { return doubleClicked; }
     void DragLinearSteps (const juce::MouseEvent& event);
     int PictureState();
     void ClearPictures();
@@ -114,13 +95,7 @@ private:
     PSSkin ringSkin;
     bool ringFollowsValue = true;
     double ringValue = 0.0;
-    double gestureStartValue = 0.0;
-    // Read on the host's threads, which must not move the knob under the user's hand.
-    std::atomic<bool> mouseIsDown { false };
-    bool dragging = false;
     bool doubleClicked = false;
-    bool changeFromSetter = false;
-    bool firstChangeOfGesture = false;
     bool rotateBack = false, rotateTop = true, rotateToppermost = true;
     bool linearSteps = false;
     double dragValue = 0.0;

@@ -1,5 +1,4 @@
 #include "PSSlider.h"
-#include "ControlTooltip.h"
 #include "ControlTypeNames.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
@@ -9,23 +8,13 @@
 #include <cmath>
 
 PSSlider::PSSlider (PSCore* owner, int style)
-    : juce::Slider ((juce::Slider::SliderStyle) style, juce::Slider::NoTextBox),
-      PSComponent (owner, this)
+    : PSValueSlider (owner, (juce::Slider::SliderStyle) style)
 {
     setRange (0.0, 1.0);
-    // Ctrl alone switches to fine (velocity) dragging.
-    setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::ctrlModifier);
-    setBufferedToImage (true);
-    setLookAndFeel (this);
-    addListener (this);
-    SetParameterControl (true);
-    SetValueTooltip (true);
 }
 
 PSSlider::~PSSlider()
 {
-    setLookAndFeel (nullptr);
-    removeListener (this);
     ClearPictures();
 }
 
@@ -283,25 +272,6 @@ double PSSlider::ValueForModule (double value) const
     return juce::jlimit (minimumCopy, maximumCopy, value);
 }
 
-void PSSlider::TellModule (double value, bool firstChange)
-{
-    if (auto* control = GetModuleControl())
-        control->ValueChanged (ValueForModule (value), 0, true, firstChange);
-}
-
-void PSSlider::SetSliderValueFromCode (double value, bool notifyListeners)
-{
-    if (! notifyListeners)
-    {
-        setValue (value, juce::dontSendNotification);
-        return;
-    }
-    // Cleared afterwards too: a value the slider does not take reaches no callback.
-    changeFromSetter = true;
-    setValue (value, juce::sendNotificationSync);
-    changeFromSetter = false;
-}
-
 void PSSlider::SetValue (double value, bool updateControl, bool notifyModule, bool)
 {
     if (mouseIsDown)
@@ -335,16 +305,6 @@ double PSSlider::NormalizedToValue (double proportion)
 double PSSlider::ValueToNormalized (double value)
 {
     return valueToProportionOfLength (value);
-}
-
-double PSSlider::GetNormalizedValue()
-{
-    return valueToProportionOfLength (getValue());
-}
-
-double PSSlider::GetValue()
-{
-    return getValue();
 }
 
 int PSSlider::GetOutline (juce::Rectangle<int>* bounds, juce::Path* path)
@@ -442,20 +402,6 @@ void PSSlider::mouseMove (const juce::MouseEvent& event)
     ForwardMouseMove (event);
 }
 
-void PSSlider::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
-{
-    if (! isEnabled())
-        return;
-    // Consumed: the panel behind does not scroll either.
-    if (! PSPrefs::GetInstance()->bMouseWheelingOverControlsAdjustsValue)
-        return;
-
-    auto details = wheel;
-    if (event.mods.isCtrlDown())
-        details.deltaY /= (float) getMouseDragSensitivity();
-    juce::Slider::mouseWheelMove (event, details);
-}
-
 void PSSlider::visibilityChanged()
 {
     juce::Slider::visibilityChanged();
@@ -489,37 +435,6 @@ bool PSSlider::hitTest (int x, int y)
     if (hitTestLoaded)
         return hitTestPicture.HitTest (x, y, getWidth(), getHeight());
     return juce::Component::hitTest (x, y);
-}
-
-void PSSlider::startedDragging()
-{
-    gestureStartValue = getValue();
-    BeginValueGesture();
-    firstChangeOfGesture = true;
-}
-
-void PSSlider::stoppedDragging()
-{
-    EndValueGesture (gestureStartValue, getValue());
-    firstChangeOfGesture = false;
-}
-
-void PSSlider::sliderValueChanged (juce::Slider*)
-{
-    if (GetModuleControl() != nullptr)
-    {
-        if (changeFromSetter)
-            changeFromSetter = false;
-        else
-            TellModule (getValue(), firstChangeOfGesture);
-    }
-    firstChangeOfGesture = false;
-
-    if (IsParameterControl())
-        NotifyHostWithGesture (false);
-
-    if (GetCore() != nullptr && IsOnScreen() && (dragging || ! mouseIsDown))
-        ShowControlTooltip (*this, mouseIsDown, false);
 }
 
 //==============================================================================

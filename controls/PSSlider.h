@@ -9,13 +9,10 @@
 // does not depend on it.
 #pragma once
 
-#include "PSComponent.h"
+#include "PSValueSlider.h"
 #include "SkinImage.h"
 
-class PSSlider : public juce::Slider,
-                 public PSComponent,
-                 private juce::Slider::Listener,
-                 public juce::LookAndFeel_V4
+class PSSlider : public PSValueSlider
 {
 public:
     // style: a JUCE slider style; LinearVertical draws vertical, every other horizontal.
@@ -62,13 +59,11 @@ public:
 
     //==============================================================================
     void Destroy() override;
-    bool HasState() override                { return true; }
     void LoadState (const juce::ValueTree& state) override;
     void SaveState (juce::ValueTree& state) override;
     void ApplySkin (PSSkin& skin) override;
     void OnSkinUnloaded() override;
     juce::String GetTypeName() override;
-    bool ShowsValueTooltip() override       { return true; }
     // Ignored while the user holds the slider.
     void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
     // Also ignored while the slider is disabled.
@@ -76,16 +71,7 @@ public:
     // Linear over the range, not snapped.
     double NormalizedToValue (double proportion) override;
     double ValueToNormalized (double value) override;
-    double GetNormalizedValue() override;
-    double GetValue() override;
-    bool IsValueControl() override          { return true; }
-    bool CanEditValue() override            { return true; }
-    bool HasPopupMenu() override            { return true; }
-    bool InterceptsMouseClicks() override   { return true; }
-    bool TellsModuleAtOnce() override       { return true; }
     int GetOutline (juce::Rectangle<int>* bounds, juce::Path* path) override;
-
-    juce::String getTooltip() override      { return GetValueText(); }
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& event) override;
@@ -95,23 +81,17 @@ public:
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseMove (const juce::MouseEvent& event) override;
-    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void visibilityChanged() override;
     void resized() override;
     bool hitTest (int x, int y) override;
-    void startedDragging() override;
-    void stoppedDragging() override;
 
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                            juce::Slider& slider) override;
 
 private:
-    void sliderValueChanged (juce::Slider* slider) override;
     // The value the module hears: on the copied steps when there are any.
-    double ValueForModule (double value) const;
-    void TellModule (double value, bool firstChangeOfGesture);
-    void SetSliderValueFromCode (double value, bool notifyListeners);
+    double ValueForModule (double value) const override;
     int PictureState();
     void UpdateHandleLengthRatio();
     void UpdateHandleMask();
@@ -126,12 +106,6 @@ private:
     int bandThickness = 0;
     bool bandOn = false;
     bool hover = false;
-    double gestureStartValue = 0.0;
-    // Read on the host's threads, which must not move the slider under the user's hand.
-    std::atomic<bool> mouseIsDown { false };
-    bool dragging = false;
-    bool changeFromSetter = false;
-    bool firstChangeOfGesture = false;
     double minimumCopy = 0.0, maximumCopy = 0.0, intervalCopy = 0.0;
     juce::Rectangle<int> handleBounds;
     juce::Rectangle<int> trackArea;
