@@ -199,15 +199,7 @@ public:
     // The request a window manager sends when the user clicks the close button.
     void Close (Window window) const
     {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent (display, window, False, NoEventMask, &event);
-        XSync (display, False);
+        SendWindowManagerProtocol (window, "WM_DELETE_WINDOW");
     }
 
     // Input through the X server's test extension reaches the program as a user's does:
@@ -260,15 +252,7 @@ public:
         // comes behind the earlier input as well; then the request finds it focused already.
         XSetInputFocus (display, None, RevertToNone, CurrentTime);
 
-        event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_TAKE_FOCUS", False);
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent (display, window, False, NoEventMask, &event);
-        XSync (display, False);
+        SendWindowManagerProtocol (window, "WM_TAKE_FOCUS");
         bool focused = false;
         return WaitUntil ([&]
         {
@@ -330,6 +314,20 @@ public:
     const juce::File home;
 
 private:
+    // A "WM_PROTOCOLS" message, as a window manager sends it to a window.
+    void SendWindowManagerProtocol (Window window, const char* protocol) const
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) XInternAtom (display, protocol, False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (display, window, False, NoEventMask, &event);
+        XSync (display, False);
+    }
+
     // Whether the window's process (as the window names it) is a child of this one.
     bool StartedHere (Window window) const
     {
