@@ -26,14 +26,14 @@ namespace
                 return window;
         return nullptr;
     }
-
-    // Only the first editor of the process to paint takes the keyboard focus at once.
-    bool anyEditorPainted = false;
 }
 
 GuiManager::GuiManager (PSCore& owner) : core (owner)
 {
-    // The command keys are key listeners of this component.
+    // The command keys are key listeners of this component: a click on the panel gives it
+    // the focus. It does not take the focus by itself at start: on X11 that left JUCE's
+    // event loop holding the next window-manager message (the close request among them)
+    // until other input arrived.
     setWantsKeyboardFocus (true);
     messageDialog = std::make_unique<SafeMsgDialog> (this, this);
     textDialog = std::make_unique<SafeMsgDialog> (this, this);
@@ -93,11 +93,6 @@ void GuiManager::resized()
 
 void GuiManager::paint (juce::Graphics& g)
 {
-    if (! std::exchange (anyEditorPainted, true))
-    {
-        firstPaintJob = true;
-        triggerAsyncUpdate();
-    }
     if (IsStandaloneWindowFullScreen())
         g.fillAll (juce::Colours::black);
 }

@@ -54,7 +54,7 @@ public:
     void Initialise();
     // The module panel takes the room the tab window and the toolbar leave.
     void resized() override;
-    // The first paint of any editor in the process starts its first-paint job.
+    // Black behind the panel of a full-screen standalone window.
     void paint (juce::Graphics& g) override;
     void OnShutDown();
     // After every module load: the MPE mode, a held host state and the global MIDI
@@ -211,7 +211,6 @@ private:
     // Jobs run later on the message thread by handleAsyncUpdate, in a fixed order.
     void LoadCommandLinePreset();
     void LoadLastPreset();
-    bool firstPaintJob = false;
     bool delayedZoomJob = false;
     bool commandLineJob = false;
     bool lastPresetJob = false;

@@ -38,9 +38,6 @@ void GuiManager::handleAsyncUpdate()
 {
     LoadPendingState();
 
-    if (std::exchange (firstPaintJob, false))
-        grabKeyboardFocus();
-
     if (delayedZoomJob)
     {
         delayedZoomJob = false;
