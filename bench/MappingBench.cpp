@@ -5,11 +5,11 @@
 // the control's display update. The heap calls of that thread are counted per event.
 #include "tests/support/TemporaryHome.h"
 #include "controls/PSComponent.h"
-#include "controls/ThreadSafeTessaryComponentManager.h"
+#include "controls/updates/ThreadSafeTessaryComponentManager.h"
 #include "core/PSCore.h"
 #include "core/PSHost.h"
 #include "editor/GuiManager.h"
-#include "midi/ControlMappingManager.h"
+#include "midi/mapping/ControlMappingManager.h"
 #include "CountingAllocator.h"
 
 #include <juce_events/juce_events.h>

@@ -4,8 +4,8 @@
 // files with their modification times, and a rescan after 10 presets were saved again.
 #include "tests/support/TemporaryHome.h"
 #include "core/PSPrefs.h"
-#include "core/ValueTreeStreamReader.h"
-#include "presets/PresetDB.h"
+#include "core/settings/ValueTreeStreamReader.h"
+#include "presets/database/PresetDB.h"
 #include "presets/PresetFile.h"
 
 #include <juce_events/juce_events.h>

@@ -5,9 +5,9 @@
 #include "tests/support/TemporaryHome.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
-#include "core/PspluginAudioProcessor.h"
+#include "core/processor/PspluginAudioProcessor.h"
 #include "editor/GuiManager.h"
-#include "presets/PresetDB.h"
+#include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
 
 #include <juce_events/juce_events.h>

@@ -11,7 +11,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
-#include "core/PspluginAudioProcessor.h"
+#include "core/processor/PspluginAudioProcessor.h"
 #include "CountingAllocator.h"
 
 #include <juce_events/juce_events.h>

@@ -1,14 +1,14 @@
 #include "ControlContextMenu.h"
 #include "PSComponent.h"
-#include "PSComponentUndo.h"
-#include "../core/Log.h"
-#include "../core/ModuleText.h"
+#include "controls/undo/PSComponentUndo.h"
+#include "core/logging/Log.h"
+#include "core/host/ModuleText.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
-#include "../midi/ControlMappingManager.h"
-#include "../midi/MPEManager.h"
+#include "midi/mapping/ControlMappingManager.h"
+#include "midi/mpe/MPEManager.h"
 #include <cmath>
 
 namespace

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "../midi/MPEAssignment.h"
+#include "midi/mpe/MPEAssignment.h"
 
 class PSComponent;
 

@@ -1,6 +1,6 @@
 #include "PSButton.h"
 #include "ControlTypeNames.h"
-#include "ResourceManager.h"
+#include "controls/resources/ResourceManager.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../editor/GuiManager.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "PSComponent.h"
-#include "SkinImage.h"
+#include "controls/resources/SkinImage.h"
 
 class PSButton : public juce::Button,
                  public PSComponent,

@@ -12,8 +12,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
 #include <map>
-#include "PSSkin.h"
-#include "ResourceId.h"
+#include "controls/resources/PSSkin.h"
+#include "controls/resources/ResourceId.h"
 
 class AutoParameter;
 class GuiManager;

@@ -1,13 +1,13 @@
 #include "PSKnob.h"
 #include "ControlTypeNames.h"
-#include "ResourceManager.h"
-#include "ResourceType.h"
-#include "TezzResource.h"
+#include "controls/resources/ResourceManager.h"
+#include "controls/resources/ResourceType.h"
+#include "controls/resources/TezzResource.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
-#include "../midi/MPEManager.h"
+#include "midi/mpe/MPEManager.h"
 #include <cmath>
 
 PSKnob::PSKnob (PSCore* owner)

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "PSValueSlider.h"
-#include "SkinImage.h"
+#include "controls/resources/SkinImage.h"
 
 class PSKnob : public PSValueSlider
 {

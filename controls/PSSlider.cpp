@@ -4,7 +4,7 @@
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
-#include "../midi/MPEManager.h"
+#include "midi/mpe/MPEManager.h"
 #include <cmath>
 
 PSSlider::PSSlider (PSCore* owner, int style)

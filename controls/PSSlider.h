@@ -10,7 +10,7 @@
 #pragma once
 
 #include "PSValueSlider.h"
-#include "SkinImage.h"
+#include "controls/resources/SkinImage.h"
 
 class PSSlider : public PSValueSlider
 {

@@ -1,6 +1,6 @@
 #include "PSSwitch.h"
 #include "ControlTypeNames.h"
-#include "PSComponentUndo.h"
+#include "controls/undo/PSComponentUndo.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"

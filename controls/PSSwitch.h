@@ -5,7 +5,7 @@
 #pragma once
 
 #include "PSComponent.h"
-#include "SkinImage.h"
+#include "controls/resources/SkinImage.h"
 
 class PSSwitch : public juce::Slider,
                  public PSComponent,

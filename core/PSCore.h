@@ -6,9 +6,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
-#include "ModulePrefPages.h"
+#include "core/host/ModulePrefPages.h"
 #include "PSHost.h"
-#include "../editor/PSToolbarItemFactory.h"
+#include "editor/toolbar/PSToolbarItemFactory.h"
 
 class PspluginAudioProcessor;
 class GuiManager;

@@ -1,8 +1,8 @@
 #include "PSPrefs.h"
-#include "DataFolders.h"
-#include "Log.h"
-#include "SettingsFile.h"
-#include "TimeStampLogger.h"
+#include "core/settings/DataFolders.h"
+#include "core/logging/Log.h"
+#include "core/settings/SettingsFile.h"
+#include "core/logging/TimeStampLogger.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace

@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
-#include "../controls/ThreadSafeTessaryComponentManager.h"
+#include "controls/updates/ThreadSafeTessaryComponentManager.h"
 #include "GuiManagerViewport.h"
 #include "dialogs/PSToolTipManager.h"
 #include "dialogs/SafeDialogListener.h"

@@ -2,12 +2,12 @@
 // thread, before the module is loaded, during a host's restore) runs here later on the
 // message thread, in one fixed order.
 #include "GuiManager.h"
-#include "../app/PSStandaloneFilterApp.h"
-#include "../core/Log.h"
+#include "app/standalone/PSStandaloneFilterApp.h"
+#include "core/logging/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSPrefs.h"
-#include "../midi/ControlMappingManager.h"
-#include "../presets/PresetDB.h"
+#include "midi/mapping/ControlMappingManager.h"
+#include "presets/database/PresetDB.h"
 #include "../presets/PresetManager.h"
 
 PSStandaloneFilterApp* GuiManager::GetStandaloneApp()

@@ -1,7 +1,7 @@
 // The editor root's modes: MPE, the computer-keyboard panel and the value tooltips that
 // controls show while they are used.
 #include "GuiManager.h"
-#include "../core/Log.h"
+#include "core/logging/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"

@@ -1,6 +1,6 @@
 #include "PSContainer.h"
 #include "../controls/ControlTypeNames.h"
-#include "../core/Log.h"
+#include "core/logging/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"

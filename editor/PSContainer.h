@@ -9,9 +9,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <map>
 #include "../controls/PSComponent.h"
-#include "../controls/ResourceId.h"
-#include "../controls/SkinImage.h"
-#include "../core/PluginPropertiesFile.h"
+#include "controls/resources/ResourceId.h"
+#include "controls/resources/SkinImage.h"
+#include "core/settings/PluginPropertiesFile.h"
 
 namespace juce { class AudioProcessor; }
 class AutoParameter;

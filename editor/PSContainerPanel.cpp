@@ -1,12 +1,12 @@
 // The module panel as a component: its backdrop, its size and the size limits that follow.
 #include "PSContainer.h"
 #include "GuiManager.h"
-#include "../controls/ResourceManager.h"
-#include "../core/Log.h"
+#include "controls/resources/ResourceManager.h"
+#include "core/logging/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSPrefs.h"
-#include "../core/PspluginAudioProcessor.h"
-#include "../core/PspluginAudioProcessorEditor.h"
+#include "core/processor/PspluginAudioProcessor.h"
+#include "core/processor/PspluginAudioProcessorEditor.h"
 #include "ZenthaArt.h"
 
 namespace

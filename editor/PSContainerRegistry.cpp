@@ -1,8 +1,8 @@
 // The module panel's registry of controls: handles and names to controls, from any thread.
 #include "PSContainer.h"
 #include "../controls/PSComponent.h"
-#include "../controls/ThreadSafeTessaryComponentManager.h"
-#include "../controls/TSUpdaters.h"
+#include "controls/updates/ThreadSafeTessaryComponentManager.h"
+#include "controls/updates/TSUpdaters.h"
 #include "../core/PSCore.h"
 #include "GuiManager.h"
 #include <cstring>

@@ -1,7 +1,7 @@
 // The module panel's side of the resource file: the manifest, the lookup names and themes.
 #include "PSContainer.h"
-#include "../controls/ResourceManager.h"
-#include "../core/Log.h"
+#include "controls/resources/ResourceManager.h"
+#include "core/logging/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 

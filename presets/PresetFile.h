@@ -13,7 +13,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <optional>
-#include "../core/ValueTreeStreamReader.h"
+#include "core/settings/ValueTreeStreamReader.h"
 
 namespace PresetFile
 {

@@ -1,17 +1,17 @@
 #include "PresetManager.h"
 #include <juce_audio_processors/juce_audio_processors.h>
-#include "PresetDB.h"
+#include "presets/database/PresetDB.h"
 #include "PresetFile.h"
 #include "PresetPaths.h"
-#include "../core/Log.h"
+#include "core/logging/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
 #include "../editor/dialogs/SafeMsgDialog.h"
-#include "../midi/ControlMappingManager.h"
-#include "../midi/MPEManager.h"
-#include "../midi/MPEStateTree.h"
+#include "midi/mapping/ControlMappingManager.h"
+#include "midi/mpe/MPEManager.h"
+#include "midi/mpe/MPEStateTree.h"
 #include "../online/PSInternet.h"
 
 namespace

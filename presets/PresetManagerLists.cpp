@@ -1,7 +1,7 @@
 // The category and preset lists of a PresetManager, built from the preset database.
 #include "PresetManager.h"
 #include <algorithm>
-#include "PresetDB.h"
+#include "presets/database/PresetDB.h"
 #include "PresetPaths.h"
 #include "../core/PSPrefs.h"
 

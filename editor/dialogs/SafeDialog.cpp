@@ -1,7 +1,7 @@
 #include "SafeDialog.h"
 #include "SafeDialogManager.h"
 #include "../GuiManager.h"
-#include "../../controls/PSColourIds.h"
+#include "controls/lookandfeel/PSColourIds.h"
 #include "ZenthaArt.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "SafeMsgDialog.h"
 #include "SafeDialog.h"
-#include "../../core/Log.h"
+#include "core/logging/Log.h"
 #include "ZenthaArt.h"
 
 SafeMsgDialog::SafeMsgDialog (SafeDialogListener* ownerListener, juce::Component* hostComponent)

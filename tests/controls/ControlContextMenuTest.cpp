@@ -2,7 +2,7 @@
 // built without showing it, what each chosen item does, and one real showing.
 #include "controls/ControlContextMenu.h"
 #include "controls/PSKnob.h"
-#include "midi/ControlMappingManager.h"
+#include "midi/mapping/ControlMappingManager.h"
 #include "support/ValueControlFixture.h"
 
 class ControlContextMenuTest : public ValueControlFixture

@@ -1,9 +1,9 @@
 // The control base: handles, the thread-safe setters and who hears of a change when,
 // host notification and gestures, skins by name and theme, mouse forwarding, the MPE
 // state written for the module, typed values and what destruction leaves behind.
-#include "controls/ResourceManager.h"
-#include "core/AutoParameter.h"
-#include "midi/MPEAssignment.h"
+#include "controls/resources/ResourceManager.h"
+#include "core/processor/AutoParameter.h"
+#include "midi/mpe/MPEAssignment.h"
 #include "support/ResourceFixtures.h"
 #include "support/TestControls.h"
 

@@ -2,7 +2,7 @@
 // change from each origin, its saved state and its host parameter; turned by the mouse on
 // the desktop; and drawn from its skin and ring.
 #include "controls/PSKnob.h"
-#include "core/AutoParameter.h"
+#include "core/processor/AutoParameter.h"
 #include "support/TestControls.h"
 #include "core/PSPrefs.h"
 #include "support/ResourceFixtures.h"

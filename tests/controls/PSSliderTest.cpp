@@ -1,7 +1,7 @@
 // The slider: its value road (module, host, undo) under mouse drags on the desktop, the
 // geometry of its drawn handle and tracks for a table of settings, and its hit outline.
 #include "controls/PSSlider.h"
-#include "core/AutoParameter.h"
+#include "core/processor/AutoParameter.h"
 #include "core/PSPrefs.h"
 #include "support/ResourceFixtures.h"
 #include "support/TestControls.h"

@@ -1,6 +1,6 @@
 // The multi-position switch: positions from its skin, the click that walks back and forth
 // with its undo steps, drags, value rounding, the one-position skin, and its saved state.
-#include "midi/ControlMappingManager.h"
+#include "midi/mapping/ControlMappingManager.h"
 #include "support/ValueControlFixture.h"
 
 class PSSwitchTest : public ValueControlFixture

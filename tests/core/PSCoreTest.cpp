@@ -1,8 +1,8 @@
 // The instance hub: what it makes, shares and frees, its host object and module timers.
 #include "support/ModuleFixture.h"
-#include "controls/ResourceManager.h"
-#include "controls/SvgDrawableCache.h"
-#include "controls/TessaryGLManager.h"
+#include "controls/resources/ResourceManager.h"
+#include "controls/resources/SvgDrawableCache.h"
+#include "controls/opengl/TessaryGLManager.h"
 #include "core/ProcessWide.h"
 #include "online/PSInternet.h"
 

@@ -2,7 +2,7 @@
 // files that cannot be read or written, the shared store's lifetime and its change notice.
 #include "support/ModuleFixture.h"
 #include "support/TestHome.h"
-#include "core/Log.h"
+#include "core/logging/Log.h"
 #include "core/PSCore.h"
 #include <unistd.h>
 

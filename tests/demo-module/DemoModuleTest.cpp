@@ -1,7 +1,7 @@
 // The demo instrument as the shell runs it: loaded from its library by a real processor.
 #include "controls/PSKnob.h"
 #include "controls/PSSlider.h"
-#include "core/AutoParameter.h"
+#include "core/processor/AutoParameter.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/ModuleFixture.h"

@@ -5,7 +5,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include "controls/ControlContextMenu.h"
 #include "controls/PSComponent.h"
-#include "core/ModuleFileChooser.h"
+#include "core/host/ModuleFileChooser.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "editor/dialogs/SafeMsgDialog.h"

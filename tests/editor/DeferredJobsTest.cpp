@@ -2,10 +2,10 @@
 // back at start (marked modified when it held unsaved changes), and a preset named on the
 // command line, the program's own or a later launch's, is opened.
 #include "support/ModuleFixture.h"
-#include "app/PSStandaloneFilterApp.h"
+#include "app/standalone/PSStandaloneFilterApp.h"
 #include "core/PSHost.h"
 #include "editor/GuiManager.h"
-#include "presets/PresetDB.h"
+#include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
 

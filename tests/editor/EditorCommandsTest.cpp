@@ -1,7 +1,7 @@
 // The editor's command table: zoom steps within 50 % to 150 %, the default keys, the
 // commands' active states and what the preset, tab window and panic commands do.
 #include "support/ModuleFixture.h"
-#include "core/PspluginAudioProcessorEditor.h"
+#include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "editor/dialogs/SafeDialog.h"

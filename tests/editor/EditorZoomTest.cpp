@@ -1,7 +1,7 @@
 // Fitting a requested editor size on the screen, and the editor's shape and limits that
 // follow from the panel, the tab window and the toolbar.
 #include "support/ModuleFixture.h"
-#include "core/PspluginAudioProcessorEditor.h"
+#include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/WaitUntil.h"

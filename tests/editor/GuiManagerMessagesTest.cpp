@@ -4,7 +4,7 @@
 #include "support/PresetLists.h"
 #include "support/DesktopHelpers.h"
 #include "support/ModuleFixture.h"
-#include "core/PspluginAudioProcessorEditor.h"
+#include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/dialogs/SafeBackground.h"
 #include "editor/dialogs/SafeDialog.h"

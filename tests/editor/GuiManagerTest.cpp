@@ -1,7 +1,7 @@
 // The editor root's life: what its two construction stages leave, and the order in which it
 // is taken down with its instance.
 #include "support/ModuleFixture.h"
-#include "controls/PSLookAndFeel.h"
+#include "controls/lookandfeel/PSLookAndFeel.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "presets/PresetManager.h"

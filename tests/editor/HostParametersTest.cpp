@@ -2,7 +2,7 @@
 // index, placeholders in the gaps; 512 placeholders when a plug-in's module did not load;
 // none at all in the standalone program.
 #include "controls/PSKnob.h"
-#include "core/AutoParameter.h"
+#include "core/processor/AutoParameter.h"
 #include "support/ModuleFixture.h"
 #include "support/TestControls.h"
 

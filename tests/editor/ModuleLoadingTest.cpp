@@ -1,7 +1,7 @@
 // Loading an instance's module: the resource file, the library, the order of the log
 // lines for every failure, and what the panel keeps of the resource file.
 #include "support/ModuleFixture.h"
-#include "controls/ResourceManager.h"
+#include "controls/resources/ResourceManager.h"
 #include "core/ProcessWide.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"

@@ -3,7 +3,7 @@
 #include "support/ModuleFixture.h"
 #include "controls/PSKnob.h"
 #include "controls/PSSlider.h"
-#include "core/PspluginAudioProcessorEditor.h"
+#include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/WaitUntil.h"

@@ -8,8 +8,8 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "editor/dialogs/SafeMsgDialog.h"
-#include "midi/ControlMappingManager.h"
-#include "midi/MappingData.h"
+#include "midi/mapping/ControlMappingManager.h"
+#include "midi/mapping/MappingData.h"
 #include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
 #include <thread>

@@ -2,7 +2,7 @@
 // tree as a preset load does: the properties and the MPE state with every link. What is
 // read must lie within its domains, and a link written back must read the same again.
 #include <cmath>
-#include "midi/MPEStateTree.h"
+#include "midi/mpe/MPEStateTree.h"
 #include "presets/PresetFile.h"
 
 // The fuzz target keeps no log.

@@ -2,12 +2,12 @@
 // the resources what the shell does: registers them in the resource store (fonts become
 // typefaces), loads and queries the skins, decodes the pictures and parses the SVG, then
 // gives everything back.
-#include "controls/PictureDecoder.h"
-#include "controls/PSSkin.h"
-#include "controls/ResourceManager.h"
-#include "controls/ResourceType.h"
-#include "controls/SvgDrawableCache.h"
-#include "core/Log.h"
+#include "controls/resources/PictureDecoder.h"
+#include "controls/resources/PSSkin.h"
+#include "controls/resources/ResourceManager.h"
+#include "controls/resources/ResourceType.h"
+#include "controls/resources/SvgDrawableCache.h"
+#include "core/logging/Log.h"
 #include "core/ProcessWide.h"
 
 // The fuzz target keeps no log.

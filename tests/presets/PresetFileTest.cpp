@@ -1,8 +1,8 @@
 // The preset file: its bytes against a fixture written from the format's encoding rules,
 // every field written and read back, what a load tolerates and what it refuses, and the
 // preset identity.
-#include "midi/MPETestFixture.h"
-#include "midi/MPEStateTree.h"
+#include "midi/mpe/MPETestFixture.h"
+#include "midi/mpe/MPEStateTree.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 

@@ -5,7 +5,7 @@
 #include "support/ModuleFixture.h"
 #include "support/WaitUntil.h"
 #include "editor/GuiManager.h"
-#include "presets/PresetDB.h"
+#include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
 #include "controls/PSKnob.h"
 #include "editor/PSContainer.h"

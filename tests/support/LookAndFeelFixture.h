@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <functional>
-#include "controls/PSLookAndFeel.h"
-#include "controls/SvgDrawableCache.h"
+#include "controls/lookandfeel/PSLookAndFeel.h"
+#include "controls/resources/SvgDrawableCache.h"
 #include "core/ProcessWide.h"
 
 class LookAndFeelFixture : public ::testing::Test

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "support/TestControls.h"
-#include "midi/ControlMappingManager.h"
+#include "midi/mapping/ControlMappingManager.h"
 
 // A toggle outside any radio group: mapped input flips it.
 class TestToggle : public TestControl

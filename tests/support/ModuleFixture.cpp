@@ -1,5 +1,5 @@
 #include "ModuleFixture.h"
-#include "core/Log.h"
+#include "core/logging/Log.h"
 
 namespace
 {

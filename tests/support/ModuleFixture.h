@@ -5,7 +5,7 @@
 #include <map>
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
-#include "core/PspluginAudioProcessor.h"
+#include "core/processor/PspluginAudioProcessor.h"
 #include "support/ProbeModule.h"
 #include "support/TestHome.h"
 

@@ -2,7 +2,7 @@
 // the user preset folder, entered in the preset database, with that category current.
 #pragma once
 
-#include "presets/PresetDB.h"
+#include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
 
 namespace PresetLists

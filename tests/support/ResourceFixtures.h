@@ -4,11 +4,11 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "controls/FontResource.h"
-#include "controls/ResourceManager.h"
-#include "controls/ResourceType.h"
-#include "controls/SkinDefinition.h"
-#include "controls/TezzResource.h"
+#include "controls/resources/FontResource.h"
+#include "controls/resources/ResourceManager.h"
+#include "controls/resources/ResourceType.h"
+#include "controls/resources/SkinDefinition.h"
+#include "controls/resources/TezzResource.h"
 #include "core/ProcessWide.h"
 
 namespace ResourceFixtures

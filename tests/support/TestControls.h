@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 #include "controls/PSComponent.h"
-#include "controls/ThreadSafeTessaryComponentManager.h"
+#include "controls/updates/ThreadSafeTessaryComponentManager.h"
 #include "core/PSCore.h"
 #include "core/PSHost.h"
 #include "editor/GuiManager.h"

@@ -1,7 +1,7 @@
 // Runs every test with JUCE's message manager alive on the main thread.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-#include "core/PspluginAudioProcessor.h"
+#include "core/processor/PspluginAudioProcessor.h"
 #include "support/TemporaryHome.h"
 #include <X11/Xlib.h>
 #include <csignal>

@@ -7,7 +7,7 @@
 #include "controls/PSButton.h"
 #include "controls/PSSwitch.h"
 #include "controls/PSToggle.h"
-#include "core/AutoParameter.h"
+#include "core/processor/AutoParameter.h"
 #include "core/PSPrefs.h"
 #include "support/ResourceFixtures.h"
 #include "support/TestControls.h"

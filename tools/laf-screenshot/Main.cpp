@@ -3,8 +3,8 @@
 // X display and saves a picture of the whole screen as PNG. Meant for a virtual display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tools/ZenthaLookScreenshot build/screenshots/look.png
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "controls/PSLookAndFeel.h"
-#include "controls/SvgDrawableCache.h"
+#include "controls/lookandfeel/PSLookAndFeel.h"
+#include "controls/resources/SvgDrawableCache.h"
 #include "core/ProcessWide.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,0 +1,113 @@
+#include "app/standalone/PSStandaloneFilterWindow.h"
+#include "app/standalone/PSStandaloneFilterApp.h"
+#include "core/PSPrefs.h"
+#include "core/processor/PspluginAudioProcessor.h"
+
+namespace
+{
+    constexpr int normalButtons = juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton;
+
+    // The application's main window, once the application has stored it.
+    PSStandaloneFilterWindow* MainWindow()
+    {
+        auto* app = dynamic_cast<PSStandaloneFilterApp*> (juce::JUCEApplicationBase::getInstance());
+        return app != nullptr ? app->GetMainWindow() : nullptr;
+    }
+}
+
+PSStandaloneFilterWindow::PSStandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour)
+    : juce::DocumentWindow (title, backgroundColour, normalButtons, true)
+{
+    setTitleBarButtonsRequired (normalButtons, false);
+    setUsingNativeTitleBar (true);
+
+    pluginHolder = std::make_unique<PSStandalonePluginHolder>();
+    setContentOwned (new MainContentComponent (*this), true);
+
+    auto* app = dynamic_cast<PSStandaloneFilterApp*> (juce::JUCEApplicationBase::getInstance());
+    if (app != nullptr && app->IsMaximiseButtonShown())
+        ShowMaximiseButton (true);
+}
+
+PSStandaloneFilterWindow::~PSStandaloneFilterWindow()
+{
+    // No audio callback reaches the processor from here on.
+    pluginHolder->stopPlaying();
+    clearContentComponent();
+    pluginHolder.reset();
+}
+
+void PSStandaloneFilterWindow::moved()
+{
+    auto* main = MainWindow();
+    if (main == nullptr || main->IsMaximised())
+        return;
+    auto* prefs = PSPrefs::GetInstance();
+    prefs->WindowX = main->getX();
+    prefs->WindowY = main->getY();
+}
+
+void PSStandaloneFilterWindow::closeButtonPressed()
+{
+    juce::JUCEApplicationBase::quit();
+}
+
+bool PSStandaloneFilterWindow::IsMaximised() const
+{
+    if (isFullScreen())
+        return true;
+    auto* peer = getPeer();
+    if (peer == nullptr || peer->isMinimised())
+        return false;
+
+    auto bounds = getScreenBounds();
+    if (const auto frame = peer->getFrameSizeIfPresent())
+        bounds = frame->addedTo (bounds);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (bounds);
+    return display != nullptr && CoversUserArea (bounds, display->userArea);
+}
+
+bool PSStandaloneFilterWindow::CoversUserArea (juce::Rectangle<int> windowWithFrame, juce::Rectangle<int> userArea)
+{
+    return ! userArea.isEmpty() && windowWithFrame.contains (userArea);
+}
+
+void PSStandaloneFilterWindow::ShowMaximiseButton (bool show)
+{
+    setTitleBarButtonsRequired (show ? juce::DocumentWindow::allButtons : normalButtons, false);
+    // A native title bar takes new buttons only when the window is put on the desktop anew.
+    if (isOnDesktop())
+        addToDesktop();
+}
+
+//==============================================================================
+PSStandaloneFilterWindow::MainContentComponent::MainContentComponent (PSStandaloneFilterWindow& window)
+    : owner (window)
+{
+    auto* processor = owner.getPluginHolder()->getProcessor();
+    editor.reset (processor->createEditorIfNeeded());
+    editor->addComponentListener (this);
+    if (! owner.IsMaximised())
+        setSize (editor->getBoundsInParent().getWidth(), editor->getBoundsInParent().getHeight());
+    addAndMakeVisible (*editor);
+}
+
+PSStandaloneFilterWindow::MainContentComponent::~MainContentComponent()
+{
+    editor->removeComponentListener (this);
+    owner.getPluginHolder()->getProcessor()->editorBeingDeleted (editor.get());
+    editor.reset();
+}
+
+void PSStandaloneFilterWindow::MainContentComponent::resized()
+{
+    // The editor's own coordinates, before its transform, with its corner at the content's.
+    editor->setBounds (getLocalBounds().transformedBy (editor->getTransform().inverted()).withPosition (0, 0));
+}
+
+void PSStandaloneFilterWindow::MainContentComponent::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    // A full-screen window keeps its size; the editor fits the instrument into it.
+    if (! owner.IsMaximised())
+        setSize (editor->getBoundsInParent().getWidth(), editor->getBoundsInParent().getHeight());
+}

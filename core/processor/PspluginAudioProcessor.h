@@ -1,0 +1,103 @@
+// The audio processor of one instance, the same in every deliverable. It brings the
+// instance up, drives the instrument module once per sample with the MIDI of that
+// sample (optionally oversampled) and tears the instance down in a fixed order.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include "core/processor/AntiAliasFilter.h"
+#include "core/PSHost.h"
+#include "core/processor/PSMidiMessageListener.h"
+
+class PSCore;
+class PSPrefs;
+
+class PspluginAudioProcessor : public juce::AudioProcessor,
+                               public PSMidiMessageListener
+{
+public:
+    PspluginAudioProcessor();
+    ~PspluginAudioProcessor() override;
+
+    // Start-up of a freshly constructed processor; true when the module was loaded.
+    bool Init();
+
+    const juce::String getName() const override;
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void numChannelsChanged() override { UpdateBusChannelTables(); }
+    void numBusesChanged() override { UpdateBusChannelTables(); }
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // The user's oversampling quality and the module's own factor; their product is the
+    // number of module calls per sample.
+    void SetOversamplingFactor (int quality);
+    void SetModuleOversamplingFactor (int factor);
+
+    // Notes from the on-screen keyboards, merged into the next block at its start.
+    void HandleMidiMessage (const juce::MidiMessage& message) override;
+
+    void UpdateBusChannelTables();
+    void FilterIncomingMidi (juce::MidiBuffer& midi);
+
+    PSCore* GetCore() const { return core.get(); }
+    double GetOversamplingFactor() const { return OversamplingFactor; }
+
+    juce::CriticalSection RenderLock;
+
+    // Whether a missing module or resource file is asked for with a file dialog; off for
+    // unattended runs, where nobody could answer it.
+    static inline bool LocateDialogsEnabled = true;
+
+private:
+    bool LoadModule();
+    void UpdateTransport (int numSamples);
+    void RenderSamples (int numSamples, juce::MidiBuffer& midi);
+    void RenderSamplesOversampled (int numSamples, juce::MidiBuffer& midi);
+    void CollectSampleMidi (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
+                            int sampleIndex, int lastSample);
+    void CountModuleCall();
+    void HandOverModuleMidi (juce::MidiBuffer& midi);
+    void ApplyOversamplingFactor (bool fromQuality);
+
+    std::unique_ptr<PSCore> core;
+    std::unique_ptr<juce::DynamicLibrary> moduleLibrary;
+    FreeModuleFunction freeModule = nullptr;
+    PSPrefs* prefs = nullptr;
+
+    double preparedSampleRate = 48000.0;
+    int preparedFactor = 1;
+    int preparedBlockSize = 0;
+
+    juce::CriticalSection pendingMidiLock;
+    juce::MidiBuffer PendingMidiBuffer;
+    juce::MidiBuffer SampleMidiBuffer;
+    juce::MidiBuffer filteredMidi;
+
+    double QualityFactor = 1.0;
+    double ModuleFactor = 1.0;
+    double OversamplingFactor = 1.0;
+
+    AntiAliasFilter leftFilters[ModuleInterface::NumJacks];
+    AntiAliasFilter rightFilters[ModuleInterface::NumJacks];
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PspluginAudioProcessor)
+};

@@ -1,0 +1,241 @@
+#include "core/settings/ValueTreeStreamReader.h"
+#include <cstring>
+
+namespace ValueTreeStreamReader
+{
+namespace
+{
+    // Kind markers of JUCE's var stream encoding.
+    enum ValueMarker : juce::uint8
+    {
+        markerInt = 1,
+        markerBoolTrue = 2,
+        markerBoolFalse = 3,
+        markerDouble = 4,
+        markerString = 5,
+        markerInt64 = 6,
+        markerArray = 7,
+        markerBinary = 8,
+        markerUndefined = 9
+    };
+
+    // The fewest bytes a property can take (a one-letter name, its NUL, a void value) and
+    // a tree (a one-letter type, its NUL, no properties, no children).
+    constexpr size_t minPropertyBytes = 3;
+    constexpr size_t minTreeBytes = 4;
+
+    juce::String SizeText (size_t numBytes)
+    {
+        constexpr size_t mebibyte = 1024 * 1024;
+        return numBytes % mebibyte == 0 ? juce::String ((juce::int64) (numBytes / mebibyte)) + " MiB"
+                                        : juce::String ((juce::int64) numBytes) + " bytes";
+    }
+
+    // Walks the bytes exactly as ValueTree::readFromStream will read them and stops at the
+    // first thing that reader would mishandle.
+    class StreamCheck
+    {
+    public:
+        StreamCheck (const void* data, size_t size, const Limits& rules)
+            : next (static_cast<const juce::uint8*> (data)), end (next + size), limits (rules) {}
+
+        // Empty when the bytes are exactly one acceptable tree.
+        juce::String FindProblem()
+        {
+            if (! Tree (1))
+                return problem;
+            if (next != end)
+                return "followed by other bytes";
+            return {};
+        }
+
+    private:
+        size_t Left() const { return (size_t) (end - next); }
+
+        bool Fail (const char* why)
+        {
+            problem = why;
+            return false;
+        }
+
+        bool Truncated() { return Fail ("damaged or truncated"); }
+
+        bool Skip (size_t numBytes)
+        {
+            if (numBytes > Left())
+                return Truncated();
+            next += numBytes;
+            return true;
+        }
+
+        bool CountItem()
+        {
+            return ++numItems <= limits.maxItems || Fail ("too many values");
+        }
+
+        // OutputStream::writeCompressedInt: a size byte (top bit: negative), then that many
+        // little-endian bytes. Counts and lengths are never negative.
+        bool Count (int& value)
+        {
+            if (Left() == 0)
+                return Truncated();
+            const int sizeByte = *next++;
+            const int numBytes = sizeByte & 0x7f;
+            if ((sizeByte & 0x80) != 0 || numBytes > 4 || (size_t) numBytes > Left())
+                return Truncated();
+
+            juce::uint32 bits = 0;
+            for (int i = 0; i < numBytes; ++i)
+                bits |= (juce::uint32) next[i] << (8 * i);
+            next += numBytes;
+            value = (int) bits;
+            return value >= 0 || Truncated();
+        }
+
+        // A type or property name: UTF-8, not empty, NUL-terminated.
+        bool Name()
+        {
+            const auto* nul = static_cast<const juce::uint8*> (std::memchr (next, 0, Left()));
+            if (nul == nullptr || nul == next)
+                return Truncated();
+            const bool valid = juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (next),
+                                                                       (int) (nul - next));
+            next = nul + 1;
+            return valid || Fail ("a name is not UTF-8 text");
+        }
+
+        bool Tree (int depth)
+        {
+            if (depth > limits.maxDepth)
+                return Fail ("nested too deeply");
+
+            int numProperties = 0, numChildren = 0;
+            if (! CountItem() || ! Name() || ! Count (numProperties))
+                return false;
+            if ((size_t) numProperties > Left() / minPropertyBytes)
+                return Truncated();
+
+            for (int i = 0; i < numProperties; ++i)
+                if (! CountItem() || ! Name() || ! Value (depth))
+                    return false;
+
+            if (! Count (numChildren))
+                return false;
+            if ((size_t) numChildren > Left() / minTreeBytes)
+                return Truncated();
+
+            for (int i = 0; i < numChildren; ++i)
+                if (! Tree (depth + 1))
+                    return false;
+            return true;
+        }
+
+        // var::writeToStream: the length of what follows (0 for void), a marker, the value.
+        bool Value (int depth)
+        {
+            int length = 0;
+            if (! Count (length))
+                return false;
+            if (length == 0)
+                return true;
+            if ((size_t) length > Left())
+                return Truncated();
+
+            const auto marker = *next++;
+            const auto payload = (size_t) length - 1;
+            const auto* text = reinterpret_cast<const char*> (next);
+            switch (marker)
+            {
+                case markerInt:        return (payload == 4 || Truncated()) && Skip (4);
+                case markerInt64:
+                case markerDouble:     return (payload == 8 || Truncated()) && Skip (8);
+                case markerBoolTrue:
+                case markerBoolFalse:  return payload == 0 || Truncated();
+                case markerString:
+                    if (payload == 0 || text[payload - 1] != 0)
+                        return Truncated();
+                    if (! juce::CharPointer_UTF8::isValidString (text, (int) payload - 1))
+                        return Fail ("a text value is not UTF-8");
+                    return Skip (payload);
+                case markerBinary:     return Skip (payload);
+                case markerUndefined:  return limits.plainValuesOnly ? Fail ("holds a value of a kind not allowed here")
+                                                                     : (payload == 0 || Truncated());
+                case markerArray:      return limits.plainValuesOnly ? Fail ("holds a value of a kind not allowed here")
+                                                                     : List (payload, depth + 1);
+                default:               return Fail ("holds a value of an unknown kind");
+            }
+        }
+
+        // A list value: its item count, then the items, filling the list's length exactly.
+        bool List (size_t numBytes, int depth)
+        {
+            if (depth > limits.maxDepth)
+                return Fail ("nested too deeply");
+
+            const auto* listEnd = next + numBytes;
+            int numValues = 0;
+            if (! Count (numValues))
+                return false;
+            // Every item takes at least one byte.
+            if (next > listEnd || (size_t) numValues > (size_t) (listEnd - next))
+                return Truncated();
+
+            for (int i = 0; i < numValues; ++i)
+                if (! CountItem() || ! Value (depth))
+                    return false;
+            return next == listEnd || Truncated();
+        }
+
+        const juce::uint8* next;
+        const juce::uint8* const end;
+        const Limits& limits;
+        int numItems = 0;
+        juce::String problem;
+    };
+}
+
+Result Read (const void* data, size_t size, const Limits& limits)
+{
+    if (data == nullptr || size == 0)
+        return { {}, "empty" };
+    if (size > limits.maxBytes)
+        return { {}, "larger than " + SizeText (limits.maxBytes) };
+
+    if (auto problem = StreamCheck (data, size, limits).FindProblem(); problem.isNotEmpty())
+        return { {}, problem };
+    return { juce::ValueTree::readFromData (data, size), {} };
+}
+
+Result ReadStream (juce::InputStream& in, const Limits& limits)
+{
+    const auto tooLarge = "larger than " + SizeText (limits.maxBytes);
+    if (in.getTotalLength() - in.getPosition() > (juce::int64) limits.maxBytes)
+        return { {}, tooLarge };
+
+    // The length can change while reading; never more than the limit and one byte is read.
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, (ssize_t) limits.maxBytes + 1);
+    if (data.getSize() > limits.maxBytes)
+        return { {}, tooLarge };
+    return Read (data.getData(), data.getSize(), limits);
+}
+
+Result ReadFile (const juce::File& file, const Limits& limits)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return { {}, "cannot be opened" };
+    return ReadStream (in, limits);
+}
+
+int IntOf (const juce::var& value)
+{
+    if (! value.isDouble())
+        return (int) value;
+
+    const auto number = (double) value;
+    if (std::isnan (number))
+        return 0;
+    return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), number);
+}
+}
