@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <pthread.h>
 
-namespace juce { class Image; class CriticalSection; class String; class var; }
+namespace juce { class Image; class CriticalSection; class String; class var; template <typename> class Point; }
 
 class PSHost;
 class InstrumentModule;
@@ -304,41 +304,9 @@ protected:
 //==============================================================================
 // The host object a module receives from GetModule and keeps for its whole life. The shell
 // defines the operations; a module only reads the data fields and calls the operations.
-// Operations from 4 on belong to families this shell offers step by step; a position not
-// yet offered does nothing.
-//
-// Positions of the families this shell does not offer yet, for the X-macro pattern.
-#define ZENTHA_UNOFFERED_SLOTS_92_TO_218(X) \
-    X(092) X(093) X(094) X(095) X(096) X(097) X(098) X(099) X(100) X(101) \
-    X(102) X(103) X(104) X(105) X(106) X(107) X(108) X(109) X(110) X(111) \
-    X(112) X(113) X(114) X(115) X(116) X(117) X(118) X(119) X(120) X(121) \
-    X(122) X(123) X(124) X(125) X(126) X(127) X(128) X(129) X(130) X(131) \
-    X(132) X(133) X(134) X(135) X(136) X(137) X(138) X(139) X(140) X(141) \
-    X(142) X(143) X(144) X(145) X(146) X(147) X(148) X(149) X(150) X(151) \
-    X(152) X(153) X(154) X(155) X(156) X(157) X(158) X(159) X(160) X(161) \
-    X(162) X(163) X(164) X(165) X(166) X(167) X(168) X(169) X(170) X(171) \
-    X(172) X(173) X(174) X(175) X(176) X(177) X(178) X(179) X(180) X(181) \
-    X(182) X(183) X(184) X(185) X(186) X(187) X(188) X(189) X(190) X(191) \
-    X(192) X(193) X(194) X(195) X(196) X(197) X(198) X(199) X(200) X(201) \
-    X(202) X(203) X(204) X(205) X(206) X(207) X(208) X(209) X(210) X(211) \
-    X(212) X(213) X(214) X(215) X(216) X(217) X(218)
-#define ZENTHA_UNOFFERED_SLOTS_222_TO_257(X) \
-    X(222) X(223) X(224) X(225) X(226) X(227) X(228) X(229) X(230) X(231) \
-    X(232) X(233) X(234) X(235) X(236) X(237) X(238) X(239) X(240) X(241) \
-    X(242) X(243) X(244) X(245) X(246) X(247) X(248) X(249) X(250) X(251) \
-    X(252) X(253) X(254) X(255) X(256) X(257)
-#define ZENTHA_UNOFFERED_SLOTS_269_TO_300(X) \
-    X(269) X(270) \
-    X(271) X(272) X(273) X(274) X(275) X(276) X(277) X(278) X(279) X(280) \
-    X(281) X(282) X(283) X(284) X(285) X(286) X(287) X(288) X(289) X(290) \
-    X(291) X(292) X(293) X(294) X(295) X(296) X(297) X(298) X(299) X(300)
-#define ZENTHA_UNOFFERED_SLOTS_306_TO_309(X) \
-    X(306) X(307) X(308) X(309)
-#define ZENTHA_UNOFFERED_SLOTS_311(X) \
-    X(311)
-
-#define ZENTHA_UNOFFERED_SLOT(n) virtual void Slot##n();
-
+// Operations from 4 on belong to families of controls and services. Until this shell
+// offers a family, its operations change nothing: a create operation returns 0 (no
+// control) and a getter gives its family's answer for a control or layout that is not there.
 class PSHost
 {
 public:
@@ -527,7 +495,216 @@ public:
     virtual void SetSwitchDragSensitivity (int handle, double sensitivity);
     // 91: the default value and the Alt+click value; the current value stays.
     virtual void SetSwitchDefault (int handle, int value);
-    ZENTHA_UNOFFERED_SLOTS_92_TO_218 (ZENTHA_UNOFFERED_SLOT)
+
+    // 92-114, 306, 307: labels. Colours here are four ints red, green, blue, alpha, each
+    // taken as its low 8 bits.
+    // 92: a label showing the text; the module hears nothing of it.
+    virtual int CreateLabel (ModuleControl* control, const char* text);
+    // 93: on a change of the text, the module's label object hears of it (TextEdited, then
+    // control event 17) on the message thread.
+    virtual void SetLabelText (int handle, const char* text);
+    virtual void SetLabelTextColor (int handle, int red, int green, int blue, int alpha);           // 94
+    virtual void SetLabelBackgroundColor (int handle, int red, int green, int blue, int alpha);     // 95
+    virtual void SetLabelOutlineColor (int handle, int red, int green, int blue, int alpha);        // 96
+    virtual void SetLabelEditBackgroundColor (int handle, int red, int green, int blue, int alpha); // 97
+    // 98: a font resource of the module with that name wins over a system typeface.
+    virtual void SetLabelFont (int handle, const char* typeface, int size, bool bold, bool italic);
+    // 99: JUCE justification flags as they are.
+    virtual void SetLabelJustification (int handle, int flags);
+    // 100, 101: the text colour while the mouse is over the label, when hover is on.
+    virtual void SetLabelHoverColor (int handle, int red, int green, int blue, int alpha);
+    virtual void SetLabelHoverEnabled (int handle, bool on);
+    // 102-105: editing the text as a whole number within a range, by step.
+    virtual void SetLabelNumeric (int handle, bool on);
+    virtual void SetLabelNumberRange (int handle, int minimum, int maximum);
+    virtual void SetLabelNumberStep (int handle, int step);
+    virtual void SetLabelWheelStepping (int handle, bool on);
+    virtual void SetLabelEditTextColor (int handle, int red, int green, int blue, int alpha);       // 106
+    virtual void SetLabelEditOutlineColor (int handle, int red, int green, int blue, int alpha);    // 107
+    virtual void SetLabelBorderSize (int handle, int size);                                         // 108
+    virtual void SetLabelEditable (int handle, bool onSingleClick, bool onDoubleClick);             // 109
+    virtual void SetLabelMultiLine (int handle, bool on);                                           // 110
+    // 111: a scale of 0 or less counts as 1.0.
+    virtual void SetLabelFontHorizontalScale (int handle, double scale);
+    virtual void SetLabelFontSize (int handle, float height);                                       // 112
+    // 113: 0 is none.
+    virtual void SetLabelLineSpacing (int handle, float spacing);
+    virtual void SetLabelMaxLines (int handle, int lines);                                          // 114
+
+    // 115-118: LEDs; the brightness is the control's value.
+    virtual int CreateLED (ModuleControl* control);                                                 // 115
+    // 116: lit at once and off again after ms.
+    virtual void FlashLED (int handle, int ms);
+    // 117: lit for onMs of every periodMs, in step with every LED of the same period.
+    virtual void BlinkLED (int handle, int periodMs, int onMs);
+    virtual void StopLEDBlink (int handle);                                                         // 118
+
+    virtual int CreateAnalogVUMeter (ModuleControl* control);                                       // 119
+
+    // 120-123: digital counters; the number is the control's value.
+    virtual int CreateDigitalCounter (ModuleControl* control, int digits);                          // 120
+    // 121, 122: the digit cells, entry 0 the rightmost; a mask lights bars 1 top, 2 top
+    // left, 4 top right, 8 middle, 16 bottom left, 32 bottom right, 64 bottom.
+    virtual void ClearDigitalCounterDigits (int handle, int index);
+    virtual void SetDigitalCounterDigit (int handle, int index, int mask);
+    virtual void SetDigitalCounterJustification (int handle, int justificationCode);                // 123
+
+    // 124-127: ellipses. Colours as for labels; alpha 0 draws no fill or outline.
+    virtual int CreateEllipse (ModuleControl* control);                                             // 124
+    virtual void SetEllipseFillColor (int handle, int red, int green, int blue, int alpha);         // 125
+    virtual void SetEllipseOutlineColor (int handle, int red, int green, int blue, int alpha);      // 126
+    virtual void SetEllipseOutlineThickness (int handle, int pixels);                               // 127
+
+    // 128-150, 308, 311: images, by picture names of the manifest's "image" category.
+    // 128: a multi-frame image draws its current frame, otherwise its first.
+    virtual int CreateImage (ModuleControl* control, bool multiFrame);
+    // 129, 130: the frames replaced by, or added from, the named picture (every frame of a GIF).
+    virtual void SetImage (int handle, const char* name);
+    virtual void AddImage (int handle, const char* name);
+    // 131: the bytes are copied.
+    virtual void AddImageFromMemory (int handle, const void* data, int size);
+    virtual void ClearImages (int handle);                                                          // 132
+    virtual int GetImageFrameCount (int handle);                                                    // 133
+    virtual void SetImageFrame (int handle, int frame);                                             // 134
+    virtual int GetImageFrame (int handle);                                                         // 135
+    // 136-140, 147: the frame animation. Modes: 0 forward, 1 backward, 2 and 3 back and
+    // forth, a cycle ending at frame 0 (2) or at the last frame (3).
+    virtual void StartImageStepAnimation (int handle, int intervalMs, float framesPerTick, bool restart); // 136
+    virtual void StartImageAnimation (int handle, int intervalMs, bool restart);                    // 137
+    virtual void SetImageAnimationFlag (int handle, bool loop);                                     // 138
+    virtual void SetImageAnimationMode (int handle, int mode);                                      // 139
+    virtual void PlayImageAnimation (int handle, int mode, bool loop, int intervalMs, int startFrame); // 140
+    // 141: the named picture's bytes, with their count in size; null with size 0 when there
+    // are none. The bytes stay valid until ReleaseImageResource with the same name.
+    virtual const void* GetImageData (int handle, const char* name, int* size);
+    virtual void ReleaseImageResource (int handle, const char* name);                               // 142
+    // 143, 144: one frame of a picture and its full-quality picture (none: null or "").
+    virtual void SetImageWithFullQuality (int handle, const char* image, const char* fullQualityImage);
+    virtual void AddImageWithFullQuality (int handle, const char* image, const char* fullQualityImage);
+    // 145, 146: frames cut from one picture, in a row of cells or in a grid.
+    virtual void SetImageFilmstrip (int handle, bool on, int frameWidth, int frameHeight);
+    virtual void SetImageFrameGrid (int handle, int rows, int columns, int frameCount);
+    virtual void StopImageAnimation (int handle);                                                   // 147
+    // 148: at each paint, on the message thread, callback (data) picks the frame; null removes it.
+    virtual void SetImageFrameCallback (int handle, int (*callback) (void* data), void* data);
+    // 149, 150: the angle in radians and the centre in picture pixels (unset: the middle).
+    virtual void SetImageRotation (int handle, float radians);
+    virtual void SetImageRotationCenter (int handle, juce::Point<float> centre);
+
+    // 151-171, 230, 231: on-screen keyboards.
+    // 151: 0 horizontal, 1 vertical facing left, 2 vertical facing right.
+    virtual int CreateKeyboard (ModuleControl* control, int orientation);
+    // 152: ten 0xAARRGGBB colours.
+    virtual void SetKeyboardColors (int handle, int whiteKeys, int blackKeys, int keySeparators,
+                                    int mouseOverOverlay, int keyDownOverlay, int octaveLabelText,
+                                    int keyText, int scrollButtonBackground, int scrollButtonArrows,
+                                    int shadow);
+    // 153: the white keys' width in pixels; the black keys' width and length as parts of a white key's.
+    virtual void SetKeyboardKeySizes (int handle, float whiteKeyWidth, float blackKeyWidthRatio,
+                                      float blackKeyLengthRatio);
+    virtual void SetKeyboardRange (int handle, int lowestNote, int highestNote);                    // 154
+    virtual void SetKeyboardShowArrowButtons (int handle, bool shown);                              // 155
+    virtual void SetKeyboardScrollButtonWidth (int handle, int pixels);                             // 156
+    // 157: velocity 0..1 of mouse-played notes, or from the click position within the key.
+    virtual void SetKeyboardVelocity (int handle, float velocity, bool useMousePosition);
+    // 158: channel 1..16 of mouse-played notes.
+    virtual void SetKeyboardMidiChannel (int handle, int channel);
+    // 159: any thread.
+    virtual bool IsKeyboardNoteOn (int handle, int channel, int note);
+    // 160, 161: any thread; the key shows on the message thread, which then sends module
+    // event 41 or 42.
+    virtual void KeyboardNoteOn (int handle, int channel, int note, float velocity);
+    virtual void KeyboardNoteOff (int handle, int channel, int note, float velocity);
+    // 162: channel 0 or below: every channel.
+    virtual void KeyboardAllNotesOff (int handle, int channel);
+    virtual void SetKeyboardNoteText (int handle, int note, const char* text);                      // 163
+    virtual void RemoveKeyboardNoteText (int handle, int note);                                     // 164
+    virtual void ClearKeyboardNoteTexts (int handle);                                               // 165
+    // 166-169: computer keys: the key code plays the note noteOffset above C of the octave.
+    virtual void SetKeyboardKeyPressForNote (int handle, int keyCode, int noteOffset);
+    virtual void RemoveKeyboardKeyPressForNote (int handle, int noteOffset);
+    virtual void SetKeyboardKeyPressOctave (int handle, int octave);
+    virtual void SetKeyboardShowKeyPressLabels (int handle, bool shown);
+    // 170, 171: the octave number shown for middle C.
+    virtual void SetKeyboardMiddleCOctave (int handle, int octave);
+    virtual int GetKeyboardMiddleCOctave (int handle);
+
+    // 172-180: lines, between two points in the panel's coordinates. The line writes its
+    // bounds into the module's object (lineBounds). Colours as for labels.
+    virtual int CreateLine (ModuleControl* control);                                                // 172
+    virtual void SetLineColor (int handle, int red, int green, int blue, int alpha);                // 173
+    virtual void SetLineThickness (int handle, float pixels);                                       // 174
+    virtual void SetLineStart (int handle, int x, int y);                                           // 175
+    virtual void SetLineEnd (int handle, int x, int y);                                             // 176
+    virtual void SetLinePoints (int handle, int x1, int y1, int x2, int y2);                        // 177
+    // 178-180: an arrowhead at the end point, drawn while its width and length are above 0.
+    virtual void SetLineArrow (int handle, bool arrow);
+    virtual void SetLineArrowheadWidth (int handle, float pixels);
+    virtual void SetLineArrowheadLength (int handle, float pixels);
+
+    // 181-185: rectangles. Colours as for ellipses.
+    virtual int CreateRectangle (ModuleControl* control);                                           // 181
+    virtual void SetRectangleFillColor (int handle, int red, int green, int blue, int alpha);       // 182
+    virtual void SetRectangleOutlineColor (int handle, int red, int green, int blue, int alpha);    // 183
+    virtual void SetRectangleOutlineThickness (int handle, int pixels);                             // 184
+    virtual void SetRectangleCornerSize (int handle, int pixels);                                   // 185
+
+    // 186-193: scroll bars. A user's move writes the new start into the module's object
+    // (scrollbarStart) and sends control event 18; moves made here send nothing.
+    virtual int CreateScrollbar (ModuleControl* control, bool vertical, bool autoHide);             // 186
+    virtual void SetScrollbarRange (int handle, int minimum, int maximum);                          // 187
+    virtual void SetScrollbarVisibleSize (int handle, int size);                                    // 188
+    virtual void SetScrollbarStepSize (int handle, int step);                                       // 189
+    virtual void SetScrollbarPosition (int handle, int start);                                      // 190
+    virtual void SetScrollbarThumbColor (int handle, int red, int green, int blue, int alpha);      // 191
+    virtual void SetScrollbarBackgroundColor (int handle, int red, int green, int blue, int alpha); // 192
+    virtual void SetScrollbarThumbCornerSize (int handle, double radius);                           // 193
+
+    // 194-212: sounds the module reads itself; the shell never mixes them into the output.
+    // Every sound slot also takes a sound view. Positions and lengths count samples at the
+    // target rate while resampling. For a handle that names no sound, the answers are 0,
+    // 0.0, false or null.
+    // 194: a sound has no place on the panel.
+    virtual int CreateSound (ModuleControl* control);
+    // 195-198: true when loaded; a failed load leaves the sound empty. 195 copies the bytes;
+    // 198 copies left, and right or else left again, as two channels.
+    virtual bool LoadSoundFromMemory (int handle, const void* data, int size);
+    virtual bool LoadSoundFromFile (int handle, const char* path);
+    virtual bool LoadSoundFromResource (int handle, const char* name);
+    virtual bool LoadSoundFromBuffer (int handle, const float* left, const float* right, int numSamples,
+                                      int sampleRate);
+    // 199: null when absent or empty; valid until the next call for the same sound.
+    virtual const char* GetSoundMetadata (int handle, const char* key);
+    // 200: the next samples into the arrays (right may be null); the count written.
+    virtual int ReadSoundSamples (int handle, int numSamples, float* left, float* right);
+    virtual int GetSoundLength (int handle);                                                        // 201
+    virtual double GetSoundSampleRate (int handle);                                                 // 202
+    virtual void SetSoundResampling (int handle, bool on);                                          // 203
+    virtual bool IsSoundStereo (int handle);                                                        // 204
+    virtual int GetSoundPosition (int handle);                                                      // 205
+    // 206: false, moving nothing, for a position outside the sound.
+    virtual bool SetSoundPosition (int handle, int position);
+    virtual bool IsSoundLooping (int handle);                                                       // 207
+    virtual void SetSoundLooping (int handle, bool looping);                                        // 208
+    virtual bool IsSoundPlaying (int handle);                                                       // 209
+    // 210, 211: the sound's module object hears control events 11 and 12 on the calling thread.
+    virtual void PlaySound (int handle, bool deleteWhenStopped);
+    virtual void StopSound (int handle);
+    virtual void SetSoundTargetSampleRate (int handle, double rate);                                // 212
+
+    // 213-218: sound views: sounds that show their waveform on the panel. Colours as for
+    // labels.
+    virtual int CreateSoundView (ModuleControl* control, bool interactive, int resolutionMs);       // 213
+    // 214: red, green and blue of the played part, the waveform, the background and the
+    // fourth colour, each opaque.
+    virtual void SetSoundViewColors (int handle, int playedRed, int playedGreen, int playedBlue,
+                                     int waveformRed, int waveformGreen, int waveformBlue,
+                                     int backgroundRed, int backgroundGreen, int backgroundBlue,
+                                     int color4Red, int color4Green, int color4Blue);
+    virtual void SetSoundViewPlayedColor (int handle, int red, int green, int blue, int alpha);     // 215
+    virtual void SetSoundViewWaveformColor (int handle, int red, int green, int blue, int alpha);   // 216
+    virtual void SetSoundViewBackgroundColor (int handle, int red, int green, int blue, int alpha); // 217
+    virtual void SetSoundViewColor4 (int handle, int red, int green, int blue, int alpha);          // 218
 
     // 219-221: latching toggles; a radio group id above 0 makes the toggle a member of that
     // group among the panel's toggles.
@@ -537,7 +714,73 @@ public:
     virtual void SetToggleOverlayImage (int handle, const char* name, int state);
     // 221: the on-state text colour of state 0-5, from the low 8 bits of each component.
     virtual void SetToggleOnTextColor (int handle, int red, int green, int blue, int alpha, int state);
-    ZENTHA_UNOFFERED_SLOTS_222_TO_257 (ZENTHA_UNOFFERED_SLOT)
+
+    virtual int CreateVUMeter (ModuleControl* control);                                             // 222
+
+    // 223-226: canvases the module paints itself (ModuleCanvasControl::RenderCanvas).
+    virtual int CreateCanvas (ModuleControl* control, int width, int height);                       // 223
+    // 224: the module paints at twice the size, drawn at half scale.
+    virtual void SetCanvasHighResolution (int handle, bool on);
+    // 225, 226: any thread.
+    virtual void RepaintCanvas (int handle);
+    virtual void RepaintCanvasArea (int handle, int x, int y, int width, int height);
+
+    // 227-229: patch jacks and multi-jacks. Jack types come in pairs, the two directions of
+    // 0 and 1 audio, 2 and 3 MIDI, 4 and 5 polyphonic.
+    virtual int CreateJack (ModuleControl* control, int jackType);                                  // 227
+    // 228: the jack becomes a sub-jack of the multi-jack.
+    virtual void AddJackToMultiJack (int jackHandle, int multiJackHandle);
+    virtual int CreateMultiJack (ModuleControl* control, int jackType);                             // 229
+
+    // 230, 231: on-screen keyboards, continued.
+    // 230: 1 or 2 vertical as for CreateKeyboard, anything else horizontal.
+    virtual void SetKeyboardOrientation (int handle, int orientation);
+    // 231: every note-on and note-off of the buffer within the keyboard's range, shown as
+    // by 160 and 161; any thread.
+    virtual void KeyboardProcessMidi (int handle, const PSMidiBuffer* midi);
+
+    // 232-257: curve controls. Colours are 0xAARRGGBB for state 0 normal, 1 mouse over,
+    // 2 dragging or 3; state 5 sets all four.
+    virtual int CreateCurveControl (ModuleControl* control);                                        // 232
+    // 233: the range from the smaller to the larger; the values and points are clamped into it.
+    virtual void SetCurveRange (int handle, float a, float b);
+    virtual void SetCurveStartValue (int handle, float value);                                      // 234
+    virtual void SetCurveEndValue (int handle, float value);                                        // 235
+    virtual void SetCurveControlPoint1 (int handle, float x, float y);                              // 236
+    // 237: used by cubic curves only.
+    virtual void SetCurveControlPoint2 (int handle, float x, float y);
+    virtual void SetCurveLineThickness (int handle, float thickness);                               // 238
+    virtual void SetCurveOutlineThickness (int handle, float thickness);                            // 239
+    virtual void SetCurveRoundedCorners (int handle, bool rounded);                                 // 240
+    virtual void SetCurveEditable (int handle, bool editable);                                      // 241
+    // 242: true: from the left edge to the right edge; false: from the top to the bottom.
+    virtual void SetCurveHorizontal (int handle, bool horizontal);
+    virtual void SetCurveBackgroundColor (int handle, int argb, int state);                         // 243
+    virtual void SetCurveLineColor (int handle, int argb, int state);                               // 244
+    virtual void SetCurveOutlineColor (int handle, int argb, int state);                            // 245
+    // 246: the dashed straight line from the start to the end point.
+    virtual void SetCurveGuideColor (int handle, int argb, int state);
+    // 247: 0 cubic, 1 quadratic.
+    virtual void SetCurveType (int handle, int type);
+    // 248: 0 free; 1 control point 1's x follows its y; 2 its y follows its x.
+    virtual void SetCurveSymmetry (int handle, int mode);
+    // 249-257: for a handle that names no curve, 249 answers false, 250 true, 251 0, 252 1
+    // (quadratic), 256 and 257 (0, 0); 253-255 leave their outputs as they were.
+    virtual bool IsCurveEditable (int handle);                                                      // 249
+    virtual bool IsCurveEditable2 (int handle);                                                     // 250
+    virtual int GetCurveSymmetry (int handle);                                                      // 251
+    virtual int GetCurveType (int handle);                                                          // 252
+    // 253: pixel positions x, y of the control points; point2 only for a cubic curve.
+    virtual void GetCurveControlPointPositions (int handle, float point1[2], float point2[2]);
+    // 254: pixel positions x, y of the start and end points.
+    virtual void GetCurveEndPointPositions (int handle, float start[2], float end[2]);
+    // 255: the control points as proportions of the range, swapped for a vertical curve.
+    virtual void GetCurveNormalizedControlPoints (int handle, float* x1, float* y1, float* x2, float* y2);
+    // 256, 257: the point of the curve at t, 0..1. The point comes back by value (in a vector
+    // register on x86-64).
+    virtual juce::Point<float> EvaluateCurve (int handle, float t);
+    virtual juce::Point<float> EvaluateCurve2 (int handle, float t);
+
     // 258: a popup menu of the item texts (markup: PopupMenuMarkup.h) at the control, or at
     // the mouse for a handle that names none; the chosen text's position or -1. Message
     // thread only: -1 elsewhere.
@@ -562,8 +805,61 @@ public:
     virtual void SetPropertyData (const char* name, const void* data, int size);  // 267
     // 268: ints, bools, doubles, int64s and strings are kept; any other kind is stored void.
     virtual void SetProperty (const char* name, const juce::var* value);
-    // 269-300: the remaining families.
-    ZENTHA_UNOFFERED_SLOTS_269_TO_300 (ZENTHA_UNOFFERED_SLOT)
+
+    // 269-277: control containers, which show one named group of their child controls at a
+    // time. Group names need not be unique; a name reaches the first group of that name.
+    // 269: the first group added to a visible container is shown at once.
+    virtual void AddContainerGroup (int handle, const char* name);
+    virtual int CreateContainer (ModuleControl* control);                                           // 270
+    // 271: every group of that name; its members stay children of the container.
+    virtual void RemoveContainerGroup (int handle, const char* name);
+    // 272: the group's members shown (unless the module hid them), the other children
+    // hidden; any thread.
+    virtual void ShowContainerGroup (int handle, const char* name);
+    // 273: the control also becomes a child of the container.
+    virtual void AddControlToContainerGroup (int containerHandle, int controlHandle, const char* group);
+    virtual void RemoveControlFromContainerGroup (int containerHandle, int controlHandle, const char* group); // 274
+    // 275, 276: the control becomes a child of the container, not made visible.
+    virtual void AddControlToContainer (int containerHandle, int controlHandle);
+    virtual void AddControlToContainer2 (int containerHandle, int controlHandle);
+    // 277: every child shown; any thread.
+    virtual void ShowAllContainerControls (int handle);
+
+    // 278-296: ADSR envelopes: segments 0 attack, 1 decay, 2 sustain, 3 release.
+    virtual int CreateADSREnvelope (ModuleControl* control);                                        // 278
+    // 279-282: time ranges of segments 0, 1 and 3; 281 the level range of 1 and 2.
+    virtual void SetEnvelopeAttackRange (int handle, double minimum, double maximum);
+    virtual void SetEnvelopeDecayRange (int handle, double minimum, double maximum);
+    virtual void SetEnvelopeSustainRange (int handle, double minimum, double maximum);
+    virtual void SetEnvelopeReleaseRange (int handle, double minimum, double maximum);
+    // 283-286: clamped into their ranges.
+    virtual void SetEnvelopeAttack (int handle, double time);
+    virtual void SetEnvelopeDecay (int handle, double time);
+    virtual void SetEnvelopeSustain (int handle, double level);
+    virtual void SetEnvelopeRelease (int handle, double time);
+    virtual void SetEnvelopeNodesVisible (int handle, bool visible);                                // 287
+    // 288: each component taken as its low 8 bits.
+    virtual void SetEnvelopeLineColor (int handle, int red, int green, int blue, int alpha);
+    // 289, 296: a skin by its resource id written as hexadecimal text.
+    virtual void SetEnvelopeNodeSkin (int handle, const char* resourceId);
+    virtual void SetEnvelopeLineThickness (int handle, float thickness);                            // 290
+    // 291-294: skew = 1 / x; x of 0 or less changes nothing.
+    virtual void SetEnvelopeAttackSkew (int handle, double x);
+    virtual void SetEnvelopeDecaySkew (int handle, double x);
+    virtual void SetEnvelopeSustainSkew (int handle, double x);
+    virtual void SetEnvelopeReleaseSkew (int handle, double x);
+    // 295: the progress marker at fraction 0..1 of the segment, or hidden; any thread.
+    virtual void SetEnvelopeProgress (int handle, bool visible, int segment, double fraction);
+    virtual void SetEnvelopeMarkerSkin (int handle, const char* resourceId);                        // 296
+
+    // 297-300: layouts: named panel sizes with a position for each control they list.
+    virtual void AddLayout (const char* name, int width, int height);                               // 297
+    virtual void RemoveLayout (const char* name);                                                   // 298
+    // 299: false when no layout has that name.
+    virtual bool AddControlToLayout (const char* layoutName, int handle, int x, int y);
+    // 300: the name goes into LayoutName and the layout of that name is applied; any thread.
+    virtual void SelectLayout (const char* name);
+
     // 301-303: the module's pages in the settings window; the pages stay the module's.
     virtual void AddPrefPage (PrefPage* page);
     virtual void SetPrefPagesFirst (bool first);
@@ -573,10 +869,25 @@ public:
     // 305: lets the handle travel past the track ends by first and second pixels; both
     // are 0 while off.
     virtual void SetSliderHandleOverhang (int handle, bool on, int first, int second);
-    ZENTHA_UNOFFERED_SLOTS_306_TO_309 (ZENTHA_UNOFFERED_SLOT)
+    // 306, 307: labels, continued.
+    virtual void SetLabelAllowHorizontalCompression (int handle, bool allow);                       // 306
+    // 307: the text, hover, background and outline colours the label takes when the panel
+    // takes that theme.
+    virtual void SetLabelThemeColors (int handle, const char* theme,
+                                      int textRed, int textGreen, int textBlue, int textAlpha,
+                                      int hoverRed, int hoverGreen, int hoverBlue, int hoverAlpha,
+                                      int backgroundRed, int backgroundGreen, int backgroundBlue, int backgroundAlpha,
+                                      int outlineRed, int outlineGreen, int outlineBlue, int outlineAlpha);
+    // 308: the picture, and its full-quality picture or "", the image takes when the panel
+    // takes that theme.
+    virtual void SetImageThemeImages (int handle, const char* theme, const char* image, const char* fullQualityImage);
+    // 309: the panel and every control take that theme; the module then hears event 47.
+    virtual void SetTheme (const char* name);
     // 310: the control is drawn sheared by x and y.
     virtual void SetShear (int handle, float shearX, float shearY);
-    ZENTHA_UNOFFERED_SLOTS_311 (ZENTHA_UNOFFERED_SLOT)
+    // 311: the named picture's frames added to the image's animation of that name, which a
+    // multi-frame image selects when the panel takes a theme of the same name.
+    virtual void AddImageAnimation (int handle, const char* image, const char* name);
     // 312: the mouse is over the control (or one of its children) or drags it.
     virtual bool IsMouseOverOrDragging (int handle, bool includeChildren);
 
@@ -630,8 +941,6 @@ private:
     PSHost (const PSHost&) = delete;
     PSHost& operator= (const PSHost&) = delete;
 };
-
-#undef ZENTHA_UNOFFERED_SLOT
 
 //==============================================================================
 // A small object handed to the module beside PSHost: a log.

@@ -12,6 +12,9 @@
 static_assert (sizeof (juce::CriticalSection) <= sizeof (PSHost::AudioLock));
 // The module reads the MIDI buffers through PSMidiBuffer: JUCE's buffer must keep that layout.
 static_assert (sizeof (juce::MidiBuffer) == sizeof (PSMidiBuffer));
+// Points cross as two floats by value, which the x86-64 calling convention puts in one
+// vector register.
+static_assert (sizeof (juce::Point<float>) == 2 * sizeof (float) && std::is_trivially_copyable_v<juce::Point<float>>);
 
 namespace
 {
@@ -201,14 +204,6 @@ void PSHost::SetOversampling (int factor)
     if (auto* processor = coreOf (Owner).Processor)
         processor->SetModuleOversamplingFactor (factor);
 }
-
-#define ZENTHA_UNOFFERED_SLOT_BODY(n) void PSHost::Slot##n() {}
-ZENTHA_UNOFFERED_SLOTS_92_TO_218 (ZENTHA_UNOFFERED_SLOT_BODY)
-ZENTHA_UNOFFERED_SLOTS_222_TO_257 (ZENTHA_UNOFFERED_SLOT_BODY)
-ZENTHA_UNOFFERED_SLOTS_269_TO_300 (ZENTHA_UNOFFERED_SLOT_BODY)
-ZENTHA_UNOFFERED_SLOTS_306_TO_309 (ZENTHA_UNOFFERED_SLOT_BODY)
-ZENTHA_UNOFFERED_SLOTS_311 (ZENTHA_UNOFFERED_SLOT_BODY)
-#undef ZENTHA_UNOFFERED_SLOT_BODY
 
 //==============================================================================
 void PSResources::Destroy()
