@@ -2,6 +2,7 @@
 // panel (backdrop, about box, undo steps, messages, zoom, toolbar, timers, queries, file
 // choosers, work on the message thread, popup menus, the property store, settings pages).
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
 #include "core/logging/Log.h"
 #include "core/host/ModuleFileChooser.h"
 #include "core/host/ModulePrefPages.h"
@@ -23,23 +24,13 @@
 #include <cmath>
 #include <cstring>
 
+using HostLookup::CoreOf;
+using HostLookup::PanelOf;
+using HostLookup::FindControl;
+using HostLookup::OnMessageThread;
+
 namespace
 {
-    PSCore& CoreOf (void* owner) { return *static_cast<PSCore*> (owner); }
-
-    PSContainer* PanelOf (void* owner)
-    {
-        auto& core = CoreOf (owner);
-        return core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
-    }
-
-    juce::WeakReference<PSComponent> FindControl (void* owner, int handle)
-    {
-        if (auto* panel = PanelOf (owner))
-            return panel->FindComponentByHandle (handle);
-        return {};
-    }
-
     PresetManager* PresetsOf (void* owner)
     {
         auto& core = CoreOf (owner);
@@ -49,11 +40,6 @@ namespace
     juce::String TextOf (const char* text)
     {
         return juce::String::fromUTF8 (text != nullptr ? text : "");
-    }
-
-    bool OnMessageThread()
-    {
-        return juce::MessageManager::existsAndIsCurrentThread();
     }
 
     // The dialogs of slots 11, 21 and 261 stay away while a file chooser of the module is

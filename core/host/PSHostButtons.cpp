@@ -2,36 +2,18 @@
 // the module back or tells the host parameter: values and states set here reach no
 // listener.
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
 #include "core/host/ModuleText.h"
 #include "core/PSCore.h"
 #include "core/text/TextHelpers.h"
 #include "controls/PSButton.h"
 #include "controls/PSSwitch.h"
 #include "controls/PSToggle.h"
-#include "editor/GuiManager.h"
-#include "editor/PSContainer.h"
+
+using HostLookup::Find;
 
 namespace
 {
-    // The control with that handle, held weakly for the length of the call; get() is null
-    // for no control or a control of another kind.
-    template <typename ControlClass>
-    struct Found
-    {
-        juce::WeakReference<PSComponent> control;
-        ControlClass* get() const { return dynamic_cast<ControlClass*> (control.get()); }
-    };
-
-    template <typename ControlClass>
-    Found<ControlClass> Find (void* owner, int handle)
-    {
-        auto& core = *static_cast<PSCore*> (owner);
-        auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
-        if (panel == nullptr)
-            return {};
-        return { panel->FindComponentByHandle (handle) };
-    }
-
     // A picture name through the manifest: "overlay" first, then "image" when asked.
     ResourceId ResolvePicture (const PSComponent& control, const char* name, bool alsoImages)
     {

@@ -2,32 +2,20 @@
 // slot shares. A control is found by its handle in the panel's registry; the lookup's
 // weak reference keeps a slot from touching a control deleted meanwhile.
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
 #include "core/processor/AutoParameter.h"
 #include "core/host/ModuleText.h"
 #include "core/PSCore.h"
 #include "controls/PSComponent.h"
 #include "controls/updates/ThreadSafeTessaryComponentManager.h"
 #include "controls/updates/TSUpdaters.h"
-#include "editor/GuiManager.h"
-#include "editor/PSContainer.h"
 #include <cstring>
+
+using HostLookup::FindControl;
+using HostLookup::OnMessageThread;
 
 namespace
 {
-    juce::WeakReference<PSComponent> FindControl (void* owner, int handle)
-    {
-        auto& core = *static_cast<PSCore*> (owner);
-        auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
-        if (panel == nullptr)
-            return {};
-        return panel->FindComponentByHandle (handle);
-    }
-
-    bool OnMessageThread()
-    {
-        return juce::MessageManager::existsAndIsCurrentThread();
-    }
-
     // The operations meant for the message thread run at once there; asked for on another
     // thread they wait in the update queue, so that only the message thread touches a
     // component. Calls with the same operation number for one control replace each other;

@@ -1,30 +1,11 @@
 // The host object's knob operations. None of them calls the module back or tells the
 // host parameter: values set here reach no listener.
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
 #include "core/PSCore.h"
 #include "controls/PSKnob.h"
-#include "editor/GuiManager.h"
-#include "editor/PSContainer.h"
 
-namespace
-{
-    // The knob with that handle; null for no control or a control of another kind. The
-    // weak reference keeps the caller from touching a knob deleted meanwhile.
-    struct FoundKnob
-    {
-        juce::WeakReference<PSComponent> control;
-        PSKnob* get() const { return dynamic_cast<PSKnob*> (control.get()); }
-    };
-
-    FoundKnob FindKnob (void* owner, int handle)
-    {
-        auto& core = *static_cast<PSCore*> (owner);
-        auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
-        if (panel == nullptr)
-            return {};
-        return { panel->FindComponentByHandle (handle) };
-    }
-}
+using HostLookup::Find;
 
 int PSHost::CreateKnob (ModuleControl* control, double minimum, double maximum, double defaultValue)
 {
@@ -36,19 +17,19 @@ int PSHost::CreateKnob (ModuleControl* control, double minimum, double maximum, 
 
 void PSHost::SetKnobRotaryRange (int handle, float startDegrees, float endDegrees)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         knob->SetRotaryRange (startDegrees, endDegrees);
 }
 
 void PSHost::SetKnobDragSensitivity (int handle, double sensitivity)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         knob->SetDragSensitivity (sensitivity);
 }
 
 void PSHost::SetKnobRange (int handle, double minimum, double maximum, double defaultValue, bool panLike, int steps)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
     {
         knob->SetRange (minimum, maximum, defaultValue, panLike, steps);
         knob->SetDefaultValue (defaultValue);
@@ -57,7 +38,7 @@ void PSHost::SetKnobRange (int handle, double minimum, double maximum, double de
 
 void PSHost::SetKnobRingSkin (int handle, const char* resourceName)
 {
-    auto found = FindKnob (Owner, handle);
+    auto found = Find<PSKnob> (Owner, handle);
     auto* knob = found.get();
     auto* panel = knob != nullptr ? knob->GetContainer() : nullptr;
     if (panel == nullptr || resourceName == nullptr)
@@ -70,57 +51,57 @@ void PSHost::SetKnobRingSkin (int handle, const char* resourceName)
 
 void PSHost::SetKnobRingFollowsValue (int handle, bool follows)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         knob->SetRingFollowsValue (follows);
 }
 
 void PSHost::SetKnobRingValue (int handle, double value)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         knob->SetRingValue (value);
 }
 
 void PSHost::SetKnobSkew (int handle, double skew, bool symmetric)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         knob->SetSkew (skew, symmetric);
 }
 
 void PSHost::SetKnobSkewMidPoint (int handle, double midValue)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         knob->SetSkewMidPoint (midValue);
 }
 
 double PSHost::KnobValueToNormalized (int handle, double value)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         return knob->valueToProportionOfLength (value);
     return 0.0;
 }
 
 double PSHost::GetKnobNormalizedValue (int handle)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         return knob->valueToProportionOfLength (knob->getValue());
     return 0.0;
 }
 
 double PSHost::KnobNormalizedToValue (int handle, double proportion)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         return knob->proportionOfLengthToValue (proportion);
     return 0.0;
 }
 
 void PSHost::SetKnobImageRotation (int handle, bool back, bool top, bool topmost)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         knob->SetLayerRotation (back, top, topmost);
 }
 
 void PSHost::SetKnobLinearSteps (int handle, bool linear)
 {
-    if (auto* knob = FindKnob (Owner, handle).get())
+    if (auto* knob = Find<PSKnob> (Owner, handle).get())
         knob->SetLinearSteps (linear);
 }

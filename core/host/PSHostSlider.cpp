@@ -1,30 +1,11 @@
 // The host object's slider operations. None of them calls the module back or tells the
 // host parameter: values set here reach no listener.
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
 #include "core/PSCore.h"
 #include "controls/PSSlider.h"
-#include "editor/GuiManager.h"
-#include "editor/PSContainer.h"
 
-namespace
-{
-    // The slider with that handle; null for no control or a control of another kind. The
-    // weak reference keeps the caller from touching a slider deleted meanwhile.
-    struct FoundSlider
-    {
-        juce::WeakReference<PSComponent> control;
-        PSSlider* get() const { return dynamic_cast<PSSlider*> (control.get()); }
-    };
-
-    FoundSlider FindSlider (void* owner, int handle)
-    {
-        auto& core = *static_cast<PSCore*> (owner);
-        auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
-        if (panel == nullptr)
-            return {};
-        return { panel->FindComponentByHandle (handle) };
-    }
-}
+using HostLookup::Find;
 
 int PSHost::CreateSlider (ModuleControl* control, int style, double minimum, double maximum, double defaultValue, int steps)
 {
@@ -36,105 +17,105 @@ int PSHost::CreateSlider (ModuleControl* control, int style, double minimum, dou
 
 void PSHost::SetSliderSkew (int handle, double skew, bool symmetric)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->setSkewFactor (skew, symmetric);
 }
 
 void PSHost::SetSliderSkewMidPoint (int handle, double midValue)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetSkewMidPoint (midValue);
 }
 
 void PSHost::SetSliderRange (int handle, double minimum, double maximum, double defaultValue, int steps)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetRange (minimum, maximum, defaultValue, steps);
 }
 
 void PSHost::SetSliderDragSensitivity (int handle, double sensitivity)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetDragSensitivity (sensitivity);
 }
 
 void PSHost::SetSliderThumbSize (int handle, int width, int height)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetThumbSize (width, height);
 }
 
 void PSHost::SetSliderTrackThickness (int handle, int pixels)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetTrackThickness (pixels);
 }
 
 void PSHost::SetSliderRelativeDrag (int handle, bool relative)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->setSliderSnapsToMousePosition (! relative);
 }
 
 void PSHost::SetSliderTrackInsetMin (int handle, int pixels)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetTrackInsets (pixels, slider->GetInsetAtMaximum());
 }
 
 void PSHost::SetSliderTrackInsetMax (int handle, int pixels)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetTrackInsets (slider->GetInsetAtMinimum(), pixels);
 }
 
 double PSHost::SliderValueToNormalized (int handle, double value)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         return slider->valueToProportionOfLength (value);
     return 0.0;
 }
 
 double PSHost::GetSliderNormalizedValue (int handle)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         return slider->valueToProportionOfLength (slider->getValue());
     return 0.0;
 }
 
 double PSHost::SliderNormalizedToValue (int handle, double proportion)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         return slider->proportionOfLengthToValue (proportion);
     return 0.0;
 }
 
 void PSHost::SetSliderHitPathShift (int handle, int bottomShift, int topShift)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetHandleShifts (bottomShift, topShift);
 }
 
 void PSHost::SetSliderHandleMargins (int handle, int top, int bottom)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetHandleMargins (top, bottom);
 }
 
 void PSHost::SetSliderHitPathEnabled (int handle, bool on)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetHitPathEnabled (on);
 }
 
 void PSHost::SetSliderHitPathMargins (int handle, int left, int right, int top, int bottom)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetHitPathMargins (left, right, top, bottom);
 }
 
 void PSHost::SetSliderHandleOverhang (int handle, bool on, int first, int second)
 {
-    if (auto* slider = FindSlider (Owner, handle).get())
+    if (auto* slider = Find<PSSlider> (Owner, handle).get())
         slider->SetHandleOverhang (on, first, second);
 }

@@ -1,0 +1,48 @@
+// How the host operations reach the instance behind the host object and find a control by
+// its handle: in the module panel's registry, held by weak reference for the length of the
+// call, so that a control the message thread deletes meanwhile is never touched.
+#pragma once
+
+#include "core/PSCore.h"
+#include "controls/PSComponent.h"
+#include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
+
+namespace HostLookup
+{
+    inline PSCore& CoreOf (void* owner) { return *static_cast<PSCore*> (owner); }
+
+    // The module panel; null before the editor root has made it and after it is gone.
+    inline PSContainer* PanelOf (void* owner)
+    {
+        auto& core = CoreOf (owner);
+        return core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
+    }
+
+    inline juce::WeakReference<PSComponent> FindControl (void* owner, int handle)
+    {
+        if (auto* panel = PanelOf (owner))
+            return panel->FindComponentByHandle (handle);
+        return {};
+    }
+
+    // A control of one family: get() is null for no control and for a control of another
+    // class, which the family's operations treat alike.
+    template <typename ControlClass>
+    struct Found
+    {
+        juce::WeakReference<PSComponent> control;
+        ControlClass* get() const { return dynamic_cast<ControlClass*> (control.get()); }
+    };
+
+    template <typename ControlClass>
+    Found<ControlClass> Find (void* owner, int handle)
+    {
+        return { FindControl (owner, handle) };
+    }
+
+    inline bool OnMessageThread()
+    {
+        return juce::MessageManager::existsAndIsCurrentThread();
+    }
+}
