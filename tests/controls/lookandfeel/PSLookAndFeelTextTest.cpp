@@ -3,13 +3,13 @@
 // shapes of its glyphs.
 #include "support/LookAndFeelFixture.h"
 #include "controls/lookandfeel/LabelDrawingSettings.h"
+#include "support/TestColours.h"
 
 using namespace LookAndFeelPictures;
+using namespace TestColours;
 
 namespace
 {
-    const juce::Colour green (0xff00ff00), blue (0xff0000ff), white (0xffffffff), red (0xffff0000);
-
     bool IsInk (juce::Colour p) { return p.getAlpha() > 100; }
 
     // A label as the module's label control draws: with line spacing and a shear.

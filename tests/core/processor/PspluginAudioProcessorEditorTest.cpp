@@ -1,6 +1,7 @@
 // The plug-in editor: its sizing rules, the size, scale, aspect ratio and limits it gives
 // the editor root, and its answers to the editor messages.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -9,14 +10,6 @@
 namespace
 {
     using Size = juce::Point<int>;
-
-    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
-
-    std::unique_ptr<PspluginAudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
-    {
-        return std::unique_ptr<PspluginAudioProcessorEditor> (
-            static_cast<PspluginAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-    }
 
     Size SizeOf (const juce::Component& component) { return { component.getWidth(), component.getHeight() }; }
 

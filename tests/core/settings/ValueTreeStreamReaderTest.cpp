@@ -59,8 +59,6 @@ namespace
     {
         return ValueTreeStreamReader::Read (bytes.getData(), bytes.getSize(), limits);
     }
-
-    juce::MemoryBlock Text (const char* text) { return juce::MemoryBlock (text, std::strlen (text) + 1); }
 }
 
 TEST (ValueTreeStreamReader, AGoodStreamReadsBackWhole)

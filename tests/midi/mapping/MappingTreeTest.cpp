@@ -2,31 +2,16 @@
 // it answers, and the texts that show it.
 #include "support/MappingFixture.h"
 #include "support/ModuleFixture.h"
+#include "support/ResourceFixtures.h"
+#include "support/TreeNames.h"
 #include "midi/mapping/MappedMessage.h"
 #include <cmath>
 #include <limits>
 
+using ResourceFixtures::Bytes;
+
 namespace
 {
-    juce::StringArray PropertyNames (const juce::ValueTree& tree)
-    {
-        juce::StringArray names;
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            names.add (tree.getPropertyName (i).toString());
-        return names;
-    }
-
-    juce::MemoryBlock Bytes (std::initializer_list<int> values)
-    {
-        juce::MemoryBlock block;
-        for (auto v : values)
-        {
-            const auto byte = (juce::uint8) v;
-            block.append (&byte, 1);
-        }
-        return block;
-    }
-
     juce::MidiMessage Message (std::initializer_list<int> values)
     {
         const auto bytes = Bytes (values);

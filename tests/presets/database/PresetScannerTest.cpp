@@ -2,21 +2,10 @@
 // factory and user presets merged, entries pruned, files it cannot read, and a scanner
 // asked to scan again or to stop.
 #include "presets/database/PresetDBFixture.h"
+#include "support/MessageRecorder.h"
 
 namespace
 {
-    juce::ValueTree ReadStream (const juce::File& file)
-    {
-        juce::FileInputStream in (file);
-        return juce::ValueTree::readFromStream (in);
-    }
-
-    struct MessageCounter : juce::ActionListener
-    {
-        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
-        juce::StringArray messages;
-    };
-
     int CountLines (const LogCapture& log, const juce::String& start)
     {
         int count = 0;
@@ -77,7 +66,7 @@ TEST_F (PresetScannerTest, AnUnchangedFileIsNotReadAgainAndASavedOneKeepsItsId)
     const auto time = first.getLastModificationTime();
     WritePreset (first, "New name");
     first.setLastModificationTime (time);
-    MessageCounter listener;
+    MessageRecorder listener;
     db->addActionListener (&listener);
     Scan();
     EXPECT_EQ (InfoOf ("Pads", "Warm", "First").displayName, "Old name");
@@ -222,7 +211,7 @@ TEST_F (PresetScannerTest, RequestsDuringAScanCauseExactlyOneMoreAndNoneBeforeSt
 TEST_F (PresetScannerTest, AStoppedScanSavesNothingAndSendsNothing)
 {
     WritePreset (UserPreset ("Pads", "Warm", "Glow"));
-    MessageCounter listener;
+    MessageRecorder listener;
     db->addActionListener (&listener);
     {
         const juce::ScopedLock lock (db->DatabaseLock);
