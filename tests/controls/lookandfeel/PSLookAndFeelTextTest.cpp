@@ -37,8 +37,8 @@ namespace
     // the dots that end a shortened one do not.
     bool EndsHigh (const juce::Image& image)
     {
-        const auto ink = InkBounds (image, IsInk);
-        const juce::Rectangle<int> rightEnd (ink.getRight() - 3, ink.getY(), 3, ink.getHeight() / 2);
+        const auto inked = InkBounds (image, IsInk);
+        const juce::Rectangle<int> rightEnd (inked.getRight() - 3, inked.getY(), 3, inked.getHeight() / 2);
         return Count (image, rightEnd, IsInk) > 0;
     }
 }

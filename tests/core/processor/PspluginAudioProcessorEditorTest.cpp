@@ -28,10 +28,10 @@ namespace
     }
 
     // Processors made while it lives are the standalone program's.
-    struct ScopedStandalone
+    struct ScopedStandaloneProcessors
     {
-        ScopedStandalone() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone); }
-        ~ScopedStandalone() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+        ScopedStandaloneProcessors() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone); }
+        ~ScopedStandaloneProcessors() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
     };
 }
 
@@ -310,7 +310,7 @@ TEST_F (EditorTest, LogsItsComingAndGoing)
 //==============================================================================
 TEST_F (EditorTest, StandaloneWithoutAStoredWindowOpensAtZoomOne)
 {
-    const ScopedStandalone standalone;
+    const ScopedStandaloneProcessors standalone;
     auto processor = MakeProcessor();
     auto& prefs = *PSPrefs::GetInstance();
     prefs.WindowWidth = -1;
@@ -331,7 +331,7 @@ TEST_F (EditorTest, StandaloneWithoutAStoredWindowOpensAtZoomOne)
 
 TEST_F (EditorTest, StandaloneWithAStoredWindowOpensAtTheStoredZoom)
 {
-    const ScopedStandalone standalone;
+    const ScopedStandaloneProcessors standalone;
     auto processor = MakeProcessor();
     auto& prefs = *PSPrefs::GetInstance();
     prefs.WindowWidth = 900;

@@ -10,7 +10,7 @@
 
 namespace
 {
-    struct Answer
+    struct RecordedAnswer
     {
         juce::String name;
         int result;
@@ -31,7 +31,7 @@ namespace
             return acceptClose;
         }
 
-        std::vector<Answer> answers;
+        std::vector<RecordedAnswer> answers;
         juce::StringArray closes;
         bool acceptResult = true;
         bool acceptClose = true;

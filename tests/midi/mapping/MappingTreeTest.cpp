@@ -18,7 +18,7 @@ namespace
         return juce::MidiMessage (bytes.getData(), (int) bytes.getSize());
     }
 
-    int LinesStartingWith (const juce::StringArray& lines, const juce::String& start)
+    int CountLinesStartingWith (const juce::StringArray& lines, const juce::String& start)
     {
         int count = 0;
         for (const auto& line : lines)
@@ -181,7 +181,7 @@ TEST_F (MappingTreeTest, TheReaderCorrectsOrRefusesWhatLiesOutsideItsDomainWithO
         EXPECT_EQ (mapping.Data.controlType, row.type);
         EXPECT_EQ (mapping.Data.message.has_value(), row.hasMessage);
         EXPECT_TRUE (mapping.Data.isGlobal);
-        EXPECT_EQ (LinesStartingWith (rowLog.Lines(), "MIDI mapping of \"Knob\" (c_3) corrected: "), row.logged ? 1 : 0)
+        EXPECT_EQ (CountLinesStartingWith (rowLog.Lines(), "MIDI mapping of \"Knob\" (c_3) corrected: "), row.logged ? 1 : 0)
             << rowLog.Lines().joinIntoString ("\n");
     }
 }

@@ -6,7 +6,7 @@
 
 namespace
 {
-    int CountLines (const LogCapture& log, const juce::String& start)
+    int CountLinesStartingWith (const LogCapture& log, const juce::String& start)
     {
         int count = 0;
         for (const auto& line : log.Lines())
@@ -204,8 +204,8 @@ TEST_F (PresetScannerTest, RequestsDuringAScanCauseExactlyOneMoreAndNoneBeforeSt
             db->RequestRescan();
     }
     ASSERT_TRUE (WaitUntil ([this] { return ! db->isThreadRunning(); }));
-    EXPECT_EQ (CountLines (log, "Scanning for FACTORY PRESETS"), 2);
-    EXPECT_EQ (CountLines (log, "PresetDB::Save : saveCollections = true saveRecentsAndFavs = false"), 1);
+    EXPECT_EQ (CountLinesStartingWith (log, "Scanning for FACTORY PRESETS"), 2);
+    EXPECT_EQ (CountLinesStartingWith (log, "PresetDB::Save : saveCollections = true saveRecentsAndFavs = false"), 1);
 }
 
 TEST_F (PresetScannerTest, AStoppedScanSavesNothingAndSendsNothing)
