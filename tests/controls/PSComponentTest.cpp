@@ -4,30 +4,15 @@
 #include "controls/resources/ResourceManager.h"
 #include "core/processor/AutoParameter.h"
 #include "midi/mpe/MPEAssignment.h"
+#include "support/HostListener.h"
 #include "support/ResourceFixtures.h"
+#include "support/ScopedStandaloneWrapper.h"
 #include "support/TestControls.h"
 
 using namespace ResourceFixtures;
 
 namespace
 {
-    // Counts what the host would hear of a parameter.
-    struct HostListener : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float value) override     { values.push_back (value); }
-        void parameterGestureChanged (int, bool starting) override { gestures.push_back (starting); }
-
-        std::vector<float> values;
-        std::vector<bool> gestures;
-    };
-
-    // Pretends to be the standalone program while it lives.
-    struct ScopedStandalone
-    {
-        ScopedStandalone()  { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone; }
-        ~ScopedStandalone() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined; }
-    };
-
     juce::MouseEvent MouseEventAt (juce::Component& component, juce::Point<float> position, int modifierFlags)
     {
         const auto now = juce::Time::getCurrentTime();
@@ -279,7 +264,7 @@ TEST_F (PSComponentTest, GesturesOpenAndCloseOnlyWithAParameterInAPlugIn)
     EXPECT_EQ (host.gestures, (std::vector<bool> { true, false }));
 
     {
-        const ScopedStandalone standalone;
+        const ScopedStandaloneWrapper standalone;
         control.shownValue = 90.0;
         control.BeginHostGesture();
         control.NotifyHost();
@@ -304,7 +289,7 @@ TEST_F (PSComponentTest, AControlMakesOneHostParameterNamedAfterItsDisplayName)
     EXPECT_EQ (control.GetHostParameter(), first);
     EXPECT_EQ (control.GetParameterIndex(), 5);
 
-    const ScopedStandalone standalone;
+    const ScopedStandaloneWrapper standalone;
     auto& inStandalone = MakeControl();
     inStandalone.BindHostParameter (1);
     EXPECT_EQ (inStandalone.GetParameterIndex(), 1);

@@ -8,7 +8,7 @@
 
 namespace
 {
-    juce::int64 NextGestureTime()
+    juce::int64 NextSliderGestureTime()
     {
         static juce::int64 time = juce::Time::currentTimeMillis() + 100000000;
         time += 5000;
@@ -23,7 +23,7 @@ namespace
         auto* peer = component.getPeer();
         ASSERT_NE (peer, nullptr);
         const auto start = peer->getComponent().getLocalPoint (&component, from);
-        auto time = NextGestureTime();
+        auto time = NextSliderGestureTime();
         const auto send = [&] (juce::Point<float> at, juce::ModifierKeys mods)
         {
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,

@@ -5,13 +5,13 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/ModuleFixture.h"
+#include "support/PlaybackSettings.h"
 #include <thread>
+
+using namespace PlaybackSettings;
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
-
     class DemoModuleTest : public ModuleFixture
     {
     protected:

@@ -7,11 +7,12 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/ModuleFixture.h"
+#include "support/PlaybackSettings.h"
+
+using namespace PlaybackSettings;
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
     // Positions of the two waveform settings in the module's saved bytes.
     constexpr int osc1WaveformPosition = 0;
     constexpr int osc2WaveformPosition = 1;

@@ -10,18 +10,14 @@
 #include "editor/PSContainer.h"
 #include "editor/dialogs/SafeMsgDialog.h"
 #include "support/ModuleFixture.h"
+#include "support/PlaybackSettings.h"
 #include "support/WaitUntil.h"
+
+using namespace PlaybackSettings;
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 256;
-
-    juce::File PropertiesFile()
-    {
-        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                   .getChildFile ("TavrenAudio/Zentha/Settings/plugin_properties");
-    }
+    constexpr int renderBlockSize = 256;
 
     // Presses keys in the menu once it is open, from inside its modal loop.
     struct MenuKeys : juce::Timer
@@ -76,7 +72,7 @@ protected:
     std::unique_ptr<PspluginAudioProcessor> MakeDemo()
     {
         auto processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH);
-        processor->prepareToPlay (rate, blockSize);
+        processor->prepareToPlay (rate, renderBlockSize);
         return processor;
     }
 
@@ -104,15 +100,15 @@ protected:
     // The left channel of a middle-C note, 2048 samples.
     static juce::AudioBuffer<float> PlayNote (PspluginAudioProcessor& processor)
     {
-        juce::AudioBuffer<float> out (1, 2048), block (2, blockSize);
+        juce::AudioBuffer<float> out (1, 2048), block (2, renderBlockSize);
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-        for (int start = 0; start < out.getNumSamples(); start += blockSize)
+        for (int start = 0; start < out.getNumSamples(); start += renderBlockSize)
         {
             block.clear();
             processor.processBlock (block, midi);
             midi.clear();
-            out.copyFrom (0, start, block, 0, 0, blockSize);
+            out.copyFrom (0, start, block, 0, 0, renderBlockSize);
         }
         return out;
     }

@@ -20,7 +20,7 @@ namespace
         return std::is_sorted (handles.begin(), handles.end());
     }
 
-    struct RepaintRecorder : juce::CachedComponentImage
+    struct WholeRepaintCounter : juce::CachedComponentImage
     {
         void paint (juce::Graphics&) override {}
         bool invalidateAll() override                           { ++wholeRepaints; return true; }
@@ -197,10 +197,10 @@ TEST_F (ControlRegistryTest, RepaintAllComponentsReachesEveryControlAndThePanel)
     gui.addToDesktop (0);
     gui.setVisible (true);
 
-    std::vector<RepaintRecorder*> recorders;
+    std::vector<WholeRepaintCounter*> recorders;
     for (juce::Component* component : { (juce::Component*) &MakeControl(), (juce::Component*) &MakeControl(), (juce::Component*) &Panel() })
     {
-        recorders.push_back (new RepaintRecorder());
+        recorders.push_back (new WholeRepaintCounter());
         component->setCachedComponentImage (recorders.back());
         // Installing it repaints the component.
         recorders.back()->wholeRepaints = 0;

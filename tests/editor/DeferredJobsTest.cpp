@@ -2,6 +2,7 @@
 // back at start (marked modified when it held unsaved changes), and a preset named on the
 // command line, the program's own or a later launch's, is opened.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
 #include "app/standalone/PSStandaloneFilterApp.h"
 #include "core/PSHost.h"
 #include "editor/GuiManager.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
-
     // The identity the settings remember for the last preset.
     PresetInfo Remembered (const juce::File& file)
     {

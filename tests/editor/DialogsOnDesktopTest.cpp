@@ -2,6 +2,7 @@
 // modal question keeps clicks away from the panel behind it, also in an editor whose
 // neighbour of the same process has shut down.
 #include "support/DesktopHelpers.h"
+#include "support/MessageBoxButtons.h"
 #include "support/ModuleFixture.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -25,14 +26,6 @@ namespace
         editor->setVisible (true);
         editor->addToDesktop (0);
         return editor;
-    }
-
-    juce::TextButton* ButtonFor (SafeMsgDialog& box, int code)
-    {
-        for (int i = 0; i < 3; ++i)
-            if (auto& button = box.GetButton (i); button.isShowing() && button.getComponentID().getIntValue() == code)
-                return &button;
-        return nullptr;
     }
 
     const ProbeEvent* Answer (const ProbeModule& probe)
@@ -62,7 +55,7 @@ TEST_F (DialogsOnDesktopTest, ClickOnYesAnswersAndTheBackdropKeepsClicksFromTheP
     ASSERT_TRUE (DesktopHelpers::ClickAt (gui, { 3, 3 }));
     EXPECT_EQ (panelClicks.downs, 0);
 
-    auto* yes = ButtonFor (box, SafeMsgDialog::yesResult);
+    auto* yes = ShowingButtonFor (box, SafeMsgDialog::yesResult);
     ASSERT_NE (yes, nullptr);
     ASSERT_TRUE (DesktopHelpers::Click (*yes));
     ASSERT_TRUE (WaitUntil ([&] { return Answer (Probe (*processor)) != nullptr; }));
@@ -95,7 +88,7 @@ TEST_F (DialogsOnDesktopTest, AfterAnotherEditorShutsDownAModalQuestionStillBloc
     ASSERT_TRUE (DesktopHelpers::ClickAt (gui, { 3, 3 }));
     EXPECT_EQ (panelClicks.downs, 0);
 
-    auto* no = ButtonFor (box, SafeMsgDialog::noResult);
+    auto* no = ShowingButtonFor (box, SafeMsgDialog::noResult);
     ASSERT_NE (no, nullptr);
     ASSERT_TRUE (DesktopHelpers::Click (*no));
     ASSERT_TRUE (WaitUntil ([&] { return Answer (Probe (*second)) != nullptr; }));

@@ -1,6 +1,8 @@
 // The editor's command table: zoom steps within 50 % to 150 %, the default keys, the
 // commands' active states and what the preset, tab window and panic commands do.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
+#include "support/EmptyUndoStep.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -11,23 +13,10 @@
 
 namespace
 {
-    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
-
-    std::unique_ptr<juce::AudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
-    {
-        return std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditorIfNeeded());
-    }
-
     bool Invoke (GuiManager& gui, int command)
     {
         return gui.GetCommandManager().invokeDirectly (command, false);
     }
-
-    struct Step : juce::UndoableAction
-    {
-        bool perform() override { return true; }
-        bool undo() override { return true; }
-    };
 
     constexpr int ctrl = juce::ModifierKeys::commandModifier;
 }
@@ -137,7 +126,7 @@ TEST_F (EditorCommandsTest, SaveUndoAndRedoAreActiveOnlyWhenTheyCanAct)
     EXPECT_TRUE (isActive (GuiManager::ZoomInCommand));
 
     gui.GetUndoManager().beginNewTransaction ("Set Cutoff");
-    gui.GetUndoManager().perform (new Step());
+    gui.GetUndoManager().perform (new EmptyUndoStep());
     ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
     EXPECT_TRUE (isActive (GuiManager::SavePresetCommand));
     // Saving over the preset's own file needs a preset that has an identity.

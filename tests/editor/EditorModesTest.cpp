@@ -1,6 +1,7 @@
 // The editor root's modes: the tab window's requests and broadcasts, the MPE mode told to
 // the module, the keyboard panel and the value tooltips the settings allow.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
 #include "controls/PSKnob.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -8,8 +9,6 @@
 
 namespace
 {
-    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
-
     struct Broadcasts : juce::ActionListener
     {
         void actionListenerCallback (const juce::String& message) override { messages.add (message); }

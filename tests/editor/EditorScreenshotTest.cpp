@@ -3,7 +3,9 @@
 // then zoom to 150 % and back. Each step leaves a PNG picture of the editor in the test
 // binary's "screenshots" folder.
 #include "support/DesktopHelpers.h"
+#include "support/MessageBoxButtons.h"
 #include "support/ModuleFixture.h"
+#include "support/ScreenshotFolder.h"
 #include "editor/GuiManager.h"
 #include "editor/dialogs/SafeDialog.h"
 #include "editor/dialogs/SafeMsgDialog.h"
@@ -11,11 +13,6 @@
 
 namespace
 {
-    juce::File ScreenshotFolder()
-    {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("screenshots");
-    }
-
     // Pictures the editor as it shows now and keeps the picture as a PNG file.
     juce::Image Screenshot (juce::Component& editor, const juce::String& step)
     {
@@ -70,14 +67,6 @@ namespace
         return false;
     }
 
-    juce::TextButton* ButtonFor (SafeMsgDialog& box, int code)
-    {
-        for (int i = 0; i < 3; ++i)
-            if (auto& button = box.GetButton (i); button.isShowing() && button.getComponentID().getIntValue() == code)
-                return &button;
-        return nullptr;
-    }
-
     struct ClickCounter : juce::Button::Listener
     {
         void buttonClicked (juce::Button*) override { ++clicks; }
@@ -111,7 +100,7 @@ TEST_F (EditorScreenshotTest, DialogsAnsweredByClicksAndZoomOnTheDesktop)
     const auto withMessage = Screenshot (*editor, "2-message");
     EXPECT_GT (DifferingShare (plain, withMessage, messageArea), 0.3);
 
-    auto* ok = ButtonFor (box, SafeMsgDialog::okResult);
+    auto* ok = ShowingButtonFor (box, SafeMsgDialog::okResult);
     ASSERT_NE (ok, nullptr);
     ASSERT_TRUE (DesktopHelpers::Click (*ok));
     ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
@@ -128,7 +117,7 @@ TEST_F (EditorScreenshotTest, DialogsAnsweredByClicksAndZoomOnTheDesktop)
     EXPECT_GT (DifferingShare (withMessage, withQuestion, questionArea.getUnion (messageArea)), 0.0);
 
     // The click goes through the window to the Yes button, which answers and closes the box.
-    auto* yes = ButtonFor (box, SafeMsgDialog::yesResult);
+    auto* yes = ShowingButtonFor (box, SafeMsgDialog::yesResult);
     ASSERT_NE (yes, nullptr);
     ClickCounter yesClicks;
     yes->addListener (&yesClicks);

@@ -3,7 +3,10 @@
 // modal dialogs when another editor of the process shuts down.
 #include "support/PresetLists.h"
 #include "support/DesktopHelpers.h"
+#include "support/MessageBoxButtons.h"
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
+#include "support/EmptyUndoStep.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/dialogs/SafeBackground.h"
@@ -14,13 +17,6 @@
 
 namespace
 {
-    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
-
-    std::unique_ptr<juce::AudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
-    {
-        return std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditorIfNeeded());
-    }
-
     std::vector<ProbeEvent> EventsOf (const ProbeModule& probe, int event)
     {
         std::vector<ProbeEvent> found;
@@ -35,16 +31,6 @@ namespace
         for (auto* child : editorRoot.getChildren())
             if (auto* backdrop = dynamic_cast<SafeBackground*> (child))
                 return backdrop;
-        return nullptr;
-    }
-
-    // The button of the box that answers with the code.
-    juce::TextButton* ButtonFor (SafeMsgDialog& box, int code)
-    {
-        for (int i = 0; i < 3; ++i)
-            if (auto& button = box.GetButton (i); button.isVisible() && button.getParentComponent() == &box
-                && button.getComponentID().getIntValue() == code)
-                return &button;
         return nullptr;
     }
 }
@@ -160,12 +146,6 @@ TEST_F (GuiManagerMessagesTest, ShuttingOneEditorDownLeavesModalDimmingWorkingIn
 
 namespace
 {
-    struct Step : juce::UndoableAction
-    {
-        bool perform() override { return true; }
-        bool undo() override { return true; }
-    };
-
     // Lets every change message that is already on its way arrive.
     void Settle()
     {
@@ -180,7 +160,7 @@ TEST_F (GuiManagerMessagesTest, UndoableActionsMarkThePresetModifiedAndANewPrese
     auto& gui = GuiOf (*processor);
     auto& undo = gui.GetUndoManager();
 
-    undo.perform (new Step());
+    undo.perform (new EmptyUndoStep());
     ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
 
     // New Preset answered No: its own history reset leaves the preset unmodified ...
@@ -196,15 +176,15 @@ TEST_F (GuiManagerMessagesTest, UndoableActionsMarkThePresetModifiedAndANewPrese
     EXPECT_FALSE (gui.IsDirty());
 
     // ... and the next undoable action marks it again.
-    undo.perform (new Step());
+    undo.perform (new EmptyUndoStep());
     ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
 
     // A change the caller asks to pass over once is passed over once.
     gui.SetDirty (false, true);
-    undo.perform (new Step());
+    undo.perform (new EmptyUndoStep());
     Settle();
     EXPECT_FALSE (gui.IsDirty());
-    undo.perform (new Step());
+    undo.perform (new EmptyUndoStep());
     ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
 }
 

@@ -1,6 +1,7 @@
 // Loading an instance's module: the resource file, the library, the order of the log
 // lines for every failure, and what the panel keeps of the resource file.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
 #include "controls/resources/ResourceManager.h"
 #include "core/ProcessWide.h"
 #include "editor/GuiManager.h"
@@ -24,8 +25,6 @@ namespace
         manifest.setProperty ("apiVersion", apiVersion, nullptr);
         return manifest;
     }
-
-    PSContainer& PanelOf (PspluginAudioProcessor& processor) { return processor.GetCore()->Gui->GetContainer(); }
 
     const juce::StringArray failureLines { "No module file loaded.", "Failed to open plugin resource file",
                                            "Failed to open module file", "Failed to find GetModule() function",

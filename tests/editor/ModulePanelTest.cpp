@@ -1,6 +1,8 @@
 // The module panel as a component: its size from the module, the limits that follow from it,
 // its backdrop, and the demo instrument's knobs showing on it in an editor on the desktop.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
+#include "support/MessageRecorder.h"
 #include "controls/PSKnob.h"
 #include "controls/PSSlider.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
@@ -12,14 +14,6 @@ namespace
 {
     using Rect = juce::Rectangle<int>;
 
-    PSContainer& PanelOf (PspluginAudioProcessor& processor) { return processor.GetCore()->Gui->GetContainer(); }
-
-    std::unique_ptr<PspluginAudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
-    {
-        return std::unique_ptr<PspluginAudioProcessorEditor> (
-            static_cast<PspluginAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-    }
-
     Rect MainDisplayArea()
     {
         for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
@@ -27,12 +21,6 @@ namespace
                 return display.userArea;
         return {};
     }
-
-    struct MessageRecorder : juce::ActionListener
-    {
-        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
-        juce::StringArray messages;
-    };
 
     using ModulePanelTest = ModuleFixture;
 }

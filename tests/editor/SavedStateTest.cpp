@@ -4,6 +4,7 @@
 // shut-down; presets switched by program change.
 #include "support/PresetLists.h"
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
 #include "controls/PSKnob.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -11,29 +12,12 @@
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mapping/MappingData.h"
 #include "presets/PresetManager.h"
+#include "support/TreeNames.h"
 #include "support/WaitUntil.h"
 #include <thread>
 
 namespace
 {
-    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
-
-    juce::StringArray PropertyNames (const juce::ValueTree& tree)
-    {
-        juce::StringArray names;
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            names.add (tree.getPropertyName (i).toString());
-        return names;
-    }
-
-    juce::StringArray ChildTypes (const juce::ValueTree& tree)
-    {
-        juce::StringArray types;
-        for (const auto& child : tree)
-            types.add (child.getType().toString());
-        return types;
-    }
-
     PresetInfo Lead()
     {
         PresetInfo preset;

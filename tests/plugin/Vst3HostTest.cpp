@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include "support/PlaybackSettings.h"
 #include "support/WaitUntil.h"
+
+using namespace PlaybackSettings;
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
-
     // Zentha.vst3/Contents/x86_64-linux/Zentha.so: the bundle is three folders up.
     juce::File BinaryFile()  { return juce::File (ZENTHA_VST3_BINARY_PATH); }
     juce::File BundleFolder() { return BinaryFile().getParentDirectory().getParentDirectory().getParentDirectory(); }

@@ -5,6 +5,8 @@
 #include "midi/mpe/MPEStateTree.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
+#include "support/ScopedStandaloneWrapper.h"
+#include "support/TreeNames.h"
 
 namespace
 {
@@ -26,33 +28,10 @@ namespace
         return bytes;
     }
 
-    juce::StringArray PropertyNames (const juce::ValueTree& tree)
-    {
-        juce::StringArray names;
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            names.add (tree.getPropertyName (i).toString());
-        return names;
-    }
-
-    juce::StringArray ChildTypes (const juce::ValueTree& tree)
-    {
-        juce::StringArray types;
-        for (const auto& child : tree)
-            types.add (child.getType().toString());
-        return types;
-    }
-
     juce::String Hex (const juce::MemoryBlock& block)
     {
         return juce::String::toHexString (block.getData(), (int) block.getSize());
     }
-
-    // Pretends to be the standalone program while it lives.
-    struct ScopedStandalone
-    {
-        ScopedStandalone()  { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone; }
-        ~ScopedStandalone() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined; }
-    };
 
     PresetInfo WarmPad()
     {
@@ -133,7 +112,7 @@ TEST_F (PresetFileTest, TheFileIsExactlyTheFixturesBytes)
 
 TEST_F (PresetFileTest, EveryFieldIsWrittenInOrderAndReadBack)
 {
-    const ScopedStandalone standalone;
+    const ScopedStandaloneWrapper standalone;
     MakeSomeState();
     MPE().SetUsesPitchBend (false, false, false);
     core.Tempo = 98.5;
@@ -248,7 +227,7 @@ TEST_F (PresetFileTest, TheStoredTempoAppliesOnlyInTheStandaloneProgramAndWithin
             tree.setProperty (PresetFile::TempoKey, c.tempo, nullptr);
         core.Tempo = 77.0;
         {
-            std::optional<ScopedStandalone> standalone;
+            std::optional<ScopedStandaloneWrapper> standalone;
             if (c.standalone)
                 standalone.emplace();
             ASSERT_TRUE (Presets().LoadPreset (tree, false));

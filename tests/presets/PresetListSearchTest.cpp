@@ -1,14 +1,9 @@
 // Searching and filtering the preset lists step by step: each step must give the lists a
 // build from the database gives, follow the database's changes and the chosen collection.
 #include "PresetManagerFixture.h"
+#include "support/StringArrayPrinter.h"
 #include <functional>
 #include <map>
-
-namespace juce
-{
-    // Lines of text read as lines when a check fails.
-    inline void PrintTo (const StringArray& lines, std::ostream* os) { *os << "{ " << lines.joinIntoString (" | ") << " }"; }
-}
 
 namespace
 {

@@ -66,6 +66,12 @@ ScopedShellLog::~ScopedShellLog()
     PSPrefs::Release();
 }
 
+juce::File PropertiesFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+               .getChildFile ("TavrenAudio/Zentha/Settings/plugin_properties");
+}
+
 void ModuleFixture::RemoveStoredSettings()
 {
     TestHome::SettingsFile().deleteFile();
@@ -110,6 +116,12 @@ std::unique_ptr<PspluginAudioProcessor> ModuleFixture::MakeProcessor (const juce
 ProbeModule& ModuleFixture::Probe (PspluginAudioProcessor& processor)
 {
     return *static_cast<ProbeModule*> (processor.GetCore()->Module);
+}
+
+int ModuleFixture::CountEvents (const ProbeModule& probe, int event)
+{
+    return (int) std::count_if (probe.events.begin(), probe.events.end(),
+                                [event] (const ProbeEvent& e) { return e.event == event; });
 }
 
 void ModuleFixture::SetProbeApiLevel (int level)

@@ -36,6 +36,10 @@ public:
     ~ScopedShellLog();
 };
 
+// The module property store every instance shares: the user's data folder, then maker,
+// product and "Settings".
+juce::File PropertiesFile();
+
 // A play head whose position the test sets before each block.
 class FakePlayHead : public juce::AudioPlayHead
 {
@@ -57,6 +61,8 @@ protected:
     static juce::String MinimalResourceFile();
     static ProbeModule& Probe (PspluginAudioProcessor& processor);
     static PSHost& Host (PspluginAudioProcessor& processor) { return *processor.GetCore()->Host; }
+    // How many times the probe recorded the event.
+    static int CountEvents (const ProbeModule& probe, int event);
 
     void SetProbeApiLevel (int level);
     // Makes the probe's GetModule answer null.

@@ -49,6 +49,9 @@ namespace ResourceFixtures
 
     inline juce::MemoryBlock TextBytes (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); }
 
+    // With the terminating zero, as a value-tree stream holds a name.
+    inline juce::MemoryBlock Text (const char* text) { return juce::MemoryBlock (text, std::strlen (text) + 1); }
+
     inline juce::MemoryBlock PngBytes (juce::Colour colour, int width = 3, int height = 2)
     {
         juce::Image image (juce::Image::ARGB, width, height, false);

@@ -10,13 +10,8 @@
 #include "core/processor/AutoParameter.h"
 #include "core/PSPrefs.h"
 #include "support/ResourceFixtures.h"
+#include "support/StringArrayPrinter.h"
 #include "support/TestControls.h"
-
-namespace juce
-{
-    // Lines of text read as lines when a check fails.
-    inline void PrintTo (const StringArray& lines, std::ostream* os) { *os << "{ " << lines.joinIntoString (" | ") << " }"; }
-}
 
 // A module's object that records values and control events as text ("value 1",
 // "event 14 from press") and holds the last value it was told, as a module does.

@@ -13,6 +13,7 @@
 #include "app/standalone/StandaloneProgram.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetInfo.h"
+#include "support/ScreenshotFolder.h"
 
 namespace
 {
@@ -67,11 +68,6 @@ namespace
     {
         juce::FileInputStream in (file);
         return in.openedOk() ? juce::ValueTree::readFromStream (in) : juce::ValueTree();
-    }
-
-    juce::File ScreenshotFolder()
-    {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("screenshots");
     }
 }
 

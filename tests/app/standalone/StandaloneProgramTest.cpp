@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include "app/standalone/StandaloneProgram.h"
+#include "support/ScreenshotFolder.h"
 
 namespace
 {
@@ -103,11 +104,6 @@ namespace
             for (int x = 0; x < image.getWidth(); x += 2)
                 colours.insert (image.getPixelAt (x, y).getARGB());
         return (int) colours.size();
-    }
-
-    juce::File ScreenshotFolder()
-    {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("screenshots");
     }
 }
 

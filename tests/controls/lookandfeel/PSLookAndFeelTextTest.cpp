@@ -3,13 +3,13 @@
 // shapes of its glyphs.
 #include "support/LookAndFeelFixture.h"
 #include "controls/lookandfeel/LabelDrawingSettings.h"
+#include "support/TestColours.h"
 
 using namespace LookAndFeelPictures;
+using namespace TestColours;
 
 namespace
 {
-    const juce::Colour green (0xff00ff00), blue (0xff0000ff), white (0xffffffff), red (0xffff0000);
-
     bool IsInk (juce::Colour p) { return p.getAlpha() > 100; }
 
     // A label as the module's label control draws: with line spacing and a shear.
@@ -37,8 +37,8 @@ namespace
     // the dots that end a shortened one do not.
     bool EndsHigh (const juce::Image& image)
     {
-        const auto ink = InkBounds (image, IsInk);
-        const juce::Rectangle<int> rightEnd (ink.getRight() - 3, ink.getY(), 3, ink.getHeight() / 2);
+        const auto inked = InkBounds (image, IsInk);
+        const juce::Rectangle<int> rightEnd (inked.getRight() - 3, inked.getY(), 3, inked.getHeight() / 2);
         return Count (image, rightEnd, IsInk) > 0;
     }
 }

@@ -13,7 +13,7 @@ using List = TessaryGLManager::TextureList;
 namespace
 {
     // Runs every message already posted, and every message those post in turn once.
-    void DeliverPostedMessages()
+    void DeliverTwoRoundsOfMessages()
     {
         bool delivered = false;
         juce::MessageManager::callAsync ([&delivered] { juce::MessageManager::callAsync ([&delivered] { delivered = true; }); });
@@ -261,7 +261,7 @@ TEST_F (TessaryGLManagerContextTest, ProbeReportsADriverWithoutBufferObjectsOnce
         // Later frames stay quiet until the probe is armed again.
         const int frames = manager->frames;
         ASSERT_TRUE (WaitUntil ([&] { return manager->frames >= frames + 3; }));
-        DeliverPostedMessages();
+        DeliverTwoRoundsOfMessages();
         EXPECT_EQ (listener.messages.size(), arming);
     }
 
@@ -284,7 +284,7 @@ TEST_F (TessaryGLManagerContextTest, ProbeStaysQuietWhenTheDriverOffersBufferObj
     real->addActionListener (&listener);
     real->ArmProbe();
     ASSERT_TRUE (WaitUntil ([&] { return real->frames >= 2; }));
-    DeliverPostedMessages();
+    DeliverTwoRoundsOfMessages();
 
     EXPECT_FALSE (real->IsProbeArmed());
     EXPECT_TRUE (listener.messages.isEmpty());

@@ -9,20 +9,14 @@
 #include "core/settings/ValueTreeStreamReader.h"
 #include "support/ModuleFixture.h"
 #include "support/ResourceFixtures.h"
+#include "support/SvgCacheUser.h"
+#include "support/TestColours.h"
 
 using namespace ResourceFixtures;
+using namespace TestColours;
 
 namespace
 {
-    const juce::Colour red (0xffff0000), green (0xff00ff00), blue (0xff0000ff), yellow (0xffffff00), white (0xffffffff);
-
-    class CacheUser
-    {
-    public:
-        CacheUser() { ProcessWide<SvgDrawableCache>::AddUser(); }
-        ~CacheUser() { ProcessWide<SvgDrawableCache>::ReleaseUser(); }
-    };
-
     // Opaque on the left half, transparent on the right.
     juce::MemoryBlock HalfOpaquePng (int width, int height)
     {
@@ -127,7 +121,7 @@ protected:
     LogCapture log;
     ScopedShellLog shellLog;
     ManagerUser user;
-    CacheUser cacheUser;
+    SvgCacheUser cacheUser;
     ResourceManager& manager = user.manager;
     PSSkin skin;
     juce::Array<ResourceId> ids;

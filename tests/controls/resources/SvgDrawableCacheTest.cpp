@@ -4,6 +4,7 @@
 #include "controls/resources/SvgDrawableCache.h"
 #include "support/ModuleFixture.h"
 #include "support/ResourceFixtures.h"
+#include "support/SvgCacheUser.h"
 
 namespace
 {
@@ -26,15 +27,6 @@ namespace
         juce::Base64::convertToBase64 (out, png.getData(), png.getSize());
         return out.toString();
     }
-
-    class CacheUser
-    {
-    public:
-        CacheUser() : cache (ProcessWide<SvgDrawableCache>::AddUser()) {}
-        ~CacheUser() { ProcessWide<SvgDrawableCache>::ReleaseUser(); }
-
-        SvgDrawableCache& cache;
-    };
 }
 
 class SvgDrawableCacheTest : public ::testing::Test
@@ -50,7 +42,7 @@ protected:
 
     LogCapture log;
     ScopedShellLog shellLog;
-    CacheUser user;
+    SvgCacheUser user;
     SvgDrawableCache& cache = user.cache;
 };
 

@@ -2,6 +2,7 @@
 // back to the module, timers, queries, file choosers, messages, work on the message
 // thread, popup menus, zoom, the toolbar, the property store and settings pages.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
 #include "support/WaitUntil.h"
 #include "controls/PSComponent.h"
 #include "core/host/ModuleFileChooser.h"
@@ -20,9 +21,6 @@
 
 namespace
 {
-    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
-    PSContainer& PanelOf (PspluginAudioProcessor& processor) { return GuiOf (processor).GetContainer(); }
-
     // Runs the function on a thread of its own while the message loop keeps running.
     void OnAnotherThread (const std::function<void()>& function)
     {
@@ -51,12 +49,6 @@ namespace
     private:
         ModuleFileChooser::Runner previous;
     };
-
-    int CountEvents (const ProbeModule& probe, int event)
-    {
-        return (int) std::count_if (probe.events.begin(), probe.events.end(),
-                                    [event] (const ProbeEvent& e) { return e.event == event; });
-    }
 }
 
 class PSHostAppTest : public ModuleFixture
@@ -746,12 +738,6 @@ TEST_F (PSHostAppTest, SettingsPagesAreListedInOrderAndRemovedOnce)
 class PSHostPropertyTest : public PSHostAppTest
 {
 protected:
-    static juce::File PropertiesFile()
-    {
-        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                   .getChildFile ("TavrenAudio/Zentha/Settings/plugin_properties");
-    }
-
     void SetUp() override
     {
         PropertiesFile().deleteFile();

@@ -2,6 +2,7 @@
 // message thread, from other threads, and with handles that name no control.
 #include "controls/resources/ResourceManager.h"
 #include "core/processor/AutoParameter.h"
+#include "support/HostListener.h"
 #include "support/ResourceFixtures.h"
 #include "support/TestControls.h"
 
@@ -9,13 +10,6 @@ using namespace ResourceFixtures;
 
 namespace
 {
-    struct HostListener : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float value) override { values.push_back (value); }
-        void parameterGestureChanged (int, bool) override {}
-        std::vector<float> values;
-    };
-
     bool InterceptsClicks (juce::Component& component)
     {
         bool self = false, children = false;

@@ -32,12 +32,6 @@ namespace
         return writer.Block();
     }
 
-    int CountEvents (const ProbeModule& probe, int event)
-    {
-        return (int) std::count_if (probe.events.begin(), probe.events.end(),
-                                    [event] (const ProbeEvent& e) { return e.event == event; });
-    }
-
     struct BadState
     {
         const char* what;

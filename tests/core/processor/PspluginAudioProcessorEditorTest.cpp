@@ -1,6 +1,7 @@
 // The plug-in editor: its sizing rules, the size, scale, aspect ratio and limits it gives
 // the editor root, and its answers to the editor messages.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -9,14 +10,6 @@
 namespace
 {
     using Size = juce::Point<int>;
-
-    GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
-
-    std::unique_ptr<PspluginAudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
-    {
-        return std::unique_ptr<PspluginAudioProcessorEditor> (
-            static_cast<PspluginAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-    }
 
     Size SizeOf (const juce::Component& component) { return { component.getWidth(), component.getHeight() }; }
 
@@ -35,10 +28,10 @@ namespace
     }
 
     // Processors made while it lives are the standalone program's.
-    struct ScopedStandalone
+    struct ScopedStandaloneProcessors
     {
-        ScopedStandalone() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone); }
-        ~ScopedStandalone() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+        ScopedStandaloneProcessors() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone); }
+        ~ScopedStandaloneProcessors() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
     };
 }
 
@@ -317,7 +310,7 @@ TEST_F (EditorTest, LogsItsComingAndGoing)
 //==============================================================================
 TEST_F (EditorTest, StandaloneWithoutAStoredWindowOpensAtZoomOne)
 {
-    const ScopedStandalone standalone;
+    const ScopedStandaloneProcessors standalone;
     auto processor = MakeProcessor();
     auto& prefs = *PSPrefs::GetInstance();
     prefs.WindowWidth = -1;
@@ -338,7 +331,7 @@ TEST_F (EditorTest, StandaloneWithoutAStoredWindowOpensAtZoomOne)
 
 TEST_F (EditorTest, StandaloneWithAStoredWindowOpensAtTheStoredZoom)
 {
-    const ScopedStandalone standalone;
+    const ScopedStandaloneProcessors standalone;
     auto processor = MakeProcessor();
     auto& prefs = *PSPrefs::GetInstance();
     prefs.WindowWidth = 900;

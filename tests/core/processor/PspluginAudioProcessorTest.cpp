@@ -2,26 +2,21 @@
 // oversampling, transport, program changes, bus layouts and the host state.
 #include "support/PresetLists.h"
 #include "support/ModuleFixture.h"
+#include "support/PlaybackSettings.h"
 #include "core/processor/AntiAliasFilter.h"
 #include "editor/GuiManager.h"
 #include "presets/PresetManager.h"
 
+using namespace PlaybackSettings;
+
 namespace
 {
-    constexpr double rate = 48000.0;
-
     juce::MidiBuffer NotesAt (std::initializer_list<std::pair<int, int>> noteAndPosition)
     {
         juce::MidiBuffer midi;
         for (const auto& [note, position] : noteAndPosition)
             midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), position);
         return midi;
-    }
-
-    int CountEvents (const ProbeModule& probe, int event)
-    {
-        return (int) std::count_if (probe.events.begin(), probe.events.end(),
-                                    [event] (const ProbeEvent& e) { return e.event == event; });
     }
 }
 

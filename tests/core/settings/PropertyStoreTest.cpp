@@ -2,21 +2,20 @@
 // writes, other instances picking changes up, and damaged files.
 #include "support/FileSizeLimit.h"
 #include "support/ModuleFixture.h"
+#include "support/ResourceFixtures.h"
 #include "core/settings/PluginPropertiesFile.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include <sys/stat.h>
 
+using ResourceFixtures::Bytes;
+using ResourceFixtures::Concat;
+using ResourceFixtures::Text;
+using ResourceFixtures::TreeBytes;
+
 namespace
 {
     const juce::String invalidFileLine ("Invalid plugin_properties file.  Resetting.");
-
-    // Where the store lives: the user's data folder, then maker, product and "Settings".
-    juce::File PropertiesFile()
-    {
-        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                   .getChildFile ("TavrenAudio/Zentha/Settings/plugin_properties");
-    }
 
     PSContainer& Panel (PspluginAudioProcessor& processor) { return processor.GetCore()->Gui->GetContainer(); }
 
@@ -37,38 +36,6 @@ namespace
         ASSERT_TRUE (out.openedOk());
         if (! bytes.isEmpty())
             out.write (bytes.getData(), bytes.getSize());
-    }
-
-    juce::MemoryBlock TreeBytes (const juce::ValueTree& tree)
-    {
-        juce::MemoryOutputStream out;
-        tree.writeToStream (out);
-        return out.getMemoryBlock();
-    }
-
-    juce::MemoryBlock Bytes (std::initializer_list<int> values)
-    {
-        juce::MemoryBlock block;
-        for (auto v : values)
-        {
-            const auto byte = (juce::uint8) v;
-            block.append (&byte, 1);
-        }
-        return block;
-    }
-
-    juce::MemoryBlock Concat (juce::MemoryBlock a, const juce::MemoryBlock& b)
-    {
-        a.append (b.getData(), b.getSize());
-        return a;
-    }
-
-    juce::MemoryBlock Text (const char* text) { return juce::MemoryBlock (text, std::strlen (text) + 1); }
-
-    int CountEvents (ProbeModule& module, int event)
-    {
-        return (int) std::count_if (module.events.begin(), module.events.end(),
-                                    [event] (const ProbeEvent& e) { return e.event == event; });
     }
 
     juce::StringArray LinesStartingWith (const juce::StringArray& lines, const juce::String& start)

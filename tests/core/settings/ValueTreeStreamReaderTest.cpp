@@ -31,7 +31,7 @@ namespace
         return root;
     }
 
-    juce::ValueTree Nested (int depth)
+    juce::ValueTree NestedTree (int depth)
     {
         juce::ValueTree tree ("level");
         for (int i = 1; i < depth; ++i)
@@ -59,8 +59,6 @@ namespace
     {
         return ValueTreeStreamReader::Read (bytes.getData(), bytes.getSize(), limits);
     }
-
-    juce::MemoryBlock Text (const char* text) { return juce::MemoryBlock (text, std::strlen (text) + 1); }
 }
 
 TEST (ValueTreeStreamReader, AGoodStreamReadsBackWhole)
@@ -74,7 +72,7 @@ TEST (ValueTreeStreamReader, AGoodStreamReadsBackWhole)
     // Exactly at the limits is still fine.
     ValueTreeStreamReader::Limits limits;
     limits.maxDepth = 5;
-    EXPECT_TRUE (Read (TreeBytes (Nested (5)), limits).tree.isValid());
+    EXPECT_TRUE (Read (TreeBytes (NestedTree (5)), limits).tree.isValid());
     EXPECT_TRUE (Read (TreeBytes (juce::ValueTree ("r", { { "l", NestedList (4) } })), limits).tree.isValid());
     const auto bytes = TreeBytes (tree);
     limits = {};
@@ -132,7 +130,7 @@ TEST (ValueTreeStreamReader, DamagedAndForgedStreamsAreRefusedWithAReason)
         { "name not UTF-8", Concat (Bytes ({ 'r', 0xff, 0 }), Bytes ({ 0, 0 })), defaultLimits, "a name is not UTF-8 text" },
         { "empty child type", Concat (Concat (header, Bytes ({ 0, 1, 1 })), Bytes ({ 0, 0, 0, 0 })), defaultLimits, "damaged or truncated" },
         { "unknown value kind", Concat (oneProperty, Bytes ({ 1, 1, 42, 0 })), defaultLimits, "holds a value of an unknown kind" },
-        { "deep nesting", TreeBytes (Nested (defaultLimits.maxDepth + 1)), defaultLimits, "nested too deeply" },
+        { "deep nesting", TreeBytes (NestedTree (defaultLimits.maxDepth + 1)), defaultLimits, "nested too deeply" },
         { "deep list nesting", TreeBytes (juce::ValueTree ("r", { { "l", NestedList (defaultLimits.maxDepth) } })), defaultLimits, "nested too deeply" },
         { "too many values", good, fewItems, "too many values" },
         { "larger than the limit", good, small, "larger than" },

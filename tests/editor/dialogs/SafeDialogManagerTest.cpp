@@ -6,10 +6,10 @@
 
 namespace
 {
-    struct MessageRecorder : juce::ActionListener
+    struct RegistryMessageRecorder : juce::ActionListener
     {
-        explicit MessageRecorder (SafeDialogManager& registry) : source (registry) { source.addActionListener (this); }
-        ~MessageRecorder() override { source.removeActionListener (this); }
+        explicit RegistryMessageRecorder (SafeDialogManager& registry) : source (registry) { source.addActionListener (this); }
+        ~RegistryMessageRecorder() override { source.removeActionListener (this); }
         void actionListenerCallback (const juce::String& message) override { messages.add (message); }
 
         SafeDialogManager& source;
@@ -96,7 +96,7 @@ TEST_F (SafeDialogManagerTest, ClickingANonModalFrameBringsItToTheFront)
 
 TEST_F (SafeDialogManagerTest, ModalFramesAreAnnouncedAtEveryShowClickAndClose)
 {
-    MessageRecorder recorder (Registry());
+    RegistryMessageRecorder recorder (Registry());
     ShownFrame nonModal (root, false, "nonModal");
     ShownFrame first (root, true, "first");
     ShownFrame second (root, true, "second");
@@ -179,7 +179,7 @@ TEST_F (SafeDialogManagerTest, AnEditorThatShutsDownStopsDimmingOnlyForItself)
 {
     juce::Component otherRoot;
     otherRoot.setSize (600, 400);
-    MessageRecorder recorder (Registry());
+    RegistryMessageRecorder recorder (Registry());
 
     Registry().DisableDimming (root);
     EXPECT_FALSE (Registry().IsDimmingEnabled (&root));

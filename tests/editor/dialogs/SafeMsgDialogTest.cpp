@@ -2,6 +2,7 @@
 // owner and when it closes, and what it keeps between showings.
 #include "support/DesktopHelpers.h"
 #include "support/DialogFixture.h"
+#include "support/MessageBoxButtons.h"
 #include "support/ModuleFixture.h"
 #include "editor/dialogs/SafeMsgDialog.h"
 #include <functional>
@@ -9,7 +10,7 @@
 
 namespace
 {
-    struct Answer
+    struct RecordedAnswer
     {
         juce::String name;
         int result;
@@ -30,7 +31,7 @@ namespace
             return acceptClose;
         }
 
-        std::vector<Answer> answers;
+        std::vector<RecordedAnswer> answers;
         juce::StringArray closes;
         bool acceptResult = true;
         bool acceptClose = true;
@@ -46,14 +47,6 @@ namespace
                 shown.push_back (&button);
         std::sort (shown.begin(), shown.end(), [] (auto* a, auto* b) { return a->getX() < b->getX(); });
         return shown;
-    }
-
-    juce::TextButton* ButtonFor (SafeMsgDialog& box, int code)
-    {
-        for (auto* button : ShownButtons (box))
-            if (button->getComponentID().getIntValue() == code)
-                return button;
-        return nullptr;
     }
 
     const juce::String longBody = juce::String::repeatedString ("Every word of this text takes its own room, ", 8);

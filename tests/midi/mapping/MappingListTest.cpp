@@ -3,10 +3,13 @@
 #include "support/FileSizeLimit.h"
 #include "support/MappingFixture.h"
 #include "support/ModuleFixture.h"
+#include "support/ResourceFixtures.h"
 #include "core/PSPrefs.h"
 #include "core/settings/ValueTreeStreamReader.h"
 #include "editor/GuiManager.h"
 #include "support/WaitUntil.h"
+
+using ResourceFixtures::TreeBytes;
 
 namespace
 {
@@ -24,13 +27,6 @@ namespace
         for (const auto& child : tree)
             names.add (child["controlName"].toString());
         return names;
-    }
-
-    juce::MemoryBlock TreeBytes (const juce::ValueTree& tree)
-    {
-        juce::MemoryOutputStream out;
-        tree.writeToStream (out);
-        return out.getMemoryBlock();
     }
 
     juce::MemoryBlock FileBytes (const juce::File& file)

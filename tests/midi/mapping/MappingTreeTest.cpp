@@ -2,38 +2,23 @@
 // it answers, and the texts that show it.
 #include "support/MappingFixture.h"
 #include "support/ModuleFixture.h"
+#include "support/ResourceFixtures.h"
+#include "support/TreeNames.h"
 #include "midi/mapping/MappedMessage.h"
 #include <cmath>
 #include <limits>
 
+using ResourceFixtures::Bytes;
+
 namespace
 {
-    juce::StringArray PropertyNames (const juce::ValueTree& tree)
-    {
-        juce::StringArray names;
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            names.add (tree.getPropertyName (i).toString());
-        return names;
-    }
-
-    juce::MemoryBlock Bytes (std::initializer_list<int> values)
-    {
-        juce::MemoryBlock block;
-        for (auto v : values)
-        {
-            const auto byte = (juce::uint8) v;
-            block.append (&byte, 1);
-        }
-        return block;
-    }
-
     juce::MidiMessage Message (std::initializer_list<int> values)
     {
         const auto bytes = Bytes (values);
         return juce::MidiMessage (bytes.getData(), (int) bytes.getSize());
     }
 
-    int LinesStartingWith (const juce::StringArray& lines, const juce::String& start)
+    int CountLinesStartingWith (const juce::StringArray& lines, const juce::String& start)
     {
         int count = 0;
         for (const auto& line : lines)
@@ -196,7 +181,7 @@ TEST_F (MappingTreeTest, TheReaderCorrectsOrRefusesWhatLiesOutsideItsDomainWithO
         EXPECT_EQ (mapping.Data.controlType, row.type);
         EXPECT_EQ (mapping.Data.message.has_value(), row.hasMessage);
         EXPECT_TRUE (mapping.Data.isGlobal);
-        EXPECT_EQ (LinesStartingWith (rowLog.Lines(), "MIDI mapping of \"Knob\" (c_3) corrected: "), row.logged ? 1 : 0)
+        EXPECT_EQ (CountLinesStartingWith (rowLog.Lines(), "MIDI mapping of \"Knob\" (c_3) corrected: "), row.logged ? 1 : 0)
             << rowLog.Lines().joinIntoString ("\n");
     }
 }

@@ -2,17 +2,10 @@
 // by handle, and what the reader does with missing, duplicate and out-of-range content.
 #include "midi/mpe/MPETestFixture.h"
 #include "midi/mpe/MPEStateTree.h"
+#include "support/TreeNames.h"
 
 namespace
 {
-    juce::StringArray PropertyNames (const juce::ValueTree& tree)
-    {
-        juce::StringArray names;
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            names.add (tree.getPropertyName (i).toString());
-        return names;
-    }
-
     juce::ValueTree LinkChild (const juce::String& type, const juce::String& name, int dimension, double min = 0.0)
     {
         juce::ValueTree child (type);

@@ -2,15 +2,7 @@
 // preset or a category does to files and entries, and that a delete never reaches a file
 // outside the user preset folder whatever a collection file says.
 #include "presets/database/PresetDBFixture.h"
-
-namespace
-{
-    struct MessageCounter : juce::ActionListener
-    {
-        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
-        juce::StringArray messages;
-    };
-}
+#include "support/MessageRecorder.h"
 
 class PresetDBEditsTest : public PresetDBFixture {};
 
@@ -104,7 +96,7 @@ TEST_F (PresetDBEditsTest, DeletingAPresetDependsOnItsKind)
         { "Own", false, false, UserPreset ("Pads", "Warm", "Own") },
     };
 
-    MessageCounter listener;
+    MessageRecorder listener;
     db->addActionListener (&listener);
     for (const auto& row : rows)
     {
@@ -219,7 +211,7 @@ TEST_F (PresetDBEditsTest, DeletingACategoryKeepsItOnlyForItsFactoryPresets)
 
 TEST_F (PresetDBEditsTest, ANewUserOfAnIdleDatabaseIsToldToRefresh)
 {
-    MessageCounter listener;
+    MessageRecorder listener;
     db->addActionListener (&listener);
     db->AddUser();
     db->AddUser();

@@ -7,12 +7,6 @@
 
 namespace
 {
-    juce::ValueTree ReadStream (const juce::File& file)
-    {
-        juce::FileInputStream in (file);
-        return juce::ValueTree::readFromStream (in);
-    }
-
     juce::MemoryBlock BytesOf (const juce::File& file)
     {
         juce::MemoryBlock bytes;

@@ -62,6 +62,13 @@ protected:
         return file;
     }
 
+    // The value tree a database file holds.
+    static juce::ValueTree ReadStream (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+        return juce::ValueTree::readFromStream (in);
+    }
+
     // A file one second newer than it was, as a later save leaves it.
     static void Touch (const juce::File& file)
     {

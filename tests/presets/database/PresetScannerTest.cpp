@@ -2,22 +2,11 @@
 // factory and user presets merged, entries pruned, files it cannot read, and a scanner
 // asked to scan again or to stop.
 #include "presets/database/PresetDBFixture.h"
+#include "support/MessageRecorder.h"
 
 namespace
 {
-    juce::ValueTree ReadStream (const juce::File& file)
-    {
-        juce::FileInputStream in (file);
-        return juce::ValueTree::readFromStream (in);
-    }
-
-    struct MessageCounter : juce::ActionListener
-    {
-        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
-        juce::StringArray messages;
-    };
-
-    int CountLines (const LogCapture& log, const juce::String& start)
+    int CountLinesStartingWith (const LogCapture& log, const juce::String& start)
     {
         int count = 0;
         for (const auto& line : log.Lines())
@@ -77,7 +66,7 @@ TEST_F (PresetScannerTest, AnUnchangedFileIsNotReadAgainAndASavedOneKeepsItsId)
     const auto time = first.getLastModificationTime();
     WritePreset (first, "New name");
     first.setLastModificationTime (time);
-    MessageCounter listener;
+    MessageRecorder listener;
     db->addActionListener (&listener);
     Scan();
     EXPECT_EQ (InfoOf ("Pads", "Warm", "First").displayName, "Old name");
@@ -215,14 +204,14 @@ TEST_F (PresetScannerTest, RequestsDuringAScanCauseExactlyOneMoreAndNoneBeforeSt
             db->RequestRescan();
     }
     ASSERT_TRUE (WaitUntil ([this] { return ! db->isThreadRunning(); }));
-    EXPECT_EQ (CountLines (log, "Scanning for FACTORY PRESETS"), 2);
-    EXPECT_EQ (CountLines (log, "PresetDB::Save : saveCollections = true saveRecentsAndFavs = false"), 1);
+    EXPECT_EQ (CountLinesStartingWith (log, "Scanning for FACTORY PRESETS"), 2);
+    EXPECT_EQ (CountLinesStartingWith (log, "PresetDB::Save : saveCollections = true saveRecentsAndFavs = false"), 1);
 }
 
 TEST_F (PresetScannerTest, AStoppedScanSavesNothingAndSendsNothing)
 {
     WritePreset (UserPreset ("Pads", "Warm", "Glow"));
-    MessageCounter listener;
+    MessageRecorder listener;
     db->addActionListener (&listener);
     {
         const juce::ScopedLock lock (db->DatabaseLock);

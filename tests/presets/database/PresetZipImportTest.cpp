@@ -5,7 +5,7 @@
 
 namespace
 {
-    struct Entry { juce::String name; juce::String content; };
+    struct ZipEntry { juce::String name; juce::String content; };
 
     juce::MemoryBlock PresetBytes (const juce::String& name)
     {
@@ -17,7 +17,7 @@ namespace
         return out.getMemoryBlock();
     }
 
-    void WriteZip (const juce::File& zipFile, const std::vector<Entry>& entries, int compression = 9)
+    void WriteZip (const juce::File& zipFile, const std::vector<ZipEntry>& entries, int compression = 9)
     {
         juce::ZipFile::Builder builder;
         for (const auto& entry : entries)
@@ -139,7 +139,7 @@ TEST_F (PresetZipImportTest, TheCheckNamesWhatIsWrong)
     const juce::String structure ("Zip file has incorrect folder structure for presets! Ensure that the category folders are at the top level of the zip file. Presets should be in the category folders.");
     const juce::String none ("Could not find any presets in the imported zip file with file extension 'zenthapreset'.");
 
-    struct Row { const char* name; std::vector<Entry> entries; bool ok; juce::String error; int count; };
+    struct Row { const char* name; std::vector<ZipEntry> entries; bool ok; juce::String error; int count; };
     const Row rows[] = {
         { "top level", { { "Saw.zenthapreset", {} } }, false, structure, 1 },
         { "too deep", { { "A/B/C/Saw.zenthapreset", {} } }, false, structure, 1 },

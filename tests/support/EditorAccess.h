@@ -1,0 +1,20 @@
+// The editor parts of a processor the module fixture built: its editor root, the module
+// panel on it, and its editor window opened as a host opens it.
+#pragma once
+
+#include <memory>
+#include "core/PSCore.h"
+#include "core/processor/PspluginAudioProcessor.h"
+#include "core/processor/PspluginAudioProcessorEditor.h"
+#include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
+
+inline GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor.GetCore()->Gui; }
+
+inline PSContainer& PanelOf (PspluginAudioProcessor& processor) { return GuiOf (processor).GetContainer(); }
+
+inline std::unique_ptr<PspluginAudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
+{
+    return std::unique_ptr<PspluginAudioProcessorEditor> (
+        static_cast<PspluginAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+}
