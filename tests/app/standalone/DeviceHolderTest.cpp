@@ -13,7 +13,7 @@ namespace
     class TestDevice : public juce::AudioIODevice
     {
     public:
-        explicit TestDevice (const juce::String& name) : juce::AudioIODevice (name, "Test") {}
+        explicit TestDevice (const juce::String& deviceName) : juce::AudioIODevice (deviceName, "Test") {}
         ~TestDevice() override { close(); }
 
         juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
