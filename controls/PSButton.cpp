@@ -3,7 +3,6 @@
 #include "controls/resources/ResourceManager.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
-#include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
 
 PSButton::PSButton (PSCore* owner)
@@ -155,11 +154,7 @@ void PSButton::ApplySkin (PSSkin& newSkin)
 
 void PSButton::CollectResources (juce::Array<TezzResource*>& resources)
 {
-    if (auto* manager = ResourceManager::GetInstance())
-        for (const auto& id : overlayIds)
-            if (! id.IsZero())
-                if (auto* resource = manager->FindResource (id, false))
-                    resources.addIfNotAlreadyThere (resource);
+    AddResourcesById (overlayIds, NumPictureStates, resources);
     PSComponent::CollectResources (resources);
 }
 
@@ -177,20 +172,20 @@ void PSButton::SetValue (double newValue, bool updateControl, bool notifyModule,
         setState (pressed ? juce::Button::buttonDown : juce::Button::buttonNormal);
     }
     if (notifyModule)
-        if (auto* control = GetModuleControl(); control != nullptr && control->GetValue() != value)
-            control->ValueChanged (value, 0, true, false);
+        TellModuleOfChange();
 }
 
 //==============================================================================
-bool PSButton::IsDisabled() const
-{
-    return ! isEnabled() || (getParentComponent() != nullptr && ! getParentComponent()->isEnabled());
-}
-
 void PSButton::TellModule (double newValue)
 {
     if (auto* control = GetModuleControl())
         control->ValueChanged (newValue, 0, true, false);
+}
+
+void PSButton::TellModuleOfChange()
+{
+    if (auto* control = GetModuleControl(); control != nullptr && control->GetValue() != value)
+        control->ValueChanged (value, 0, true, false);
 }
 
 void PSButton::SendControlEvent (int event, const void* data)
@@ -221,24 +216,27 @@ void PSButton::mouseDown (const juce::MouseEvent& event)
     {
         mouseDownTime = juce::Time::currentTimeMillis();
         if (! OfferAsLearnTarget())
-        {
-            juce::Button::mouseDown (event);
-            pressed = true;
-            pressStarted = true;
-            value = 1.0;
-            BeginHostGesture();
-            NotifyHostWithGesture (false);
-            TellModule (1.0);
-
-            if (dragAcross)
-            {
-                draggedOver.clearQuick();
-                draggedOver.add (this);
-                SendControlEvent (ControlEvent::ButtonPressed, nullptr);
-            }
-        }
+            StartPress (event);
     }
     ForwardMouseDown (event);
+}
+
+void PSButton::StartPress (const juce::MouseEvent& event)
+{
+    juce::Button::mouseDown (event);
+    pressed = true;
+    pressStarted = true;
+    value = 1.0;
+    BeginHostGesture();
+    NotifyHostWithGesture (false);
+    TellModule (1.0);
+
+    if (dragAcross)
+    {
+        draggedOver.clearQuick();
+        draggedOver.add (this);
+        SendControlEvent (ControlEvent::ButtonPressed, nullptr);
+    }
 }
 
 bool PSButton::HandleMenuRelease (const juce::MouseEvent& event)
@@ -263,23 +261,26 @@ void PSButton::mouseUp (const juce::MouseEvent& event)
     }
 
     if (! HandleMenuRelease (event) && pressStarted)
-    {
-        // The click the release brings is part of the press, not a repeat.
-        releasing = true;
-        juce::Button::mouseUp (event);
-        releasing = false;
-
-        pressed = false;
-        pressStarted = false;
-        value = 0.0;
-        NotifyHostWithGesture (false);
-        EndHostGesture();
-        TellModule (0.0);
-        if (dragAcross)
-            SendControlEvent (ControlEvent::ButtonReleased, nullptr);
-        repaint();
-    }
+        EndPress (event);
     ForwardMouseUp (event);
+}
+
+void PSButton::EndPress (const juce::MouseEvent& event)
+{
+    // The click the release brings is part of the press, not a repeat.
+    releasing = true;
+    juce::Button::mouseUp (event);
+    releasing = false;
+
+    pressed = false;
+    pressStarted = false;
+    value = 0.0;
+    NotifyHostWithGesture (false);
+    EndHostGesture();
+    TellModule (0.0);
+    if (dragAcross)
+        SendControlEvent (ControlEvent::ButtonReleased, nullptr);
+    repaint();
 }
 
 void PSButton::clicked()

@@ -90,8 +90,14 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
 protected:
-    bool IsDisabled() const;
+    // A left press that MIDI learn did not take, and the release of that press (a right
+    // release that opens the menu is none). The disabled test, the learn offer, the menu
+    // and forwarding to the module stay with the mouse handlers.
+    virtual void StartPress (const juce::MouseEvent& event);
+    virtual void EndPress (const juce::MouseEvent& event);
     void TellModule (double newValue);
+    // Tells the module the value only when its own differs.
+    void TellModuleOfChange();
     void SendControlEvent (int event, const void* data);
     // A right-button release that did not move opens the control menu: true when handled.
     bool HandleMenuRelease (const juce::MouseEvent& event);

@@ -446,22 +446,22 @@ void PSComponent::EndHostGesture()
 
 void PSComponent::BeginValueGesture()
 {
-    auto* gui = GetGuiManager();
-    if (core != nullptr && gui != nullptr && RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
-        gui->GetUndoManager().beginNewTransaction ("Set " + GetDisplayName());
+    auto* undo = GetUndoManager();
+    if (undo != nullptr && RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
+        undo->beginNewTransaction ("Set " + GetDisplayName());
     if (IsParameterControl() && ! IsHostGestureOpen())
         BeginHostGesture();
 }
 
 void PSComponent::EndValueGesture (double startValue, double endValue)
 {
-    auto* gui = GetGuiManager();
-    if (endValue != startValue && core != nullptr && gui != nullptr)
+    auto* undo = GetUndoManager();
+    if (endValue != startValue && undo != nullptr)
     {
         if (RecordsUndo() && PSPrefs::GetInstance()->AddUndoForControls)
-            gui->GetUndoManager().perform (new PSComponentUndo (*core, *this, startValue, endValue, true));
+            undo->perform (new PSComponentUndo (*core, *this, startValue, endValue, true));
         else
-            gui->SetDirty (true, false);
+            MarkPresetModified();
     }
     if (IsParameterControl())
         EndHostGesture();
@@ -604,18 +604,23 @@ bool PSComponent::PassesMouseGate (bool isMouseDown) const
         return false;
     if (isMouseDown && mouseDownWhenDisabled)
         return true;
-    return component == nullptr || component->isEnabled();
+    return ! IsDisabled();
+}
+
+ModuleControl* PSComponent::AdmitMouseEvent (const juce::MouseEvent& event, bool isMouseDown)
+{
+    if (! PassesMouseGate (isMouseDown))
+        return nullptr;
+    LastMouseSourceIndex = event.source.getIndex();
+    return moduleControl;
 }
 
 void PSComponent::ForwardMouseMove (const juce::MouseEvent& event)
 {
-    if (! PassesMouseGate (false))
-        return;
-    LastMouseSourceIndex = event.source.getIndex();
-    if (moduleControl != nullptr)
+    if (auto* control = AdmitMouseEvent (event, false))
     {
         const auto p = PositionIn (event, component);
-        moduleControl->MouseMove (p.x, p.y, event.mods.getRawFlags());
+        control->MouseMove (p.x, p.y, event.mods.getRawFlags());
     }
 }
 
@@ -626,52 +631,45 @@ void PSComponent::ForwardMouseDrag (const juce::MouseEvent& event)
 
 void PSComponent::ForwardMouseExit (const juce::MouseEvent& event)
 {
-    if (! PassesMouseGate (false))
-        return;
-    LastMouseSourceIndex = event.source.getIndex();
-    if (moduleControl != nullptr)
-        moduleControl->MouseExit (event.mods.getRawFlags());
+    if (auto* control = AdmitMouseEvent (event, false))
+        control->MouseExit (event.mods.getRawFlags());
 }
 
 void PSComponent::ForwardMouseDown (const juce::MouseEvent& event)
 {
-    if (! PassesMouseGate (true))
-        return;
-    LastMouseSourceIndex = event.source.getIndex();
-    if (moduleControl == nullptr)
-        return;
-
-    const auto p = PositionIn (event, component);
-    if (event.mods.isRightButtonDown())
-        moduleControl->RightMouseDown (p.x, p.y, event.mods.getRawFlags());
-    else if (event.mods.isLeftButtonDown())
-        moduleControl->LeftMouseDown (p.x, p.y, event.mods.getRawFlags());
+    ForwardMouseButton (event, true);
 }
 
 void PSComponent::ForwardMouseUp (const juce::MouseEvent& event)
 {
-    if (! PassesMouseGate (false))
-        return;
-    LastMouseSourceIndex = event.source.getIndex();
-    if (moduleControl == nullptr)
+    ForwardMouseButton (event, false);
+}
+
+void PSComponent::ForwardMouseButton (const juce::MouseEvent& event, bool isMouseDown)
+{
+    auto* control = AdmitMouseEvent (event, isMouseDown);
+    if (control == nullptr)
         return;
 
+    using ButtonCall = void (ModuleControl::*) (int, int, int);
+    const ButtonCall right = isMouseDown ? &ModuleControl::RightMouseDown : &ModuleControl::RightMouseUp;
+    const ButtonCall left = isMouseDown ? &ModuleControl::LeftMouseDown : &ModuleControl::LeftMouseUp;
     const auto p = PositionIn (event, component);
+    // The right button wins when both are down.
     if (event.mods.isRightButtonDown())
-        moduleControl->RightMouseUp (p.x, p.y, event.mods.getRawFlags());
+        (control->*right) (p.x, p.y, event.mods.getRawFlags());
     else if (event.mods.isLeftButtonDown())
-        moduleControl->LeftMouseUp (p.x, p.y, event.mods.getRawFlags());
+        (control->*left) (p.x, p.y, event.mods.getRawFlags());
 }
 
 void PSComponent::ForwardMouseDoubleClick (const juce::MouseEvent& event)
 {
-    if (! PassesMouseGate (false) || ! event.mods.isLeftButtonDown())
+    if (! event.mods.isLeftButtonDown())
         return;
-    LastMouseSourceIndex = event.source.getIndex();
-    if (moduleControl != nullptr)
+    if (auto* control = AdmitMouseEvent (event, false))
     {
         const auto p = PositionIn (event, component);
-        moduleControl->MouseDoubleClick (p.x, p.y, event.mods.getRawFlags());
+        control->MouseDoubleClick (p.x, p.y, event.mods.getRawFlags());
     }
 }
 
@@ -754,6 +752,18 @@ GuiManager* PSComponent::GetGuiManager() const
     return core != nullptr ? core->Gui.get() : nullptr;
 }
 
+juce::UndoManager* PSComponent::GetUndoManager() const
+{
+    auto* gui = GetGuiManager();
+    return gui != nullptr ? &gui->GetUndoManager() : nullptr;
+}
+
+void PSComponent::MarkPresetModified()
+{
+    if (auto* gui = GetGuiManager())
+        gui->SetDirty (true, false);
+}
+
 PSContainer* PSComponent::GetContainer() const
 {
     auto* gui = GetGuiManager();
@@ -762,6 +772,20 @@ PSContainer* PSComponent::GetContainer() const
 
 int PSComponent::GetWidth() const  { return component != nullptr ? component->getWidth() : 0; }
 int PSComponent::GetHeight() const { return component != nullptr ? component->getHeight() : 0; }
+
+// JUCE's enabled state already takes in the parent chain.
+bool PSComponent::IsDisabled() const { return component != nullptr && ! component->isEnabled(); }
+
+void PSComponent::AddResourcesById (const ResourceId* ids, int numIds, juce::Array<TezzResource*>& resources)
+{
+    auto* manager = ResourceManager::GetInstance();
+    if (manager == nullptr)
+        return;
+    for (int i = 0; i < numIds; ++i)
+        if (! ids[i].IsZero())
+            if (auto* resource = manager->FindResource (ids[i], false))
+                resources.addIfNotAlreadyThere (resource);
+}
 
 void PSComponent::QueueUpdate (std::unique_ptr<TSUpdaterBase> update)
 {

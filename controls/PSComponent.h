@@ -240,15 +240,25 @@ public:
     PSCore* GetCore() const                         { return core; }
     InstrumentModule* GetModule() const;
     GuiManager* GetGuiManager() const;
+    // The instance's undo manager; null without an editor root.
+    juce::UndoManager* GetUndoManager() const;
     PSContainer* GetContainer() const;
     int GetWidth() const;
     int GetHeight() const;
+    // The component or one of its parents is disabled; a control without one never is.
+    bool IsDisabled() const;
+    // Marks the current preset modified: what a control's own edit does when it makes no
+    // undo step.
+    void MarkPresetModified();
 
     // Hands an update to the instance's update queue; dropped when there is none.
     void QueueUpdate (std::unique_ptr<TSUpdaterBase> update);
 
 protected:
     void SetParameterControl (bool isParameter)     { parameterControl = isParameter; }
+    // Adds the resource each non-zero id names, once, without taking a reference: the
+    // pictures a control loaded by id rather than from its skin.
+    static void AddResourcesById (const ResourceId* ids, int numIds, juce::Array<TezzResource*>& resources);
 
 private:
     friend class PSContainer;
@@ -257,6 +267,10 @@ private:
     static bool IsMessageThread();
     // The mouse gate: wanted, and the component enabled unless a press may pass anyway.
     bool PassesMouseGate (bool isMouseDown) const;
+    // Past the gate, notes the event's mouse source and answers the module's object to
+    // tell (null without one); null as well when the gate stops the event.
+    ModuleControl* AdmitMouseEvent (const juce::MouseEvent& event, bool isMouseDown);
+    void ForwardMouseButton (const juce::MouseEvent& event, bool isMouseDown);
     void MarkMPEChannels();
 
     ModuleControl* moduleControl = nullptr;

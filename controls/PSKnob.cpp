@@ -28,13 +28,7 @@ PSKnob::~PSKnob()
 
 void PSKnob::SetRange (double minimum, double maximum, double defaultSetting, bool panLikeRing, int steps)
 {
-    double interval = 0.0;
-    if (steps == 1)
-        interval = maximum - minimum;
-    else if (steps > 1)
-        interval = (maximum - minimum) / (steps - 1);
-
-    setRange (minimum, maximum, interval);
+    setRange (minimum, maximum, IntervalForSteps (minimum, maximum, steps));
     ringValue = ringValue < minimum ? minimum : juce::jmin (ringValue, maximum);
     setDoubleClickReturnValue (true, defaultSetting, juce::ModifierKeys::altModifier);
     panLike = panLikeRing;
@@ -43,15 +37,8 @@ void PSKnob::SetRange (double minimum, double maximum, double defaultSetting, bo
 
 void PSKnob::SetDragSensitivity (double sensitivity)
 {
-    // Compared as a double first: a tiny sensitivity must not reach an integer
-    // conversion. Zero, negative and non-finite ones give the shortest drag.
-    const double pixels = sensitivity > 0.0 ? 250.0 / sensitivity : 0.0;
-    int extent = 25;
-    if (pixels > 1000.0)
-        extent = 1000;
-    else if (pixels >= 25.0)
-        extent = (int) pixels;
-    setMouseDragSensitivity (extent);
+    // Zero, negative and non-finite sensitivities give the shortest drag.
+    SetDragPixels (sensitivity > 0.0 ? 250.0 / sensitivity : 0.0);
 }
 
 void PSKnob::SetRotaryRange (float startDegrees, float endDegrees)
@@ -120,29 +107,6 @@ bool PSKnob::HasRing() const
 }
 
 //==============================================================================
-void PSKnob::Destroy()
-{
-    UnloadSkin();
-    delete this;
-}
-
-void PSKnob::LoadState (const juce::ValueTree& state)
-{
-    if (GetName().isEmpty())
-        return;
-
-    // Only a number: a damaged preset must not send the knob to 0.
-    const auto& stored = state.getProperty (GetName());
-    if ((stored.isDouble() || stored.isInt() || stored.isInt64()) && std::isfinite ((double) stored))
-        SetValueThreadSafe ((double) stored, true, true, false);
-}
-
-void PSKnob::SaveState (juce::ValueTree& state)
-{
-    if (GetName().isNotEmpty())
-        state.setProperty (GetName(), getValue(), nullptr);
-}
-
 void PSKnob::CollectResources (juce::Array<TezzResource*>& resources)
 {
     PSComponent::CollectResources (resources);
@@ -154,40 +118,18 @@ void PSKnob::ClearPictures()
     knobBack.Clear();
     knobTop.Clear();
     knobToppermost.Clear();
-    frames.clear();
-    hoverOverlay.Clear();
-    hitTestPicture.Clear();
-    hoverOverlayLoaded = false;
-    hitTestLoaded = false;
-    framesMode = false;
+    ClearFrames();
 }
 
 void PSKnob::ApplySkin (PSSkin& newSkin)
 {
     PSComponent::ApplySkin (newSkin);
-    hoverOverlayLoaded = false;
-    frames.clear();
-    framesMode = false;
-
-    if (newSkin.FindSection ("state0") < 0)
+    if (! LoadFrames (newSkin))
     {
         knobBack.LoadFromSkin (newSkin, "knobBack");
         knobTop.LoadFromSkin (newSkin, "knobTop");
         knobToppermost.LoadFromSkin (newSkin, "knobToppermost");
-        repaint();
-        return;
     }
-
-    for (int index = 0;; ++index)
-    {
-        const auto section = "state" + juce::String (index);
-        if (newSkin.FindSection (section) < 0)
-            break;
-        frames.add (new SkinImage (this))->LoadFromSkin (newSkin, section);
-    }
-    hoverOverlayLoaded = hoverOverlay.LoadFromSkin (newSkin, "hoverOverlay");
-    hitTestLoaded = hitTestPicture.LoadFromSkin (newSkin, "hitTest");
-    framesMode = true;
     repaint();
 }
 
@@ -214,41 +156,10 @@ double PSKnob::LegalValue (double value) const
     return value;
 }
 
-void PSKnob::SetValue (double value, bool updateControl, bool notifyModule, bool)
-{
-    if (mouseIsDown)
-        return;
-
-    value = LegalValue (value);
-    if (updateControl && value != getValue())
-        SetSliderValueFromCode (value, true);
-    if (notifyModule)
-        TellModule (value, false);
-}
-
-void PSKnob::SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage)
-{
-    if (mouseIsDown)
-        return;
-
-    const double value = LegalValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion)));
-    if (updateControl && value != getValue())
-        SetSliderValueFromCode (value, sendChangeMessage);
-    if (notifyModule)
-        TellModule (value, false);
-}
-
 double PSKnob::NormalizedToValue (double proportion)
 {
-    const double minimum = getMinimum();
-    const double maximum = juce::jmax (minimum, getMaximum());
-    const double value = minimum + proportion * (maximum - minimum);
+    const double value = PSValueSlider::NormalizedToValue (proportion);
     return getInterval() > 0.0 ? LegalValue (value) : value;
-}
-
-double PSKnob::ValueToNormalized (double value)
-{
-    return valueToProportionOfLength (value);
 }
 
 //==============================================================================
@@ -376,16 +287,7 @@ void PSKnob::mouseDoubleClick (const juce::MouseEvent& event)
         juce::Slider::mouseDoubleClick (event);
     }
 
-    if (event.mods.isLeftButtonDown())
-        ForwardMouseDoubleClick (event);
-}
-
-void PSKnob::mouseMove (const juce::MouseEvent& event)
-{
-    if (! isEnabled())
-        return;
-    juce::Slider::mouseMove (event);
-    ForwardMouseMove (event);
+    ForwardMouseDoubleClick (event);
 }
 
 void PSKnob::mouseExit (const juce::MouseEvent& event)
@@ -396,37 +298,7 @@ void PSKnob::mouseExit (const juce::MouseEvent& event)
     ForwardMouseExit (event);
 }
 
-void PSKnob::visibilityChanged()
-{
-    juce::Slider::visibilityChanged();
-    if (isVisible())
-    {
-        if (! IsSkinLoaded() && GetCurrentSkinName().isNotEmpty())
-            SetSkinByName (GetCurrentSkinName());
-    }
-    else if (IsSkinLoaded() && PSPrefs::GetInstance()->bUnloadSkinsWhenControlsAreHidden)
-    {
-        UnloadSkin();
-    }
-}
-
-bool PSKnob::hitTest (int x, int y)
-{
-    if (hitTestLoaded)
-        return hitTestPicture.HitTest (x, y, getWidth(), getHeight());
-    return juce::Component::hitTest (x, y);
-}
-
 //==============================================================================
-int PSKnob::PictureState()
-{
-    if (! isEnabled())
-        return SkinImage::StateDisabled;
-    auto* gui = GetGuiManager();
-    const bool typing = gui != nullptr && gui->GetToolTipManager().IsEditing();
-    return isMouseOver (true) && ! typing ? SkinImage::StateHover : SkinImage::StateNormal;
-}
-
 void PSKnob::drawRotarySlider (juce::Graphics& g, int, int, int, int, float proportion,
                                float startAngle, float endAngle, juce::Slider&)
 {
@@ -440,7 +312,7 @@ void PSKnob::drawRotarySlider (juce::Graphics& g, int, int, int, int, float prop
                                    * (endAngle - startAngle);
     }
 
-    const int state = PictureState();
+    const int state = PictureState (isMouseOver (true));
     auto area = getLocalBounds();
 
     if (HasRing())
@@ -478,14 +350,15 @@ void PSKnob::drawRotarySlider (juce::Graphics& g, int, int, int, int, float prop
         }
     }
 
-    if (framesMode && ! frames.isEmpty())
+    if (IsFramesMode())
     {
-        const int index = juce::jlimit (0, frames.size() - 1, (int) (GetNormalizedValue() * (frames.size() - 1) + 0.5));
-        frames[index]->Draw (g, state, false, 0.0f, &area);
-        if (state == SkinImage::StateHover && hoverOverlayLoaded)
-            hoverOverlay.Draw (g, SkinImage::StateHover, false, 0.0f, &area);
+        if (auto* frame = FrameForValue())
+        {
+            frame->Draw (g, state, false, 0.0f, &area);
+            DrawHoverOverlay (g, state, &area);
+        }
     }
-    else if (! framesMode)
+    else
     {
         knobBack.Draw (g, state, rotateBack, valueAngle, &area);
         knobTop.Draw (g, state, rotateTop, valueAngle, &area);

@@ -41,51 +41,36 @@ public:
     float GetRingWidth() const                { return ringWidth; }
     bool HasRing() const;
     bool GetLinearSteps() const               { return linearSteps; }
-    bool IsFramesMode() const                 { return framesMode; }
-    int GetNumFrames() const                  { return frames.size(); }
     // Back, top, toppermost.
     bool RotatesLayer (int layer) const       { return layer == 0 ? rotateBack : layer == 1 ? rotateTop : rotateToppermost; }
 
     //==============================================================================
-    void Destroy() override;
-    void LoadState (const juce::ValueTree& state) override;
-    void SaveState (juce::ValueTree& state) override;
     void CollectResources (juce::Array<TezzResource*>& resources) override;
     void ApplySkin (PSSkin& skin) override;
     void OnSkinUnloaded() override;
     juce::String GetTypeName() override;
-    // Ignored while the user holds the knob.
-    void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
-    void SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
     // Linear over the range, snapped to the interval when there is one.
     double NormalizedToValue (double proportion) override;
-    // Through the slider's mapping (range and skew).
-    double ValueToNormalized (double value) override;
-
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
-    void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
-    void visibilityChanged() override;
-    bool hitTest (int x, int y) override;
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,
                            float startAngle, float endAngle, juce::Slider& slider) override;
 
 private:
     // Clamped into the range and, with an interval, moved to the nearest step.
-    double LegalValue (double value) const;
+    double LegalValue (double value) const override;
     // The linear-steps drag: the value at a proportion of the range, wrapping around by one
     // step past either end.
     double SteppedValue (double proportion) const;
     // A double click's value stays shown until the mouse moves.
     bool TooltipStaysUntilMouseMoves() const override { return doubleClicked; }
     void DragLinearSteps (const juce::MouseEvent& event);
-    int PictureState();
     void ClearPictures();
 
     SkinImage knobBack { this }, knobTop { this }, knobToppermost { this };
@@ -101,12 +86,6 @@ private:
     double dragValue = 0.0;
     double valueAtMouseDown = 0.0;
     juce::Point<float> mouseDownPosition, lastPosition;
-    bool framesMode = false;
-    juce::OwnedArray<SkinImage> frames;
-    SkinImage hoverOverlay { this };
-    bool hoverOverlayLoaded = false;
-    SkinImage hitTestPicture { this };
-    bool hitTestLoaded = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PSKnob)
 };

@@ -20,12 +20,7 @@ PSSlider::~PSSlider()
 
 void PSSlider::SetRange (double minimum, double maximum, double defaultSetting, int steps)
 {
-    double interval = 0.0;
-    if (steps == 1)
-        interval = maximum - minimum;
-    else if (steps > 1)
-        interval = (maximum - minimum) / (steps - 1);
-
+    const double interval = IntervalForSteps (minimum, maximum, steps);
     minimumCopy = minimum;
     maximumCopy = juce::jmax (minimum, maximum);
     intervalCopy = interval;
@@ -40,13 +35,7 @@ void PSSlider::SetDragSensitivity (double sensitivity)
     const auto style = getSliderStyle();
     const bool horizontal = style == LinearHorizontal || style == LinearBar || style == TwoValueHorizontal
                             || style == ThreeValueHorizontal;
-    const double pixels = (horizontal ? getWidth() : getHeight()) * sensitivity;
-    int extent = 25;
-    if (pixels > 1000.0)
-        extent = 1000;
-    else if (pixels >= 25.0)
-        extent = (int) pixels;
-    setMouseDragSensitivity (extent);
+    SetDragPixels ((horizontal ? getWidth() : getHeight()) * sensitivity);
 }
 
 void PSSlider::SetSkewMidPoint (double middle)
@@ -156,40 +145,12 @@ void PSSlider::UpdateTrackPath()
 }
 
 //==============================================================================
-void PSSlider::Destroy()
-{
-    UnloadSkin();
-    delete this;
-}
-
-void PSSlider::LoadState (const juce::ValueTree& state)
-{
-    if (GetName().isEmpty())
-        return;
-
-    // Only a number: a damaged preset must not send the slider to 0.
-    const auto& stored = state.getProperty (GetName());
-    if ((stored.isDouble() || stored.isInt() || stored.isInt64()) && std::isfinite ((double) stored))
-        SetValueThreadSafe ((double) stored, true, true, false);
-}
-
-void PSSlider::SaveState (juce::ValueTree& state)
-{
-    if (GetName().isNotEmpty())
-        state.setProperty (GetName(), getValue(), nullptr);
-}
-
 void PSSlider::ClearPictures()
 {
-    frames.clear();
+    ClearFrames();
     trackBack.Clear();
     trackFilled.Clear();
     handle.Clear();
-    hoverOverlay.Clear();
-    hitTestPicture.Clear();
-    hoverOverlayLoaded = false;
-    hitTestLoaded = false;
-    framesMode = false;
     handleMask = {};
 }
 
@@ -219,13 +180,11 @@ void PSSlider::UpdateHandleMask()
 void PSSlider::ApplySkin (PSSkin& newSkin)
 {
     PSComponent::ApplySkin (newSkin);
-    hoverOverlayLoaded = false;
-    frames.clear();
-    framesMode = false;
-
-    if (newSkin.FindSection ("state0") < 0)
+    const bool frameStrip = LoadFrames (newSkin);
+    // A frame strip may still lie on a track.
+    trackBack.LoadFromSkin (newSkin, "slider-track-back");
+    if (! frameStrip)
     {
-        trackBack.LoadFromSkin (newSkin, "slider-track-back");
         trackFilled.LoadFromSkin (newSkin, "slider-track-filled");
         handle.LoadFromSkin (newSkin, "slider-handle");
         if (HasAnyPicture (handle))
@@ -234,20 +193,6 @@ void PSSlider::ApplySkin (PSSkin& newSkin)
             handleAspect = height == 0 ? 1.0 : (double) NaturalWidth (handle) / (double) height;
         }
         UpdateHandleLengthRatio();
-    }
-    else
-    {
-        for (int index = 0;; ++index)
-        {
-            const auto section = "state" + juce::String (index);
-            if (newSkin.FindSection (section) < 0)
-                break;
-            frames.add (new SkinImage (this))->LoadFromSkin (newSkin, section);
-        }
-        trackBack.LoadFromSkin (newSkin, "slider-track-back");
-        hoverOverlayLoaded = hoverOverlay.LoadFromSkin (newSkin, "hoverOverlay");
-        hitTestLoaded = hitTestPicture.LoadFromSkin (newSkin, "hitTest");
-        framesMode = true;
     }
     UpdateHandleMask();
     repaint();
@@ -272,39 +217,10 @@ double PSSlider::ValueForModule (double value) const
     return juce::jlimit (minimumCopy, maximumCopy, value);
 }
 
-void PSSlider::SetValue (double value, bool updateControl, bool notifyModule, bool)
-{
-    if (mouseIsDown)
-        return;
-
-    value = juce::jlimit (getMinimum(), juce::jmax (getMinimum(), getMaximum()), value);
-    if (updateControl && value != getValue())
-        SetSliderValueFromCode (value, true);
-    if (notifyModule)
-        TellModule (value, false);
-}
-
 void PSSlider::SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage)
 {
-    if (! isEnabled() || mouseIsDown)
-        return;
-
-    const double value = proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion));
-    if (updateControl && value != getValue())
-        SetSliderValueFromCode (value, sendChangeMessage);
-    if (notifyModule)
-        TellModule (value, false);
-}
-
-double PSSlider::NormalizedToValue (double proportion)
-{
-    const double minimum = getMinimum();
-    return minimum + proportion * (juce::jmax (minimum, getMaximum()) - minimum);
-}
-
-double PSSlider::ValueToNormalized (double value)
-{
-    return valueToProportionOfLength (value);
+    if (isEnabled())
+        PSValueSlider::SetNormalizedValue (proportion, updateControl, notifyModule, sendChangeMessage);
 }
 
 int PSSlider::GetOutline (juce::Rectangle<int>* bounds, juce::Path* path)
@@ -375,8 +291,7 @@ void PSSlider::mouseDoubleClick (const juce::MouseEvent& event)
     else
         juce::Slider::mouseDoubleClick (event);
 
-    if (event.mods.isLeftButtonDown())
-        ForwardMouseDoubleClick (event);
+    ForwardMouseDoubleClick (event);
 }
 
 void PSSlider::mouseEnter (const juce::MouseEvent& event)
@@ -392,28 +307,6 @@ void PSSlider::mouseExit (const juce::MouseEvent& event)
     juce::Slider::mouseExit (event);
     repaint();
     ForwardMouseExit (event);
-}
-
-void PSSlider::mouseMove (const juce::MouseEvent& event)
-{
-    if (! isEnabled())
-        return;
-    juce::Slider::mouseMove (event);
-    ForwardMouseMove (event);
-}
-
-void PSSlider::visibilityChanged()
-{
-    juce::Slider::visibilityChanged();
-    if (isVisible())
-    {
-        if (! IsSkinLoaded() && GetCurrentSkinName().isNotEmpty())
-            SetSkinByName (GetCurrentSkinName());
-    }
-    else if (IsSkinLoaded() && PSPrefs::GetInstance()->bUnloadSkinsWhenControlsAreHidden)
-    {
-        UnloadSkin();
-    }
 }
 
 void PSSlider::resized()
@@ -432,29 +325,19 @@ bool PSSlider::hitTest (int x, int y)
                && handle.HitTest (x - handleBounds.getX(), y - handleBounds.getY(), NaturalWidth (handle), NaturalHeight (handle));
     if (hitPathOn)
         return hitPath.contains ((float) x, (float) y) || handleBounds.contains (x, y);
-    if (hitTestLoaded)
-        return hitTestPicture.HitTest (x, y, getWidth(), getHeight());
-    return juce::Component::hitTest (x, y);
+    return PSValueSlider::hitTest (x, y);
 }
 
 //==============================================================================
-int PSSlider::PictureState()
-{
-    if (! isEnabled())
-        return SkinImage::StateDisabled;
-    auto* gui = GetGuiManager();
-    if (! hover || (gui != nullptr && gui->GetToolTipManager().IsEditing()))
-        return SkinImage::StateNormal;
-    return mouseIsDown && trackBack.HasPicture (SkinImage::StatePushed) ? SkinImage::StatePushed : SkinImage::StateHover;
-}
-
 void PSSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
                                  juce::Slider::SliderStyle, juce::Slider&)
 {
     const int width = getWidth(), height = getHeight();
     const bool vertical = IsVertical();
     const double proportion = valueToProportionOfLength (getValue());
-    const int state = PictureState();
+    int state = PictureState (hover);
+    if (state == SkinImage::StateHover && mouseIsDown && trackBack.HasPicture (SkinImage::StatePushed))
+        state = SkinImage::StatePushed;
 
     auto band = getLocalBounds();
     if (bandOn)
@@ -466,7 +349,7 @@ void PSSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, f
     travel.setSize (juce::jmax (0, travel.getWidth()), juce::jmax (0, travel.getHeight()));
     trackArea = travel;
 
-    if (framesMode)
+    if (IsFramesMode())
     {
         if (HasAnyPicture (trackBack))
             trackBack.Draw (g, SkinImage::StateNormal, false, 0.0f, &travel);
@@ -474,13 +357,9 @@ void PSSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, f
         const juce::Point<int> box = customHandleOn ? juce::Point<int> (customHandleWidth, customHandleHeight)
                                                     : juce::Point<int> (width, (int) ((float) height * handleLengthRatio));
         const juce::Rectangle<int> frameBox ((width - box.x) / 2, (height - box.y) / 2, box.x, box.y);
-        if (! frames.isEmpty())
-        {
-            const int index = juce::jlimit (0, frames.size() - 1, (int) (GetNormalizedValue() * (frames.size() - 1) + 0.5));
-            frames[index]->Draw (g, state, false, 0.0f, &frameBox);
-        }
-        if (state == SkinImage::StateHover && hoverOverlayLoaded)
-            hoverOverlay.Draw (g, SkinImage::StateHover);
+        if (auto* frame = FrameForValue())
+            frame->Draw (g, state, false, 0.0f, &frameBox);
+        DrawHoverOverlay (g, state, nullptr);
     }
     else
     {

@@ -55,22 +55,13 @@ public:
     juce::Point<int> GetHandleOverhang() const     { return { overhangFirst, overhangSecond }; }
     bool HasHandleOverhang() const                 { return overhangOn; }
     float GetHandleLengthRatio() const             { return handleLengthRatio; }
-    bool IsFramesMode() const                      { return framesMode; }
 
     //==============================================================================
-    void Destroy() override;
-    void LoadState (const juce::ValueTree& state) override;
-    void SaveState (juce::ValueTree& state) override;
     void ApplySkin (PSSkin& skin) override;
     void OnSkinUnloaded() override;
     juce::String GetTypeName() override;
-    // Ignored while the user holds the slider.
-    void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
     // Also ignored while the slider is disabled.
     void SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
-    // Linear over the range, not snapped.
-    double NormalizedToValue (double proportion) override;
-    double ValueToNormalized (double value) override;
     int GetOutline (juce::Rectangle<int>* bounds, juce::Path* path) override;
 
     //==============================================================================
@@ -80,8 +71,6 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
-    void mouseMove (const juce::MouseEvent& event) override;
-    void visibilityChanged() override;
     void resized() override;
     bool hitTest (int x, int y) override;
 
@@ -92,13 +81,10 @@ public:
 private:
     // The value the module hears: on the copied steps when there are any.
     double ValueForModule (double value) const override;
-    int PictureState();
     void UpdateHandleLengthRatio();
     void UpdateHandleMask();
     void ClearPictures();
 
-    bool framesMode = false;
-    juce::OwnedArray<SkinImage> frames;
     SkinImage trackBack { this }, trackFilled { this }, handle { this };
     float handleLengthRatio = 0.2f;
     int customHandleWidth = 0, customHandleHeight = 0;
@@ -115,10 +101,6 @@ private:
     int hitLeft = 0, hitRight = 0, hitTop = 0, hitBottom = 0;
     juce::Path hitPath;
     int insetAtMinimum = 0, insetAtMaximum = 0;
-    SkinImage hoverOverlay { this };
-    bool hoverOverlayLoaded = false;
-    SkinImage hitTestPicture { this };
-    bool hitTestLoaded = false;
     double handleAspect = 1.0;
     bool overhangOn = false;
     int overhangFirst = 0, overhangSecond = 0;

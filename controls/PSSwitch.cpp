@@ -4,7 +4,6 @@
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
-#include "../editor/GuiManager.h"
 #include <cmath>
 
 PSSwitch::PSSwitch (PSCore* owner)
@@ -108,11 +107,6 @@ juce::String PSSwitch::GetTypeName()
     return ControlTypeNames::Switch;
 }
 
-bool PSSwitch::IsDisabled() const
-{
-    return ! isEnabled() || (getParentComponent() != nullptr && ! getParentComponent()->isEnabled());
-}
-
 double PSSwitch::LegalValue (double value) const
 {
     return juce::jlimit (getMinimum(), juce::jmax (getMinimum(), GetHighestValue()), std::nearbyint (value));
@@ -181,12 +175,6 @@ double PSSwitch::snapValue (double attemptedValue, juce::Slider::DragMode)
     return LegalValue (attemptedValue);
 }
 
-juce::UndoManager* PSSwitch::GetUndoManager() const
-{
-    auto* gui = GetGuiManager();
-    return gui != nullptr ? &gui->GetUndoManager() : nullptr;
-}
-
 //==============================================================================
 juce::String PSSwitch::getTooltip()
 {
@@ -247,7 +235,7 @@ void PSSwitch::StepOnce()
     setValue ((double) to, juce::sendNotificationSync);
 
     // A click is always undoable, whatever "AddUndoForControls" says.
-    if (auto* undo = GetUndoManager(); undo != nullptr && GetCore() != nullptr)
+    if (auto* undo = GetUndoManager())
     {
         undo->beginNewTransaction ("Set " + GetDisplayName());
         undo->perform (new PSComponentUndo (*GetCore(), *this, (double) from, (double) to, true));
@@ -351,9 +339,9 @@ void PSSwitch::stoppedDragging()
             if (auto* undo = GetUndoManager())
                 undo->perform (new PSComponentUndo (*GetCore(), *this, gestureStartValue, getValue(), true));
         }
-        else if (auto* gui = GetGuiManager())
+        else
         {
-            gui->SetDirty (true, false);
+            MarkPresetModified();
         }
     }
     EndHostGesture();

@@ -71,14 +71,12 @@ private:
                            float minimumPosition, float maximumPosition, juce::Slider::SliderStyle style,
                            juce::Slider& slider) override;
 
-    bool IsDisabled() const;
     // Whole, inside the range and not above the last position.
     double LegalValue (double value) const;
     void SetSliderValueFromCode (double value);
     void TellModule (double value, bool firstChange);
     // One click: the next position in the step direction, turning at either end.
     void StepOnce();
-    juce::UndoManager* GetUndoManager() const;
 
     juce::OwnedArray<SkinImage> positions;
     bool hover = false;

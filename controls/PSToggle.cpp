@@ -1,12 +1,10 @@
 #include "PSToggle.h"
 #include "ControlTypeNames.h"
 #include "controls/undo/PSComponentUndo.h"
-#include "controls/resources/ResourceManager.h"
 #include "controls/updates/TSUpdaters.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
-#include "../editor/GuiManager.h"
 
 namespace
 {
@@ -112,18 +110,6 @@ void PSToggle::ReleaseGroup()
                 other->SkipNextUndo();
 }
 
-juce::UndoManager* PSToggle::GetUndoManager() const
-{
-    auto* gui = GetGuiManager();
-    return gui != nullptr ? &gui->GetUndoManager() : nullptr;
-}
-
-void PSToggle::MarkPresetModified()
-{
-    if (auto* gui = GetGuiManager())
-        gui->SetDirty (true, false);
-}
-
 //==============================================================================
 void PSToggle::clicked()
 {
@@ -174,19 +160,13 @@ void PSToggle::SaveState (juce::ValueTree& state)
 
 void PSToggle::ApplySkin (PSSkin& newSkin)
 {
-    PSComponent::ApplySkin (newSkin);
-    skinPictures.LoadFromSkin (newSkin, "button");
+    PSButton::ApplySkin (newSkin);
     onPictures.LoadFromSkin (newSkin, "buttonDown");
-    repaint();
 }
 
 void PSToggle::CollectResources (juce::Array<TezzResource*>& resources)
 {
-    if (auto* manager = ResourceManager::GetInstance())
-        for (const auto& id : onOverlayIds)
-            if (! id.IsZero())
-                if (auto* resource = manager->FindResource (id, false))
-                    resources.addIfNotAlreadyThere (resource);
+    AddResourcesById (onOverlayIds, NumPictureStates, resources);
     PSButton::CollectResources (resources);
 }
 
@@ -214,8 +194,7 @@ void PSToggle::SetValue (double newValue, bool updateControl, bool notifyModule,
             setToggleState (wanted == 1.0, juce::dontSendNotification);
     }
     if (notifyModule)
-        if (auto* control = GetModuleControl(); control != nullptr && control->GetValue() != value)
-            control->ValueChanged (value, 0, true, false);
+        TellModuleOfChange();
     NotifyHostWithGesture (true);
 }
 
@@ -251,69 +230,45 @@ bool PSToggle::hitTest (int x, int y)
     return juce::Component::hitTest (x, y);
 }
 
-void PSToggle::mouseDown (const juce::MouseEvent& event)
+void PSToggle::StartPress (const juce::MouseEvent& event)
 {
-    if (IsDisabled())
-        return;
-
-    if (event.mods.isLeftButtonDown() && ! event.mods.isRightButtonDown())
+    if (PSPrefs::GetInstance()->AddUndoForControls)
     {
-        if (OfferAsLearnTarget())
-        {
-            ForwardMouseDown (event);
-            return;
-        }
-
-        if (PSPrefs::GetInstance()->AddUndoForControls)
-        {
-            if (auto* undo = GetUndoManager())
-                undo->beginNewTransaction ("Push " + GetDisplayName());
-        }
-        else
-        {
-            MarkPresetModified();
-        }
-
-        if (IsInRadioGroup())
-        {
-            value = 1.0;
-            TellModule (1.0);
-            BeginHostGesture();
-            NotifyHostWithGesture (false);
-        }
-
-        juce::Button::mouseDown (event);
-        pressed = true;
-        pressStarted = true;
+        if (auto* undo = GetUndoManager())
+            undo->beginNewTransaction ("Push " + GetDisplayName());
     }
-    ForwardMouseDown (event);
+    else
+    {
+        MarkPresetModified();
+    }
+
+    if (IsInRadioGroup())
+    {
+        value = 1.0;
+        TellModule (1.0);
+        BeginHostGesture();
+        NotifyHostWithGesture (false);
+    }
+
+    juce::Button::mouseDown (event);
+    pressed = true;
+    pressStarted = true;
 }
 
-void PSToggle::mouseUp (const juce::MouseEvent& event)
+void PSToggle::EndPress (const juce::MouseEvent& event)
 {
-    if (IsDisabled())
+    juce::Button::mouseUp (event);
+    pressed = false;
+    pressStarted = false;
+    if (! IsInRadioGroup())
     {
-        pressed = false;
-        pressStarted = false;
-        return;
+        value = getToggleState() ? 1.0 : 0.0;
+        TellModule (value);
+        NotifyHostWithGesture (false);
     }
-
-    if (! HandleMenuRelease (event) && pressStarted)
-    {
-        juce::Button::mouseUp (event);
-        pressed = false;
-        pressStarted = false;
-        if (! IsInRadioGroup())
-        {
-            value = getToggleState() ? 1.0 : 0.0;
-            TellModule (value);
-            NotifyHostWithGesture (false);
-        }
-        // A radio member opened its gesture at the press; it closes here as well.
-        EndHostGesture();
-        repaint();
-    }
-    ForwardMouseUp (event);
+    // A radio member opened its gesture at the press; it closes here as well.
+    EndHostGesture();
+    repaint();
 }
 
 void PSToggle::mouseDrag (const juce::MouseEvent& event)

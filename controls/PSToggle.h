@@ -52,16 +52,15 @@ public:
 
     //==============================================================================
     bool hitTest (int x, int y) override;
-    void mouseDown (const juce::MouseEvent& event) override;
-    void mouseUp (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseMove (const juce::MouseEvent& event) override;
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
-private:
-    void MarkPresetModified();
-    juce::UndoManager* GetUndoManager() const;
+protected:
+    void StartPress (const juce::MouseEvent& event) override;
+    void EndPress (const juce::MouseEvent& event) override;
 
+private:
     SkinImage onPictures { this };
     juce::OwnedArray<SkinImage> onOverlays;
     ResourceId onOverlayIds[NumPictureStates];

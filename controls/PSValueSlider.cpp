@@ -1,7 +1,8 @@
 #include "PSValueSlider.h"
-#include "ControlTooltip.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
+#include "../editor/GuiManager.h"
+#include <cmath>
 
 PSValueSlider::PSValueSlider (PSCore* owner, juce::Slider::SliderStyle style)
     : juce::Slider (style, juce::Slider::NoTextBox),
@@ -20,6 +21,87 @@ PSValueSlider::~PSValueSlider()
 {
     setLookAndFeel (nullptr);
     removeListener (this);
+}
+
+void PSValueSlider::Destroy()
+{
+    UnloadSkin();
+    delete this;
+}
+
+void PSValueSlider::LoadState (const juce::ValueTree& state)
+{
+    if (GetName().isEmpty())
+        return;
+
+    const auto& stored = state.getProperty (GetName());
+    if ((stored.isDouble() || stored.isInt() || stored.isInt64()) && std::isfinite ((double) stored))
+        SetValueThreadSafe ((double) stored, true, true, false);
+}
+
+void PSValueSlider::SaveState (juce::ValueTree& state)
+{
+    if (GetName().isNotEmpty())
+        state.setProperty (GetName(), getValue(), nullptr);
+}
+
+double PSValueSlider::IntervalForSteps (double minimum, double maximum, int steps)
+{
+    if (steps == 1)
+        return maximum - minimum;
+    if (steps > 1)
+        return (maximum - minimum) / (steps - 1);
+    return 0.0;
+}
+
+void PSValueSlider::SetDragPixels (double pixels)
+{
+    int extent = 25;
+    if (pixels > 1000.0)
+        extent = 1000;
+    else if (pixels >= 25.0)
+        extent = (int) pixels;
+    setMouseDragSensitivity (extent);
+}
+
+double PSValueSlider::LegalValue (double value) const
+{
+    return juce::jlimit (getMinimum(), juce::jmax (getMinimum(), getMaximum()), value);
+}
+
+void PSValueSlider::SetValue (double value, bool updateControl, bool notifyModule, bool)
+{
+    if (mouseIsDown)
+        return;
+
+    value = LegalValue (value);
+    if (updateControl && value != getValue())
+        SetSliderValueFromCode (value, true);
+    if (notifyModule)
+        TellModule (value, false);
+}
+
+void PSValueSlider::SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage)
+{
+    if (mouseIsDown)
+        return;
+
+    const double value = LegalValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion)));
+    if (updateControl && value != getValue())
+        SetSliderValueFromCode (value, sendChangeMessage);
+    if (notifyModule)
+        TellModule (value, false);
+}
+
+double PSValueSlider::NormalizedToValue (double proportion)
+{
+    const double minimum = getMinimum();
+    return minimum + proportion * (juce::jmax (minimum, getMaximum()) - minimum);
+}
+
+double PSValueSlider::ValueToNormalized (double value)
+{
+    return valueToProportionOfLength (value);
 }
 
 double PSValueSlider::GetNormalizedValue()
@@ -53,6 +135,69 @@ void PSValueSlider::TellModule (double value, bool firstChange)
         control->ValueChanged (ValueForModule (value), 0, true, firstChange);
 }
 
+int PSValueSlider::PictureState (bool pointerOver) const
+{
+    if (! isEnabled())
+        return SkinImage::StateDisabled;
+    auto* gui = GetGuiManager();
+    const bool typing = gui != nullptr && gui->GetToolTipManager().IsEditing();
+    return pointerOver && ! typing ? SkinImage::StateHover : SkinImage::StateNormal;
+}
+
+//==============================================================================
+bool PSValueSlider::LoadFrames (PSSkin& newSkin)
+{
+    hoverOverlayLoaded = false;
+    frames.clear();
+    framesMode = false;
+    if (newSkin.FindSection ("state0") < 0)
+        return false;
+
+    for (int index = 0;; ++index)
+    {
+        const auto section = "state" + juce::String (index);
+        if (newSkin.FindSection (section) < 0)
+            break;
+        frames.add (new SkinImage (this))->LoadFromSkin (newSkin, section);
+    }
+    hoverOverlayLoaded = hoverOverlay.LoadFromSkin (newSkin, "hoverOverlay");
+    hitTestLoaded = hitTestPicture.LoadFromSkin (newSkin, "hitTest");
+    framesMode = true;
+    return true;
+}
+
+void PSValueSlider::ClearFrames()
+{
+    frames.clear();
+    hoverOverlay.Clear();
+    hitTestPicture.Clear();
+    hoverOverlayLoaded = false;
+    hitTestLoaded = false;
+    framesMode = false;
+}
+
+SkinImage* PSValueSlider::FrameForValue()
+{
+    if (frames.isEmpty())
+        return nullptr;
+    return frames[juce::jlimit (0, frames.size() - 1, (int) (GetNormalizedValue() * (frames.size() - 1) + 0.5))];
+}
+
+void PSValueSlider::DrawHoverOverlay (juce::Graphics& g, int state, const juce::Rectangle<int>* area)
+{
+    if (state == SkinImage::StateHover && hoverOverlayLoaded)
+        hoverOverlay.Draw (g, SkinImage::StateHover, false, 0.0f, area);
+}
+
+//==============================================================================
+void PSValueSlider::mouseMove (const juce::MouseEvent& event)
+{
+    if (! isEnabled())
+        return;
+    juce::Slider::mouseMove (event);
+    ForwardMouseMove (event);
+}
+
 void PSValueSlider::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
     if (! isEnabled())
@@ -65,6 +210,19 @@ void PSValueSlider::mouseWheelMove (const juce::MouseEvent& event, const juce::M
     if (event.mods.isCtrlDown())
         details.deltaY /= (float) getMouseDragSensitivity();
     juce::Slider::mouseWheelMove (event, details);
+}
+
+void PSValueSlider::visibilityChanged()
+{
+    juce::Slider::visibilityChanged();
+    FollowVisibilityForSkin (isVisible());
+}
+
+bool PSValueSlider::hitTest (int x, int y)
+{
+    if (hitTestLoaded)
+        return hitTestPicture.HitTest (x, y, getWidth(), getHeight());
+    return juce::Component::hitTest (x, y);
 }
 
 void PSValueSlider::startedDragging()
@@ -94,6 +252,6 @@ void PSValueSlider::sliderValueChanged (juce::Slider*)
     if (IsParameterControl())
         NotifyHostWithGesture (false);
 
-    if (GetCore() != nullptr && IsOnScreen() && (dragging || ! mouseIsDown))
-        ShowControlTooltip (*this, mouseIsDown, TooltipStaysUntilMouseMoves());
+    if (auto* gui = GetGuiManager(); gui != nullptr && IsOnScreen() && (dragging || ! mouseIsDown))
+        gui->ShowControlTooltip (this, mouseIsDown, TooltipStaysUntilMouseMoves());
 }

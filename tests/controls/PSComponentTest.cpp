@@ -1,6 +1,8 @@
 // The control base: handles, the thread-safe setters and who hears of a change when,
-// host notification and gestures, skins by name and theme, mouse forwarding, the MPE
-// state written for the module, typed values and what destruction leaves behind.
+// host notification and gestures, skins by name and theme, skins given up while hidden,
+// mouse forwarding, the MPE state written for the module, typed values and what
+// destruction leaves behind.
+#include "controls/PSSlider.h"
 #include "controls/resources/ResourceManager.h"
 #include "core/processor/AutoParameter.h"
 #include "midi/mpe/MPEAssignment.h"
@@ -8,6 +10,7 @@
 #include "support/ResourceFixtures.h"
 #include "support/ScopedStandaloneWrapper.h"
 #include "support/TestControls.h"
+#include "support/ValueControlFixture.h"
 
 using namespace ResourceFixtures;
 
@@ -405,6 +408,65 @@ TEST_F (PSComponentSkinTest, ResourcesIncludeEveryThemesSkin)
     for (auto* resource : resources)
         ids.add (resource->GetId());
     EXPECT_EQ (ids, (juce::Array<ResourceId> { Id (40), Id (41), Id (50), Id (51) }));
+}
+
+//==============================================================================
+// Each control class hands its visibility changes to the control base, which unloads and
+// reloads the skin.
+class PSComponentVisibilityTest : public ValueControlFixture
+{
+protected:
+    PSComponentVisibilityTest()
+    {
+        // The switch's three positions serve a fader as a frame strip.
+        Panel().AddResourceLookup (IdText (10), "Strip", "vert-slider");
+    }
+
+    ~PSComponentVisibilityTest() override { prefs.bUnloadSkinsWhenControlsAreHidden = unloadWhenHidden; }
+
+    PSComponent& Skinned (PSComponent& control, const char* skinName)
+    {
+        Host().SetSkin (control.GetHandle(), skinName);
+        return control;
+    }
+
+    const bool unloadWhenHidden = prefs.bUnloadSkinsWhenControlsAreHidden;
+};
+
+TEST_F (PSComponentVisibilityTest, HiddenControlsGiveUpTheirSkinAndTakeItAgainWhenShown)
+{
+    const std::pair<const char*, std::function<PSComponent&()>> rows[] {
+        { "slider", [this]() -> PSComponent& {
+              return Skinned (At<PSSlider> (Host().CreateSlider (nullptr, juce::Slider::LinearVertical, 0.0, 1.0, 0.0, 0)), "Strip"); } },
+        { "switch", [this]() -> PSComponent& { return MakeSwitch (nullptr, 0); } },
+        { "button", [this]() -> PSComponent& { return Skinned (MakeButton (nullptr), "Plain"); } },
+        { "toggle", [this]() -> PSComponent& { return Skinned (MakeToggle (nullptr, false, 0), "Lamp"); } },
+    };
+
+    auto& manager = *ResourceManager::GetInstance();
+    for (const auto& [kind, make] : rows)
+    {
+        SCOPED_TRACE (kind);
+        auto& control = make();
+        ASSERT_TRUE (control.IsSkinLoaded());
+        const auto skinId = control.GetSkin().GetId();
+        const int held = ReferenceCount (manager, skinId);
+
+        prefs.bUnloadSkinsWhenControlsAreHidden = true;
+        Host().SetVisible (control.GetHandle(), false);
+        EXPECT_FALSE (control.IsSkinLoaded());
+        EXPECT_LT (ReferenceCount (manager, skinId), held);
+
+        Host().SetVisible (control.GetHandle(), true);
+        EXPECT_TRUE (control.IsSkinLoaded());
+        EXPECT_EQ (control.GetSkin().GetId(), skinId);
+        EXPECT_EQ (ReferenceCount (manager, skinId), held);
+
+        // With the setting off a hidden control keeps its skin.
+        prefs.bUnloadSkinsWhenControlsAreHidden = false;
+        Host().SetVisible (control.GetHandle(), false);
+        EXPECT_TRUE (control.IsSkinLoaded());
+    }
 }
 
 //==============================================================================

@@ -202,3 +202,21 @@ TEST_F (PSToggleTest, AnOnOverlayShowsTheContent)
     toggle.SetStateImage ({}, 0);
     EXPECT_FALSE (toggle.HasOverlay());
 }
+
+TEST_F (PSToggleTest, ResourcesAreTheOnOverlaysThenTheOffOverlaysEachOnceThenTheSkin)
+{
+    using ResourceFixtures::Id;
+    auto& toggle = MakeToggle (nullptr, false, 0);
+    Host().SetSkin (toggle.GetHandle(), "Lamp");
+    toggle.SetStateImage (Id (61), 1);
+    toggle.SetStateImage (Id (60), 3);
+    toggle.PSButton::SetStateImage (Id (60), 0);
+    toggle.PSButton::SetStateImage (Id (61), 2);
+
+    juce::Array<TezzResource*> resources;
+    toggle.CollectResources (resources);
+    juce::Array<ResourceId> ids;
+    for (auto* resource : resources)
+        ids.add (resource->GetId());
+    EXPECT_EQ (ids, (juce::Array<ResourceId> { Id (61), Id (60), Id (50), Id (11), Id (13) }));
+}
