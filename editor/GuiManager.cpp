@@ -378,7 +378,10 @@ void GuiManager::LoadPendingState()
         restoresHost = pendingStateRestoresHost;
     }
     if (! state.isValid())
+    {
+        container->ReleaseHostParameters();
         return;
+    }
 
     const bool wasRestoring = presetManager->RestoringHostState.exchange (restoresHost);
     ApplyPluginState (state);

@@ -33,8 +33,10 @@ namespace
     class TSHostValue final : public TSUpdaterBase
     {
     public:
-        TSHostValue (PSComponent* control, float proportion, bool shouldNotifyModule, float askedValue, juce::uint32 number)
-            : TSUpdaterBase (control), value (proportion), notifyModule (shouldNotifyModule), asked (askedValue), setNumber (number) {}
+        TSHostValue (PSComponent* control, const AutoParameter& parameter, float proportion, bool shouldNotifyModule,
+                     float askedValue, juce::uint32 number)
+            : TSUpdaterBase (control), parameterKey (&parameter), value (proportion), notifyModule (shouldNotifyModule),
+              asked (askedValue), setNumber (number) {}
 
         int GetType() const override { return TSUpdateKind::SetNormalizedValue; }
 
@@ -44,12 +46,15 @@ namespace
             if (control == nullptr)
                 return true;
             control->SetNormalizedValue (value, true, notifyModule, false);
-            if (auto* parameter = control->GetHostParameter())
+            if (auto* parameter = control->GetHostParameter(); parameter != nullptr && parameter == parameterKey)
                 parameter->TellHostTakenValue (*control, asked, value, setNumber, true);
             return true;
         }
 
     private:
+        // The parameter that was set, to tell it apart without touching it: the control
+        // reaches it while both live.
+        const void* parameterKey;
         float value;
         bool notifyModule;
         float asked;
@@ -62,20 +67,22 @@ namespace
     class TSTellHostTakenValue final : public TSUpdaterBase
     {
     public:
-        TSTellHostTakenValue (PSComponent* control, float askedValue, float storedValue, juce::uint32 number)
-            : TSUpdaterBase (control), asked (askedValue), stored (storedValue), setNumber (number) {}
+        TSTellHostTakenValue (PSComponent* control, const AutoParameter& parameter, float askedValue, float storedValue,
+                              juce::uint32 number)
+            : TSUpdaterBase (control), parameterKey (&parameter), asked (askedValue), stored (storedValue), setNumber (number) {}
 
         int GetType() const override { return TSUpdateKind::ReportToHost; }
 
         bool Apply() override
         {
             if (auto* control = GetTarget())
-                if (auto* parameter = control->GetHostParameter())
+                if (auto* parameter = control->GetHostParameter(); parameter != nullptr && parameter == parameterKey)
                     parameter->TellHostTakenValue (*control, asked, stored, setNumber, false);
             return true;
         }
 
     private:
+        const void* parameterKey;
         float asked;
         float stored;
         juce::uint32 setNumber;
@@ -113,7 +120,7 @@ void AutoParameter::setValue (float newValue)
     const bool messageThread = juce::MessageManager::existsAndIsCurrentThread();
     const auto tellLater = [&]
     {
-        control->QueueUpdate (std::make_unique<TSTellHostTakenValue> (control, asked, newValue, setNumber));
+        control->QueueUpdate (std::make_unique<TSTellHostTakenValue> (control, *this, asked, newValue, setNumber));
     };
 
     // A button asked for the state it is in: only the host is told where it is.
@@ -144,7 +151,7 @@ void AutoParameter::setValue (float newValue)
         control->SetNormalizedValue (newValue, false, true, true);
         notifyModule = false;
     }
-    control->QueueUpdate (std::make_unique<TSHostValue> (control, newValue, notifyModule, asked, setNumber));
+    control->QueueUpdate (std::make_unique<TSHostValue> (control, *this, newValue, notifyModule, asked, setNumber));
 }
 
 void AutoParameter::TellHostTakenValue (PSComponent& control, float asked, float stored, juce::uint32 setNumber,
