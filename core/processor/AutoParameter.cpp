@@ -117,7 +117,6 @@ void AutoParameter::setValue (float newValue)
 
     const auto reference = BoundControl();
     auto* control = reference.get();
-    const bool messageThread = juce::MessageManager::existsAndIsCurrentThread();
     const auto tellLater = [&]
     {
         control->QueueUpdate (std::make_unique<TSTellHostTakenValue> (control, *this, asked, newValue, setNumber));
@@ -135,7 +134,7 @@ void AutoParameter::setValue (float newValue)
     if (control == nullptr)
         return;
 
-    if (messageThread)
+    if (juce::MessageManager::existsAndIsCurrentThread())
     {
         control->SetNormalizedValueThreadSafe (newValue, true, true, false);
         if ((float) control->GetNormalizedValue() != asked)
