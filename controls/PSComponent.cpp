@@ -412,7 +412,8 @@ void PSComponent::SetThemeSkin (const juce::String& themeName, const juce::Strin
 //==============================================================================
 void PSComponent::NotifyHostWithGesture (bool withGesture)
 {
-    if (IsStandaloneProgram() || hostParameter == nullptr)
+    // A parameter held for a host state waits until the state has reached the control.
+    if (IsStandaloneProgram() || hostParameter == nullptr || hostParameter->IsHeld())
         return;
 
     const auto value = (float) GetNormalizedValue();

@@ -27,6 +27,9 @@ public:
     void SetDefault (double value);
     // The last position a value may take: count - 1 once the skin gave positions.
     double GetHighestValue() const;
+    // The position a value sets: whole (halves to even), inside the range and not above
+    // the last position.
+    double LegalValue (double value) const;
 
     //==============================================================================
     void Destroy() override;
@@ -71,8 +74,6 @@ private:
                            float minimumPosition, float maximumPosition, juce::Slider::SliderStyle style,
                            juce::Slider& slider) override;
 
-    // Whole, inside the range and not above the last position.
-    double LegalValue (double value) const;
     void SetSliderValueFromCode (double value);
     void TellModule (double value, bool firstChange);
     // One click: the next position in the step direction, turning at either end.

@@ -11,11 +11,29 @@
 #include "../presets/PresetManager.h"
 #include "app/standalone/PSStandaloneFilterApp.h"
 #include "PSContainer.h"
+#include "controls/updates/TSUpdaters.h"
+#include "presets/PresetFile.h"
 #include "dialogs/SafeDialogManager.h"
 #include "dialogs/SafeMsgDialog.h"
 
 namespace
 {
+    // Applies the host state that waits for the message thread, from its place in the
+    // update queue; a later state takes the place of one still waiting.
+    class TSLoadPendingState final : public TSUpdaterBase
+    {
+    public:
+        explicit TSLoadPendingState (PSContainer& panel) : TSUpdaterBase (&panel) {}
+        int GetType() const override { return TSUpdateKind::HostState; }
+        bool Apply() override
+        {
+            if (auto* panel = GetTarget())
+                if (auto* gui = panel->GetGuiManager())
+                    gui->LoadPendingState();
+            return true;
+        }
+    };
+
     // The standalone program's main window: the first document window it opened.
     juce::DocumentWindow* StandaloneWindow()
     {
@@ -271,13 +289,18 @@ void GuiManager::LoadPluginStateFromValueTree (const juce::ValueTree& state)
     }
     else
     {
-        // Controls are only touched on the message thread; a later state replaces one still waiting.
+        // Controls are only touched on the message thread; a later state replaces one still
+        // waiting. The state takes its place in the update queue: what was queued before it
+        // is older and lands under it, what comes after it is newer and lands on top. The
+        // host parameters read the state's values at once.
         {
             const juce::ScopedLock sl (pendingStateLock);
             pendingState = state.createCopy();
             pendingStateRestoresHost = presetManager->RestoringHostState;
         }
-        triggerAsyncUpdate();
+        container->HoldHostParameters (state.getChildWithName ("pt").getChildWithName (PresetFile::PanelStateType));
+        updateQueue.AddUpdater (std::make_unique<TSLoadPendingState> (*container));
+        updateQueue.ApplySoon();
     }
 
     LogText ("GuiManager::LoadPluginStateFromValueTree() Exit");
@@ -355,11 +378,15 @@ void GuiManager::LoadPendingState()
         restoresHost = pendingStateRestoresHost;
     }
     if (! state.isValid())
+    {
+        container->ReleaseHostParameters();
         return;
+    }
 
     const bool wasRestoring = presetManager->RestoringHostState.exchange (restoresHost);
     ApplyPluginState (state);
     presetManager->RestoringHostState = wasRestoring;
+    container->ReleaseHostParameters();
 
     // Until now the host got the state back as it gave it; a newer one keeps waiting.
     const juce::ScopedLock sl (pendingStateLock);

@@ -188,9 +188,12 @@ public:
     // Set once an editor has shown this component; the first editor fits itself to the screen.
     bool ShownInEditor = false;
 
+    // Applies the host state that arrived off the message thread, if one still waits;
+    // message thread, from the state's place in the update queue.
+    void LoadPendingState();
+
 private:
     void handleAsyncUpdate() override;
-    void LoadPendingState();
     // The host state applied on the message thread with the module loaded.
     void ApplyPluginState (const juce::ValueTree& state);
     void StepZoom (int percentagePoints);

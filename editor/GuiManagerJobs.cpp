@@ -36,8 +36,6 @@ void GuiManager::FlagStartupJobs (bool loadLastPreset)
 
 void GuiManager::handleAsyncUpdate()
 {
-    LoadPendingState();
-
     if (delayedZoomJob)
     {
         delayedZoomJob = false;

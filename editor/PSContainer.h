@@ -189,6 +189,12 @@ public:
     // the gaps, so that a host index is the module's index; only into a processor that
     // has no parameters yet.
     void BindHostParameters (juce::AudioProcessor& processor);
+    // A state the panel will load later on the message thread: each control's host
+    // parameter reads at once the value the control will take from it (any thread), and
+    // holds it until ReleaseHostParameters, which the message thread calls once the state
+    // is loaded; a parameter the host set meanwhile keeps the host's value.
+    void HoldHostParameters (const juce::ValueTree& tree);
+    void ReleaseHostParameters();
     // The JUCE slider style every knob drags with.
     void SetKnobStyleForAllKnobs (int style);
 

@@ -1,9 +1,12 @@
 // The module panel's state (its controls' values and the module's own bytes), and the
 // host parameters of its controls.
 #include "PSContainer.h"
+#include <optional>
 #include "GuiManager.h"
 #include "../controls/PSComponent.h"
 #include "../controls/PSKnob.h"
+#include "../controls/PSSwitch.h"
+#include "../controls/PSToggle.h"
 #include "core/processor/AutoParameter.h"
 #include "core/logging/Log.h"
 #include "core/host/ModuleText.h"
@@ -12,6 +15,41 @@
 #include "../presets/PresetManager.h"
 
 const juce::Identifier PSContainer::ModuleStateDataKey ("ModuleStateData");
+
+namespace
+{
+    bool IsFiniteNumber (const juce::var& value)
+    {
+        return (value.isDouble() || value.isInt() || value.isInt64()) && std::isfinite ((double) value);
+    }
+
+    // What a control's host parameter reads once the control has loaded a stored value,
+    // worked out as the control works it out; none when the control keeps its value.
+    std::optional<float> HostValueAfterLoading (PSComponent& control, const juce::var& stored)
+    {
+        if (auto* lever = dynamic_cast<PSSwitch*> (&control))
+        {
+            if (! IsFiniteNumber (stored) && ! stored.isBool())
+                return std::nullopt;
+            return (float) lever->ValueToNormalized (lever->LegalValue ((double) stored));
+        }
+        if (dynamic_cast<PSToggle*> (&control) != nullptr)
+            return (bool) stored ? 1.0f : 0.0f;
+        if (auto* slider = dynamic_cast<juce::Slider*> (control.GetComponent()))
+        {
+            if (! IsFiniteNumber (stored))
+                return std::nullopt;
+            // The slider's own snapping: the nearest step from the minimum, then the range.
+            const double minimum = slider->getMinimum(), maximum = slider->getMaximum(), interval = slider->getInterval();
+            double value = (double) stored;
+            if (interval > 0.0)
+                value = minimum + interval * std::floor ((value - minimum) / interval + 0.5);
+            value = (value <= minimum || maximum <= minimum) ? minimum : juce::jmin (value, maximum);
+            return (float) slider->valueToProportionOfLength (value);
+        }
+        return std::nullopt;
+    }
+}
 
 juce::Array<juce::WeakReference<PSComponent>> PSContainer::RegisteredControlReferences() const
 {
@@ -82,6 +120,39 @@ void PSContainer::LoadModuleState (const juce::ValueTree& tree)
     if (const auto* block = tree.getProperty (ModuleStateDataKey).getBinaryData())
         module->SetState (block->getData(), (int) block->getSize());
     module->HandleEvent (nullptr, ModuleEvent::StateLoadEnd, 0.0, 0, 0, 0, nullptr);
+}
+
+void PSContainer::HoldHostParameters (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+
+    // As LoadModuleState reads it: the control's own property, else the default state's.
+    for (const auto& reference : RegisteredControlReferences())
+    {
+        auto* control = reference.get();
+        auto* parameter = control != nullptr ? control->GetHostParameter() : nullptr;
+        if (parameter == nullptr || ! control->HasState() || control->GetName().isEmpty())
+            continue;
+
+        const auto& source = control->IsStateStoredIn (tree) ? tree : DefaultStateTree;
+        if (! source.hasProperty (control->GetName()))
+            continue;
+        if (const auto value = HostValueAfterLoading (*control, source.getProperty (control->GetName())))
+            parameter->HoldForState (*value);
+    }
+}
+
+void PSContainer::ReleaseHostParameters()
+{
+    for (const auto& reference : RegisteredControlReferences())
+    {
+        auto* control = reference.get();
+        auto* parameter = control != nullptr ? control->GetHostParameter() : nullptr;
+        // Where the control ended up elsewhere than the parameter read, the host hears of it.
+        if (parameter != nullptr && parameter->IsHeld() && parameter->ReleaseHold())
+            control->NotifyHostWithGesture (true);
+    }
 }
 
 void PSContainer::ReapplyControlStates()

@@ -20,7 +20,13 @@ namespace TSUpdateKind
         SetPosition = 7,
         NotifyHost = 8,
         Repaint = 9,
-        ControlCall = 10
+        ControlCall = 10,
+        // A host state taken off the message thread, applied in its place among the updates.
+        HostState = 11,
+        // The value a control took from its host parameter, told to the host.
+        ReportToHost = 12,
+        // Wakes a thread waiting for the updates queued before it.
+        AppliedSignal = 13
     };
 }
 

@@ -1,4 +1,27 @@
 #include "controls/updates/ThreadSafeTessaryComponentManager.h"
+#include "controls/updates/TSUpdaters.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+    // Tells a waiting thread that the updates queued before it have applied. Never replaced
+    // by a later one: each waiting thread has its own.
+    class TSAppliedSignal final : public TSUpdaterBase
+    {
+    public:
+        explicit TSAppliedSignal (std::shared_ptr<juce::WaitableEvent> event) : TSUpdaterBase (nullptr), applied (std::move (event)) {}
+        int GetType() const override { return TSUpdateKind::AppliedSignal; }
+        bool Supersedes (const TSUpdaterBase&) const override { return false; }
+        bool Apply() override
+        {
+            applied->signal();
+            return true;
+        }
+
+    private:
+        std::shared_ptr<juce::WaitableEvent> applied;
+    };
+}
 
 ThreadSafeTessaryComponentManager::ThreadSafeTessaryComponentManager()
 {
@@ -8,6 +31,7 @@ ThreadSafeTessaryComponentManager::ThreadSafeTessaryComponentManager()
 ThreadSafeTessaryComponentManager::~ThreadSafeTessaryComponentManager()
 {
     stopTimer();
+    cancelPendingUpdate();
     const juce::ScopedLock sl (QueueLock);
     pending.clear();
 }
@@ -32,6 +56,9 @@ void ThreadSafeTessaryComponentManager::AddUpdater (std::unique_ptr<TSUpdaterBas
 
 void ThreadSafeTessaryComponentManager::timerCallback()
 {
+    if (applying)
+        return;
+
     std::vector<std::unique_ptr<TSUpdaterBase>> work;
     {
         const juce::ScopedLock sl (QueueLock);
@@ -40,11 +67,38 @@ void ThreadSafeTessaryComponentManager::timerCallback()
         work.swap (pending);
     }
 
-    for (auto& updater : work)
-        updater->Apply();
+    {
+        const juce::ScopedValueSetter<bool> inApply (applying, true);
+        for (auto& updater : work)
+            updater->Apply();
+    }
     work.clear();
 
     startTimer (PeriodMs);
+}
+
+void ThreadSafeTessaryComponentManager::ApplySoon()
+{
+    triggerAsyncUpdate();
+}
+
+bool ThreadSafeTessaryComponentManager::ApplyWaitingUpdates (int timeoutMs)
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr)
+        return false;
+
+    if (messages->isThisTheMessageThread() || messages->currentThreadHasLockedMessageManager())
+    {
+        timerCallback();
+        return ! applying;
+    }
+
+    // Even with nothing waiting, a tick may be applying what was queued just before.
+    auto applied = std::make_shared<juce::WaitableEvent>();
+    AddUpdater (std::make_unique<TSAppliedSignal> (applied));
+    ApplySoon();
+    return applied->wait (timeoutMs);
 }
 
 int ThreadSafeTessaryComponentManager::GetNumPending() const

@@ -1,5 +1,6 @@
 #include "core/processor/AutoParameter.h"
 #include "controls/PSComponent.h"
+#include "controls/updates/TSUpdaters.h"
 #include <cstdlib>
 #include <optional>
 
@@ -24,6 +25,68 @@ namespace
             return std::nullopt;
         return number;
     }
+
+    // A value the host set off the message thread: the control takes it at the tick, as
+    // its own thread-safe setter would have it, and the host then hears of the value the
+    // control took when that is not what it asked. A later value of the same control
+    // replaces it, as it replaces the setter's update.
+    class TSHostValue final : public TSUpdaterBase
+    {
+    public:
+        TSHostValue (PSComponent* control, const AutoParameter& parameter, float proportion, bool shouldNotifyModule,
+                     float askedValue, juce::uint32 number)
+            : TSUpdaterBase (control), parameterKey (&parameter), value (proportion), notifyModule (shouldNotifyModule),
+              asked (askedValue), setNumber (number) {}
+
+        int GetType() const override { return TSUpdateKind::SetNormalizedValue; }
+
+        bool Apply() override
+        {
+            auto* control = GetTarget();
+            if (control == nullptr)
+                return true;
+            control->SetNormalizedValue (value, true, notifyModule, false);
+            if (auto* parameter = control->GetHostParameter(); parameter != nullptr && parameter == parameterKey)
+                parameter->TellHostTakenValue (*control, asked, value, setNumber, true);
+            return true;
+        }
+
+    private:
+        // The parameter that was set, to tell it apart without touching it: the control
+        // reaches it while both live.
+        const void* parameterKey;
+        float value;
+        bool notifyModule;
+        float asked;
+        juce::uint32 setNumber;
+    };
+
+    // A value the host set on the message thread, which the control has taken already:
+    // what it took is told at the tick, outside the host's call, since a host does not
+    // hear what it is told while it sets a value.
+    class TSTellHostTakenValue final : public TSUpdaterBase
+    {
+    public:
+        TSTellHostTakenValue (PSComponent* control, const AutoParameter& parameter, float askedValue, float storedValue,
+                              juce::uint32 number)
+            : TSUpdaterBase (control), parameterKey (&parameter), asked (askedValue), stored (storedValue), setNumber (number) {}
+
+        int GetType() const override { return TSUpdateKind::ReportToHost; }
+
+        bool Apply() override
+        {
+            if (auto* control = GetTarget())
+                if (auto* parameter = control->GetHostParameter(); parameter != nullptr && parameter == parameterKey)
+                    parameter->TellHostTakenValue (*control, asked, stored, setNumber, false);
+            return true;
+        }
+
+    private:
+        const void* parameterKey;
+        float asked;
+        float stored;
+        juce::uint32 setNumber;
+    };
 }
 
 AutoParameter::AutoParameter (const juce::String& name, const juce::String& group, PSComponent* control)
@@ -47,16 +110,82 @@ void AutoParameter::setValue (float newValue)
     if (newValue == Value)
         return;
 
+    const float asked = newValue;
     if (IsButton)
-    {
         newValue = newValue >= 0.5f ? 1.0f : 0.0f;
-        if (newValue == Value)
-            return;
+    const auto setNumber = ++setCount;
+
+    const auto reference = BoundControl();
+    auto* control = reference.get();
+    const auto tellLater = [&]
+    {
+        control->QueueUpdate (std::make_unique<TSTellHostTakenValue> (control, *this, asked, newValue, setNumber));
+    };
+
+    // A button asked for the state it is in: only the host is told where it is.
+    if (newValue == Value)
+    {
+        if (control != nullptr)
+            tellLater();
+        return;
     }
 
     Value = newValue;
-    if (auto* control = BoundControl().get())
+    if (control == nullptr)
+        return;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
         control->SetNormalizedValueThreadSafe (newValue, true, true, false);
+        if ((float) control->GetNormalizedValue() != asked)
+            tellLater();
+        return;
+    }
+
+    // What the control's thread-safe setter does off the message thread, with the value
+    // told back joined to the queued update.
+    bool notifyModule = true;
+    if (control->TellsModuleAtOnce())
+    {
+        control->SetNormalizedValue (newValue, false, true, true);
+        notifyModule = false;
+    }
+    control->QueueUpdate (std::make_unique<TSHostValue> (control, *this, newValue, notifyModule, asked, setNumber));
+}
+
+void AutoParameter::TellHostTakenValue (PSComponent& control, float asked, float stored, juce::uint32 setNumber,
+                                        bool pushesReachedHost)
+{
+    if (held || setCount != setNumber)
+        return;
+
+    const auto taken = (float) control.GetNormalizedValue();
+    if (taken == asked)
+        return;
+    // The control told the host itself when it moved.
+    if (pushesReachedHost && Value != stored)
+        return;
+
+    Value = taken;
+    const bool gesture = ! control.IsHostGestureOpen();
+    if (gesture)
+        beginChangeGesture();
+    sendValueChangedMessageToListeners (taken);
+    if (gesture)
+        endChangeGesture();
+}
+
+void AutoParameter::HoldForState (float value)
+{
+    heldValue = value;
+    Value = value;
+    held = true;
+}
+
+bool AutoParameter::ReleaseHold()
+{
+    held = false;
+    return Value == heldValue;
 }
 
 float AutoParameter::getDefaultValue() const

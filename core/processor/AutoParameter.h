@@ -1,7 +1,9 @@
 // A host parameter bound to one control of the module panel. The host sets it on its own
 // threads and the parameter sets its control through the control's thread-safe setter;
 // the control pushes its user edits back through the parameter so the host records them.
-// Once added to the processor, the processor owns it; the control keeps a plain pointer.
+// A value the control does not take as it came (a position, a step, a radio member that
+// stays on) is told back to the host once the control holds it. Once added to the
+// processor, the processor owns it; the control keeps a plain pointer.
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,6 +20,8 @@ public:
 
     float getValue() const override;
     // A value other than the stored one is stored and sets the control (any thread).
+    // Once the control has taken it, the host is told the value the control holds when
+    // that is not the value it asked for.
     void setValue (float newValue) override;
     float getDefaultValue() const override;
     // "name (group)" when the group says more than the name, cut to maximumLength.
@@ -38,6 +42,22 @@ public:
     void Unbind();
     void SetGroup (const juce::String& group);
 
+    // A host state restored off the message thread reaches the control later: until then
+    // the parameter reads the value the control will take from it and tells the host
+    // nothing of the control's older values. Any thread.
+    void HoldForState (float value);
+    // Message thread, once the state has reached the control. True when the parameter
+    // still reads the held value, false when the host has set another since.
+    bool ReleaseHold();
+    bool IsHeld() const { return held; }
+
+    // Message thread: the host asked for `asked` (the set numbered `setNumber`, which stored
+    // `stored`) and the control has taken it; when no later set came and the control does
+    // not hold what was asked, the host is told the value it holds. With
+    // `pushesReachedHost`, a move the control told the host itself meanwhile (the value
+    // differs from the stored one) is not told again.
+    void TellHostTakenValue (PSComponent& control, float asked, float stored, juce::uint32 setNumber, bool pushesReachedHost);
+
     juce::String Name;
     juce::String Group;
     juce::String Prefix;
@@ -51,4 +71,9 @@ private:
 
     // Unbind and SetGroup run on the message thread while the host reads on its own.
     mutable juce::SpinLock bindingLock;
+
+    // Counts the sets: a value told back belongs to the latest one only.
+    std::atomic<juce::uint32> setCount { 0 };
+    std::atomic<bool> held { false };
+    std::atomic<float> heldValue { 0.0f };
 };

@@ -241,6 +241,12 @@ bool PspluginAudioProcessor::LoadModule()
     if (core->Module == nullptr)
         return false;
 
+    // Built on a host's thread while the message thread waits, the module's requests to
+    // its controls (skins, sizes, values) went into the update queue: the panel takes them
+    // now, so that its default state and what the host reads of its parameters (a
+    // switch's positions among them) are those of the finished panel.
+    core->Gui->GetUpdateQueue().ApplyWaitingUpdates (0);
+
     auto& panel = core->Gui->GetContainer();
     panel.ReapplyControlStates();
     if (wrapperType != wrapperType_Standalone)
@@ -294,7 +300,14 @@ void PspluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::ValueTree state ("savedState");
     if (core != nullptr)
+    {
+        // Values the host set from any thread, and a state it restored off the message
+        // thread, wait in the update queue until the message thread applies them; the
+        // state saved holds them.
+        if (! core->Gui->GetUpdateQueue().ApplyWaitingUpdates (StateSaveWaitMs))
+            LogText ("Host state saved while the message thread was busy: changes still waiting for it are not in it.");
         core->Gui->SavePluginStateToValueTree (state);
+    }
 
     destData.reset();
     juce::MemoryOutputStream stream (destData, false);

@@ -66,6 +66,9 @@ public:
     // Whether a missing module or resource file is asked for with a file dialog; off for
     // unattended runs, where nobody could answer it.
     static inline bool LocateDialogsEnabled = true;
+    // How long a state save on another thread waits for the message thread to apply what
+    // is queued for it.
+    static constexpr int StateSaveWaitMs = 2000;
 
 private:
     bool LoadModule();

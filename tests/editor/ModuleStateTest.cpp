@@ -5,6 +5,8 @@
 #include "presets/PresetManager.h"
 #include "support/ModuleFixture.h"
 #include "support/TestControls.h"
+#include "support/WaitUntil.h"
+#include <thread>
 
 namespace
 {
@@ -337,4 +339,66 @@ TEST_F (ModuleStateWithModuleTest, APresetCarriesTheModuleStateInItsPanelChild)
     probe.state = { 'o', 't', 'h', 'e', 'r' };
     ASSERT_TRUE (presets.LoadPreset (preset, false));
     EXPECT_EQ (probe.state, (std::vector<uint8_t> { 's', 'a', 'v', 'e', 'd' }));
+}
+
+// A host that restores a state on a thread of its own reads every parameter's restored
+// value as soon as the call returns; the controls follow on the message thread without
+// moving a parameter away from it, and a value the host sets after the restore lands on top.
+TEST_F (ModuleStateWithModuleTest, AHostStateFromAnotherThreadGivesTheParametersTheirValuesAtOnce)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    auto& panel = PanelOf (*processor);
+    auto& cutoffControl = probe.AddControl ("cutoff");
+    auto& driveControl = probe.AddControl ("drive");
+    const int cutoffHandle = Host (*processor).CreateKnob (&cutoffControl, 0.0, 100.0, 10.0);
+    const int driveHandle = Host (*processor).CreateKnob (&driveControl, 0.0, 100.0, 10.0);
+    Host (*processor).SetParameterIndex (cutoffHandle, 0);
+    Host (*processor).SetParameterIndex (driveHandle, 1);
+    panel.BindHostParameters (*processor);
+    ASSERT_EQ (processor->getParameters().size(), 2);
+    auto* cutoff = processor->getParameters()[0];
+    auto* drive = processor->getParameters()[1];
+    auto* cutoffKnob = dynamic_cast<PSKnob*> (panel.FindComponentByHandle (cutoffHandle).get());
+    auto* driveKnob = dynamic_cast<PSKnob*> (panel.FindComponentByHandle (driveHandle).get());
+
+    cutoffKnob->SetValue (60.0, true, false, false);
+    driveKnob->SetValue (20.0, true, false, false);
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    cutoffKnob->SetValue (10.0, true, false, false);
+    driveKnob->SetValue (10.0, true, false, false);
+    ASSERT_EQ (cutoff->getValue(), 0.1f);
+
+    struct Heard final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            const juce::ScopedLock sl (lock);
+            values.add (juce::String (index) + " " + juce::String (value));
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        juce::CriticalSection lock;
+        juce::StringArray values;
+    } heard;
+    processor->addListener (&heard);
+    probe.events.clear();
+
+    std::thread host ([&] {
+        processor->setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (cutoff->getValue(), 0.6f);
+        EXPECT_EQ (drive->getValue(), 0.2f);
+        drive->setValueNotifyingHost (0.9f);
+    });
+    host.join();
+    EXPECT_EQ (cutoffKnob->getValue(), 10.0);
+
+    const double driveMoved = 0.9f * 100.0;
+    ASSERT_TRUE (WaitUntil ([&] { return StateEvents (probe).size() >= 2 && driveKnob->getValue() == driveMoved; }, 10000));
+    EXPECT_EQ (cutoffKnob->getValue(), 60.0);
+    EXPECT_EQ (cutoff->getValue(), 0.6f);
+    EXPECT_EQ (drive->getValue(), 0.9f);
+    processor->removeListener (&heard);
+    // The host heard only its own move.
+    EXPECT_EQ (heard.values, juce::StringArray { "1 0.9" });
 }

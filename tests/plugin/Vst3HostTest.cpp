@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 #include "support/PlaybackSettings.h"
 #include "support/WaitUntil.h"
 
@@ -107,6 +108,11 @@ namespace
                                               "Attack", "Decay", "Sustain", "Release", "Filter Decay" };
     constexpr int volumeIndex = 5;
     constexpr int cutoffIndex = 2;
+    // After the knobs and faders: the two-position lever "Osc 1 Wave", the radio pair of
+    // "Osc 2 Saw" and "Osc 2 Square", and the on/off toggle "Filter Env".
+    constexpr int waveSwitchIndex = 11;
+    constexpr int filterEnvIndex = 14;
+    constexpr int ownParameterCount = 15;
 
     const juce::Identifier moduleStateKey ("ModuleStateData");
 
@@ -412,3 +418,188 @@ TEST_F (Vst3HostTest, SettingAParameterMovesTheKnobAndTheModuleHearsIt)
 
     plugin->releaseResources();
 }
+
+//==============================================================================
+namespace
+{
+    // The instance's own parameters, without the wrapper's bypass and MIDI controllers.
+    juce::Array<juce::AudioProcessorParameter*> OwnParameters (juce::AudioPluginInstance& plugin)
+    {
+        juce::Array<juce::AudioProcessorParameter*> own;
+        for (auto* parameter : plugin.getParameters())
+        {
+            if (parameter == plugin.getBypassParameter())
+                break;
+            own.add (parameter);
+        }
+        return own;
+    }
+
+    std::vector<float> ValuesOf (const juce::Array<juce::AudioProcessorParameter*>& parameters)
+    {
+        std::vector<float> values;
+        for (auto* parameter : parameters)
+            values.push_back (parameter->getValue());
+        return values;
+    }
+
+    // Sets every parameter from a thread of the host's own, as automation or a remote
+    // control would, and hands back what was set.
+    std::vector<float> SetFromAnotherThread (const juce::Array<juce::AudioProcessorParameter*>& parameters, juce::Random& random)
+    {
+        std::vector<float> values;
+        for (int i = 0; i < parameters.size(); ++i)
+            values.push_back (random.nextFloat());
+        std::thread host ([&]
+        {
+            for (int i = 0; i < parameters.size(); ++i)
+                parameters[i]->setValueNotifyingHost (values[(size_t) i]);
+        });
+        host.join();
+        return values;
+    }
+
+    // The lever and the toggles hold positions: once the instance has taken a host's value
+    // it tells the host the position it took.
+    bool PositionsReported (const juce::Array<juce::AudioProcessorParameter*>& parameters)
+    {
+        for (int i = waveSwitchIndex; i <= filterEnvIndex; ++i)
+            if (const float value = parameters[i]->getValue(); value != 0.0f && value != 1.0f)
+                return false;
+        return true;
+    }
+
+    // Gives an instance's message loop the time to run everything it has queued.
+    void LetItSettle()
+    {
+        WaitUntil ([] { return false; }, 300);
+    }
+}
+
+class Vst3HostStateTest : public Vst3HostTest,
+                          public ::testing::WithParamInterface<bool>
+{
+protected:
+    // With the test's parameter, the editor of the instance on the desktop: its window is
+    // attached, and the plug-in then takes this thread as its message thread. It must go
+    // before the instance does.
+    std::unique_ptr<juce::AudioProcessorEditor> OpenEditor (juce::AudioPluginInstance& plugin)
+    {
+        if (! GetParam())
+            return {};
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+        EXPECT_NE (editor, nullptr);
+        if (editor != nullptr)
+        {
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            LetItSettle();
+        }
+        return editor;
+    }
+};
+
+// A host saves and restores projects: what it saves right after it moved the parameters
+// from a thread of its own holds the moves, and right after a restore returns every
+// parameter reads the restored value, whatever the plug-in still does on its message thread.
+TEST_P (Vst3HostStateTest, AStateHoldsTheHostsMovesAndRestoresEveryParameterAtOnce)
+{
+    auto plugin = MakeInstance();
+    ASSERT_NE (plugin, nullptr);
+    const auto editor = OpenEditor (*plugin);
+    const auto parameters = OwnParameters (*plugin);
+    ASSERT_EQ (parameters.size(), ownParameterCount);
+
+    for (const int seed : { 1, 2, 3, 4, 5 })
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        juce::Random random (seed);
+
+        const auto set = SetFromAnotherThread (parameters, random);
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+
+        ASSERT_TRUE (WaitUntil ([&] { return PositionsReported (parameters); }, 5000));
+        LetItSettle();
+        const auto expected = ValuesOf (parameters);
+        // The knobs and faders are continuous: they keep exactly what the host set.
+        for (int i = 0; i < waveSwitchIndex; ++i)
+            EXPECT_EQ (expected[(size_t) i], set[(size_t) i]) << parameters[i]->getName (100);
+        // The state holds the knobs' new values as well.
+        const auto panel = PanelStateOf (ShellStateOf (saved));
+        EXPECT_NEAR ((double) panel.getProperty ("volume"), set[volumeIndex], 1.0e-6);
+
+        SetFromAnotherThread (parameters, random);
+        plugin->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto restored = ValuesOf (parameters);
+        for (int i = 0; i < parameters.size(); ++i)
+            EXPECT_EQ (restored[(size_t) i], expected[(size_t) i]) << parameters[i]->getName (100);
+
+        // Nothing the plug-in applies later moves a parameter away from the restored value.
+        LetItSettle();
+        const auto later = ValuesOf (parameters);
+        for (int i = 0; i < parameters.size(); ++i)
+            EXPECT_EQ (later[(size_t) i], expected[(size_t) i]) << parameters[i]->getName (100);
+
+        // The state restored into a fresh instance gives it the same values at once.
+        auto fresh = MakeInstance();
+        ASSERT_NE (fresh, nullptr);
+        fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto freshValues = ValuesOf (OwnParameters (*fresh));
+        ASSERT_EQ (freshValues.size(), expected.size());
+        for (int i = 0; i < parameters.size(); ++i)
+            EXPECT_EQ (freshValues[(size_t) i], expected[(size_t) i]) << parameters[i]->getName (100);
+    }
+}
+
+// The lever has two positions: the host sees a discrete parameter with two steps, and a
+// value between them comes back as the position the lever took. The knobs and faders stay
+// continuous; the toggles are continuous for the host too but tell it where they are.
+TEST_P (Vst3HostStateTest, TheSwitchIsDiscreteAndTheHostSeesThePositionItTook)
+{
+    auto plugin = MakeInstance();
+    ASSERT_NE (plugin, nullptr);
+    const auto editor = OpenEditor (*plugin);
+    const auto parameters = OwnParameters (*plugin);
+    ASSERT_EQ (parameters.size(), ownParameterCount);
+
+    auto* lever = parameters[waveSwitchIndex];
+    EXPECT_EQ (lever->getName (100), "Osc 1 Wave");
+    EXPECT_TRUE (lever->isDiscrete());
+    EXPECT_EQ (lever->getNumSteps(), 2);
+    for (int i = 0; i < waveSwitchIndex; ++i)
+    {
+        EXPECT_FALSE (parameters[i]->isDiscrete()) << i;
+        EXPECT_EQ (parameters[i]->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps()) << i;
+    }
+    EXPECT_FALSE (parameters[filterEnvIndex]->isDiscrete());
+
+    // JUCE's hosting hands a value the plug-in tells it back to the plug-in a tick later;
+    // each step lets that pass before the next value is set.
+    const auto takes = [] (juce::AudioProcessorParameter& parameter, float position)
+    {
+        const bool reached = WaitUntil ([&] { return parameter.getValue() == position; }, 5000);
+        LetItSettle();
+        return reached && parameter.getValue() == position;
+    };
+
+    struct Row { float set; float position; };
+    for (const auto& row : { Row { 0.7f, 1.0f }, Row { 0.2f, 0.0f }, Row { 0.45f, 0.0f }, Row { 0.55f, 1.0f }, Row { 0.9f, 1.0f } })
+    {
+        SCOPED_TRACE (juce::String (row.set).toStdString());
+        std::thread host ([&] { lever->setValueNotifyingHost (row.set); });
+        host.join();
+        EXPECT_TRUE (takes (*lever, row.position));
+
+        // The same from the host's message thread.
+        lever->setValueNotifyingHost (row.set);
+        EXPECT_TRUE (takes (*lever, row.position));
+
+        auto* filterEnv = parameters[filterEnvIndex];
+        filterEnv->setValueNotifyingHost (row.set);
+        EXPECT_TRUE (takes (*filterEnv, row.position));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorClosedOrOpen, Vst3HostStateTest, ::testing::Bool(),
+                          [] (const ::testing::TestParamInfo<bool>& info) { return info.param ? "EditorOpen" : "NoEditor"; });

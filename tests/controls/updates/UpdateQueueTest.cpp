@@ -2,6 +2,7 @@
 // controls that are gone, and repaints of controls and of plain components.
 #include "controls/updates/TSUpdaters.h"
 #include "support/TestControls.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -321,4 +322,60 @@ TEST (UpdateQueue, UpdatesStillWaitingWhenTheQueueGoesAreNeverApplied)
         EXPECT_EQ (queue.GetNumPending(), 1);
     }
     EXPECT_EQ (log, juce::StringArray { "~waiting" });
+}
+
+// An update that runs the queue again (a preset load flushing what waits before it) must
+// not pull newer updates in ahead of itself: they apply after it, at the next tick.
+TEST_F (UpdateQueueTest, AnUpdateThatRunsTheQueueAgainLeavesNewerOnesForLater)
+{
+    auto& control = MakeControl();
+    juce::StringArray log;
+    Queue().AddUpdater (std::make_unique<LoggedUpdate> (&control, 100, "first", log, [&] {
+        Queue().AddUpdater (std::make_unique<LoggedUpdate> (&control, 101, "newer", log));
+        Queue().timerCallback();
+        log.add ("first done");
+    }));
+
+    Tick();
+    EXPECT_EQ (Applied (log), (juce::StringArray { "first", "first done" }));
+    Tick();
+    EXPECT_EQ (Applied (log), (juce::StringArray { "first", "first done", "newer" }));
+}
+
+// A thread that must see what it queued applied (a host saving its state right after it
+// moved parameters) waits for the message thread; on the message thread it applies at once.
+TEST_F (UpdateQueueTest, AThreadWaitsUntilWhatItQueuedHasApplied)
+{
+    auto& control = MakeControl();
+    juce::StringArray log;
+    std::atomic<bool> waited { false }, applied { false };
+    std::thread host ([&] {
+        Queue().AddUpdater (std::make_unique<LoggedUpdate> (&control, 100, "moved", log));
+        waited = Queue().ApplyWaitingUpdates (10000);
+        applied = log.contains ("moved");
+    });
+    while (! waited)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    host.join();
+    EXPECT_TRUE (applied);
+
+    Queue().AddUpdater (std::make_unique<LoggedUpdate> (&control, 100, "here", log));
+    EXPECT_TRUE (Queue().ApplyWaitingUpdates (0));
+    EXPECT_TRUE (log.contains ("here"));
+}
+
+TEST_F (UpdateQueueTest, AWaitForABusyMessageThreadEndsAfterItsTime)
+{
+    auto& control = MakeControl();
+    juce::StringArray log;
+    bool waited = true;
+    // The message thread only joins the thread, as if it were busy elsewhere.
+    OffMessageThread ([&] {
+        Queue().AddUpdater (std::make_unique<LoggedUpdate> (&control, 100, "late", log));
+        waited = Queue().ApplyWaitingUpdates (100);
+    });
+    EXPECT_FALSE (waited);
+    EXPECT_TRUE (Applied (log).isEmpty());
+    // Nothing is lost: the update applies when the message thread comes.
+    EXPECT_TRUE (WaitUntil ([&] { return Applied (log).contains ("late"); }, 5000));
 }

@@ -153,3 +153,110 @@ TEST_F (AutoParameterTest, UnbindingForgetsTheControlAndTheTexts)
     EXPECT_EQ (parameter.getValue(), 0.4f);
     EXPECT_EQ (control.normalizedCalls, 0);
 }
+
+namespace
+{
+    // A control with two positions: it takes a proportion as the nearer of 0 and 1.
+    struct TwoPositions : TestControl
+    {
+        using TestControl::TestControl;
+        void SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage) override
+        {
+            TestControl::SetNormalizedValue (proportion >= 0.5 ? 1.0 : 0.0, updateControl, notifyModule, sendChangeMessage);
+        }
+    };
+}
+
+// The host keeps the value it set unless it is told otherwise: a value the control takes
+// otherwise (a position here) is told back once the control holds it.
+TEST_F (AutoParameterTest, AValueTheControlRoundsIsToldBackToTheHost)
+{
+    auto* control = new TwoPositions (&core);
+    Host().AdoptControl (*control, nullptr);
+    control->BindHostParameter (0);
+    TestProcessor processor;
+    auto* parameter = control->HandOverHostParameter();
+    processor.addParameter (parameter);
+
+    // From the host's own thread: the control takes its position at the tick.
+    OffMessageThread ([&] { parameter->setValue (0.7f); });
+    EXPECT_EQ (parameter->getValue(), 0.7f);
+    Tick();
+    EXPECT_EQ (control->shownValue, 100.0);
+    EXPECT_EQ (parameter->getValue(), 1.0f);
+    EXPECT_EQ (processor.heard, (juce::StringArray { "begin 0", "value 0 1", "end 0" }));
+
+    // On the message thread the control takes it at once, and the host hears of it at the
+    // tick, outside its own call.
+    processor.heard.clear();
+    parameter->setValue (0.2f);
+    EXPECT_EQ (control->shownValue, 0.0);
+    EXPECT_TRUE (processor.heard.isEmpty());
+    Tick();
+    EXPECT_EQ (parameter->getValue(), 0.0f);
+    EXPECT_EQ (processor.heard, (juce::StringArray { "begin 0", "value 0 0", "end 0" }));
+
+    // A value taken as it came is not told back, and a later value voids the telling of an
+    // earlier one.
+    processor.heard.clear();
+    parameter->setValue (0.3f);
+    parameter->setValue (1.0f);
+    Tick();
+    EXPECT_EQ (parameter->getValue(), 1.0f);
+    EXPECT_TRUE (processor.heard.isEmpty());
+}
+
+TEST_F (AutoParameterTest, AButtonTellsTheHostItIsOnOrOff)
+{
+    struct PushButton : TestControl
+    {
+        using TestControl::TestControl;
+        bool IsPushButton() override { return true; }
+    };
+    auto* button = new PushButton (&core);
+    Host().AdoptControl (*button, nullptr);
+    button->BindHostParameter (0);
+    TestProcessor processor;
+    auto* parameter = button->HandOverHostParameter();
+    processor.addParameter (parameter);
+
+    parameter->setValue (0.9f);
+    Tick();
+    EXPECT_EQ (processor.heard, (juce::StringArray { "begin 0", "value 0 1", "end 0" }));
+    // Already on: the button stays as it is, and the host hears where it is.
+    processor.heard.clear();
+    parameter->setValue (0.7f);
+    Tick();
+    EXPECT_EQ (button->normalizedCalls, 1);
+    EXPECT_EQ (processor.heard, (juce::StringArray { "begin 0", "value 0 1", "end 0" }));
+}
+
+// A host state restored off the message thread: the parameter reads the state's value
+// until the control has it, and the control's older values do not reach the host meanwhile.
+TEST_F (AutoParameterTest, AParameterHeldForAStateTellsTheHostNothingUntilReleased)
+{
+    auto& control = MakeControl();
+    control.BindHostParameter (0);
+    TestProcessor processor;
+    auto* parameter = control.HandOverHostParameter();
+    processor.addParameter (parameter);
+
+    parameter->HoldForState (0.6f);
+    EXPECT_EQ (parameter->getValue(), 0.6f);
+    EXPECT_TRUE (parameter->IsHeld());
+    control.SetValue (30.0, true, false, false);
+    control.NotifyHostWithGesture (true);
+    EXPECT_EQ (parameter->getValue(), 0.6f);
+    EXPECT_TRUE (processor.heard.isEmpty());
+
+    EXPECT_TRUE (parameter->ReleaseHold());
+    EXPECT_FALSE (parameter->IsHeld());
+    control.NotifyHostWithGesture (true);
+    EXPECT_EQ (processor.heard, (juce::StringArray { "begin 0", "value 0 0.3", "end 0" }));
+
+    // The host set another value meanwhile: that one stands.
+    parameter->HoldForState (0.6f);
+    parameter->setValue (0.8f);
+    EXPECT_FALSE (parameter->ReleaseHold());
+    EXPECT_EQ (parameter->getValue(), 0.8f);
+}
