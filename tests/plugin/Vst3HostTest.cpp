@@ -602,4 +602,4 @@ TEST_P (Vst3HostStateTest, TheSwitchIsDiscreteAndTheHostSeesThePositionItTook)
 }
 
 INSTANTIATE_TEST_SUITE_P (EditorClosedOrOpen, Vst3HostStateTest, ::testing::Bool(),
-                          [] (const ::testing::TestParamInfo<bool>& info) { return info.param ? "EditorOpen" : "NoEditor"; });
+                          [] (const ::testing::TestParamInfo<bool>& editorCase) { return editorCase.param ? "EditorOpen" : "NoEditor"; });
