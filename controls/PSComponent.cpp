@@ -220,6 +220,11 @@ bool PSComponent::RemoveChild (PSComponent* child)
     return true;
 }
 
+double PSComponent::ValueForProportion (double proportion)
+{
+    return NormalizedToValue (juce::jlimit (0.0, 1.0, proportion));
+}
+
 bool PSComponent::IsDiscrete()             { return false; }
 int PSComponent::GetNumSteps()             { return 0; }
 bool PSComponent::IsMouseEnabled()         { return wantsMouseEvents; }
@@ -427,6 +432,15 @@ void PSComponent::NotifyHostWithGesture (bool withGesture)
     hostParameter->sendValueChangedMessageToListeners (value);
     if (withGesture)
         hostParameter->endChangeGesture();
+}
+
+double PSComponent::ValueToSave (double ownValue)
+{
+    auto* parameter = GetHostParameterInUse();
+    if (parameter == nullptr)
+        return ownValue;
+    const float hostValue = parameter->Value;
+    return (float) ValueToNormalized (ownValue) == hostValue ? ownValue : ValueForProportion (hostValue);
 }
 
 void PSComponent::BeginHostGesture()

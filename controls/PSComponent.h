@@ -117,6 +117,8 @@ public:
     // the input's position. Its GetNormalizedValue (0 off, 1 on) is then read on the audio
     // thread.
     virtual bool IsLatchingToggle() { return false; }
+    // The value SetNormalizedValue gives the control for a proportion. Any thread.
+    virtual double ValueForProportion (double proportion);
 
     //==============================================================================
     // Any thread.
@@ -130,6 +132,10 @@ public:
     void NotifyHostWithGesture (bool withGesture);
     void BeginHostGesture();
     void EndHostGesture();
+    // The value a saved state holds for the control: its own, unless the host has set its
+    // parameter to a value the control has not taken yet; then the value the parameter
+    // stands for, so that a state saved at once holds what the host set. Any thread.
+    double ValueToSave (double ownValue);
     // A drag of the value, as knobs and faders have it: at its start one "Set <name>" undo
     // transaction and one host gesture (a second start inside a press opens no second
     // gesture); at its end one undo step from the start value, or the preset marked
@@ -228,6 +234,9 @@ public:
     void SetDefaultValueText (const juce::String& text) { defaultValueText = text; }
 
     AutoParameter* GetHostParameter() const         { return hostParameter; }
+    // The host parameter once the processor has taken it over, which is when a host can set
+    // it and when it starts from the control's value; null before.
+    AutoParameter* GetHostParameterInUse() const    { return ownHostParameter == nullptr ? hostParameter : nullptr; }
     int GetParameterIndex() const                   { return parameterIndex; }
     bool IsHostGestureOpen() const                  { return hostGestureOpen; }
     const MPEAssignment* GetMPEAssignment() const   { return mpeAssignment.get(); }

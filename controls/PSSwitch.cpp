@@ -69,7 +69,7 @@ void PSSwitch::LoadState (const juce::ValueTree& state)
 void PSSwitch::SaveState (juce::ValueTree& state)
 {
     if (GetName().isNotEmpty())
-        state.setProperty (GetName(), getValue(), nullptr);
+        state.setProperty (GetName(), ValueToSave (getValue()), nullptr);
 }
 
 void PSSwitch::ApplySkin (PSSkin& newSkin)
@@ -142,7 +142,7 @@ void PSSwitch::SetNormalizedValue (double proportion, bool updateControl, bool n
     if (IsDisabled() || mouseIsDown || ! std::isfinite (proportion))
         return;
 
-    const double value = LegalValue (getMinimum() + juce::jlimit (0.0, 1.0, proportion) * (GetHighestValue() - getMinimum()));
+    const double value = ValueForProportion (proportion);
     if (updateControl && value != getValue())
         SetSliderValueFromCode (value);
     if (notifyModule)
@@ -152,6 +152,11 @@ void PSSwitch::SetNormalizedValue (double proportion, bool updateControl, bool n
 double PSSwitch::NormalizedToValue (double proportion)
 {
     return std::trunc (getMinimum() + proportion * (GetHighestValue() - getMinimum()));
+}
+
+double PSSwitch::ValueForProportion (double proportion)
+{
+    return LegalValue (getMinimum() + juce::jlimit (0.0, 1.0, proportion) * (GetHighestValue() - getMinimum()));
 }
 
 double PSSwitch::ValueToNormalized (double value)

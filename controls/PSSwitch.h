@@ -43,6 +43,8 @@ public:
     void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
     void SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
     double NormalizedToValue (double proportion) override;
+    // The nearest position, halves to the even one.
+    double ValueForProportion (double proportion) override;
     double ValueToNormalized (double value) override;
     double GetNormalizedValue() override;
     double GetValue() override;

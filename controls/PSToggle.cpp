@@ -155,7 +155,7 @@ void PSToggle::LoadState (const juce::ValueTree& state)
 void PSToggle::SaveState (juce::ValueTree& state)
 {
     if (GetName().isNotEmpty())
-        state.setProperty (GetName(), getToggleState(), nullptr);
+        state.setProperty (GetName(), ValueToSave (getToggleState() ? 1.0 : 0.0) == 1.0, nullptr);
 }
 
 void PSToggle::ApplySkin (PSSkin& newSkin)
@@ -175,9 +175,14 @@ juce::String PSToggle::GetTypeName()
     return ControlTypeNames::Toggle;
 }
 
+double PSToggle::ValueForProportion (double proportion)
+{
+    return proportion >= 0.5 ? 1.0 : 0.0;
+}
+
 void PSToggle::SetValue (double newValue, bool updateControl, bool notifyModule, bool)
 {
-    const double wanted = newValue >= 0.5 ? 1.0 : 0.0;
+    const double wanted = ValueForProportion (newValue);
     if (IsInRadioGroup() && wanted == 0.0)
     {
         // A radio member is switched off only by its group; the value keeps what it shows.

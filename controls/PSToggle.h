@@ -39,6 +39,8 @@ public:
     juce::String GetTypeName() override;
     void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
     void SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
+    // On from one half up.
+    double ValueForProportion (double proportion) override;
     // releaseGroup: the other members switched off by this change record no undo step.
     void SetValueThreadSafe (double value, bool updateControl, bool notifyModule, bool releaseGroup) override;
     bool IsValueControl() override          { return true; }

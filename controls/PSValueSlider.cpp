@@ -42,7 +42,7 @@ void PSValueSlider::LoadState (const juce::ValueTree& state)
 void PSValueSlider::SaveState (juce::ValueTree& state)
 {
     if (GetName().isNotEmpty())
-        state.setProperty (GetName(), getValue(), nullptr);
+        state.setProperty (GetName(), ValueToSave (getValue()), nullptr);
 }
 
 double PSValueSlider::IntervalForSteps (double minimum, double maximum, int steps)
@@ -86,11 +86,16 @@ void PSValueSlider::SetNormalizedValue (double proportion, bool updateControl, b
     if (mouseIsDown)
         return;
 
-    const double value = LegalValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion)));
+    const double value = ValueForProportion (proportion);
     if (updateControl && value != getValue())
         SetSliderValueFromCode (value, sendChangeMessage);
     if (notifyModule)
         TellModule (value, false);
+}
+
+double PSValueSlider::ValueForProportion (double proportion)
+{
+    return LegalValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion)));
 }
 
 double PSValueSlider::NormalizedToValue (double proportion)

@@ -32,6 +32,7 @@ public:
     // Both ignored while the user holds the control; the value is made legal first.
     void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
     void SetNormalizedValue (double proportion, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
+    double ValueForProportion (double proportion) override;
     // Linear over the range, ignoring the skew.
     double NormalizedToValue (double proportion) override;
     // Through the slider's mapping (range and skew).

@@ -34,6 +34,13 @@ namespace
         }
     };
 
+    // The panel's part of a saved state: the controls' values and the module's bytes, in
+    // the whole preset.
+    juce::ValueTree PanelStateIn (const juce::ValueTree& savedState)
+    {
+        return savedState.getChildWithName ("pt").getChildWithName (PresetFile::PanelStateType);
+    }
+
     // The standalone program's main window: the first document window it opened.
     juce::DocumentWindow* StandaloneWindow()
     {
@@ -210,15 +217,20 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
     }
 
     // A state still waiting for the message thread is the instance's state as far as the
-    // host is concerned.
+    // host is concerned, with the values the host has set since.
+    bool waiting = false;
     {
         const juce::ScopedLock sl (pendingStateLock);
-        if (pendingState.isValid())
-        {
+        waiting = pendingState.isValid();
+        if (waiting)
             state.copyPropertiesAndChildrenFrom (pendingState, nullptr);
-            LogText ("GuiManager::SavePluginStateToValueTree() Exit");
-            return;
-        }
+    }
+    if (waiting)
+    {
+        if (auto panelState = PanelStateIn (state); panelState.isValid())
+            container->SaveHostParameterValues (panelState);
+        LogText ("GuiManager::SavePluginStateToValueTree() Exit");
+        return;
     }
 
     auto* prefs = PSPrefs::GetInstance();
@@ -298,7 +310,7 @@ void GuiManager::LoadPluginStateFromValueTree (const juce::ValueTree& state)
             pendingState = state.createCopy();
             pendingStateRestoresHost = presetManager->RestoringHostState;
         }
-        container->HoldHostParameters (state.getChildWithName ("pt").getChildWithName (PresetFile::PanelStateType));
+        container->HoldHostParameters (PanelStateIn (state));
         updateQueue.AddUpdater (std::make_unique<TSLoadPendingState> (*container));
         updateQueue.ApplySoon();
     }

@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <map>
+#include <optional>
 #include "../controls/PSComponent.h"
 #include "controls/resources/ResourceId.h"
 #include "controls/resources/SkinImage.h"
@@ -195,6 +196,10 @@ public:
     // is loaded; a parameter the host set meanwhile keeps the host's value.
     void HoldHostParameters (const juce::ValueTree& tree);
     void ReleaseHostParameters();
+    // Writes into a control state that waits to be loaded the values the host has set
+    // since (each control whose host parameter reads another value than the state would
+    // give it saves its state into the tree). Any thread.
+    void SaveHostParameterValues (juce::ValueTree& tree);
     // The JUCE slider style every knob drags with.
     void SetKnobStyleForAllKnobs (int style);
 
@@ -206,6 +211,10 @@ public:
 private:
     // The registered controls, held weakly: on another thread a control may go meanwhile.
     juce::Array<juce::WeakReference<PSComponent>> RegisteredControlReferences() const;
+    // What the control's host parameter reads once the control has loaded the tree, as
+    // LoadModuleState reads it (the control's own property, else the default state's);
+    // none when the control keeps its value.
+    std::optional<float> HostValueLoadedFrom (PSComponent& control, const juce::ValueTree& tree) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PSContainer)
 };

@@ -127,20 +127,39 @@ void PSContainer::HoldHostParameters (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
 
-    // As LoadModuleState reads it: the control's own property, else the default state's.
     for (const auto& reference : RegisteredControlReferences())
     {
         auto* control = reference.get();
         auto* parameter = control != nullptr ? control->GetHostParameter() : nullptr;
-        if (parameter == nullptr || ! control->HasState() || control->GetName().isEmpty())
+        if (parameter == nullptr || ! control->HasState())
             continue;
-
-        const auto& source = control->IsStateStoredIn (tree) ? tree : DefaultStateTree;
-        if (! source.hasProperty (control->GetName()))
-            continue;
-        if (const auto value = HostValueAfterLoading (*control, source.getProperty (control->GetName())))
+        if (const auto value = HostValueLoadedFrom (*control, tree))
             parameter->HoldForState (*value);
     }
+}
+
+void PSContainer::SaveHostParameterValues (juce::ValueTree& tree)
+{
+    for (const auto& reference : RegisteredControlReferences())
+    {
+        auto* control = reference.get();
+        auto* parameter = control != nullptr ? control->GetHostParameterInUse() : nullptr;
+        if (parameter == nullptr || ! control->HasState())
+            continue;
+        const auto loaded = HostValueLoadedFrom (*control, tree);
+        if (! loaded || *loaded != parameter->Value.load())
+            control->SaveState (tree);
+    }
+}
+
+std::optional<float> PSContainer::HostValueLoadedFrom (PSComponent& control, const juce::ValueTree& tree) const
+{
+    if (control.GetName().isEmpty())
+        return std::nullopt;
+    const auto& source = control.IsStateStoredIn (tree) ? tree : DefaultStateTree;
+    if (! source.hasProperty (control.GetName()))
+        return std::nullopt;
+    return HostValueAfterLoading (control, source.getProperty (control.GetName()));
 }
 
 void PSContainer::ReleaseHostParameters()

@@ -303,9 +303,11 @@ void PspluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         // Values the host set from any thread, and a state it restored off the message
         // thread, wait in the update queue until the message thread applies them; the
-        // state saved holds them.
+        // state saved holds them. The message thread may not get to them: it may be the
+        // host's own, held by the very call that saves. The values the host set then come
+        // from their parameters.
         if (! core->Gui->GetUpdateQueue().ApplyWaitingUpdates (StateSaveWaitMs))
-            LogText ("Host state saved while the message thread was busy: changes still waiting for it are not in it.");
+            LogText ("Host state saved while the message thread was busy: the host's values are taken from its parameters.");
         core->Gui->SavePluginStateToValueTree (state);
     }
 

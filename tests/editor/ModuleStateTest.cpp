@@ -6,6 +6,7 @@
 #include "support/ModuleFixture.h"
 #include "support/TestControls.h"
 #include "support/WaitUntil.h"
+#include <functional>
 #include <thread>
 
 namespace
@@ -401,4 +402,50 @@ TEST_F (ModuleStateWithModuleTest, AHostStateFromAnotherThreadGivesTheParameters
     processor->removeListener (&heard);
     // The host heard only its own move.
     EXPECT_EQ (heard.values, juce::StringArray { "1 0.9" });
+}
+
+// A host may save on a thread of its own while the message thread cannot run: the host
+// holds it around the call, or it is the host's own and waits for the call. The editor's
+// state then holds what the host set before the call, also on top of a restored state the
+// message thread has not applied yet.
+TEST_F (ModuleStateWithModuleTest, AStateSavedOnAHostThreadHoldsWhatTheHostSetBeforeTheControlsTookIt)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    auto& panel = PanelOf (*processor);
+    const int knobHandle = Host (*processor).CreateKnob (&probe.AddControl ("cutoff"), 0.0, 100.0, 10.0);
+    const int toggleHandle = Host (*processor).CreateToggle (&probe.AddControl ("filter"), false, 0);
+    Host (*processor).SetParameterIndex (knobHandle, 0);
+    Host (*processor).SetParameterIndex (toggleHandle, 1);
+    panel.BindHostParameters (*processor);
+    ASSERT_EQ (processor->getParameters().size(), 2);
+    auto* cutoff = processor->getParameters()[0];
+    auto* filter = processor->getParameters()[1];
+
+    auto& gui = *processor->GetCore()->Gui;
+    const auto panelStateOf = [] (const juce::ValueTree& saved) { return saved.getChildWithName ("pt").getChildWithName ("pd"); };
+    juce::MemoryBlock original;
+    processor->getStateInformation (original);
+    juce::ValueTree moved ("savedState"), restoredThenMoved ("savedState");
+
+    // This thread, the message thread, waits for the host's thread throughout.
+    std::thread host ([&]
+    {
+        cutoff->setValue (0.75f);
+        filter->setValue (0.8f);
+        gui.SavePluginStateToValueTree (moved);
+        processor->setStateInformation (original.getData(), (int) original.getSize());
+        cutoff->setValue (0.25f);
+        gui.SavePluginStateToValueTree (restoredThenMoved);
+    });
+    host.join();
+
+    const auto first = panelStateOf (moved);
+    EXPECT_EQ ((double) first.getProperty ("cutoff"), 75.0);
+    EXPECT_TRUE (first.getProperty ("filter").isBool());
+    EXPECT_TRUE ((bool) first.getProperty ("filter"));
+
+    const auto second = panelStateOf (restoredThenMoved);
+    EXPECT_EQ ((double) second.getProperty ("cutoff"), 25.0);
+    EXPECT_FALSE ((bool) second.getProperty ("filter"));
 }

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 #include "support/PlaybackSettings.h"
@@ -598,6 +599,101 @@ TEST_P (Vst3HostStateTest, TheSwitchIsDiscreteAndTheHostSeesThePositionItTook)
         auto* filterEnv = parameters[filterEnvIndex];
         filterEnv->setValueNotifyingHost (row.set);
         EXPECT_TRUE (takes (*filterEnv, row.position));
+    }
+}
+
+namespace
+{
+    // Values for the instance's own parameters as a host sets them, and what the instance
+    // makes of them: the knobs and faders keep any value; the lever and the toggles take
+    // the nearer position (never set at a half, where the rounding rules part); of the
+    // radio pair between them, one member is on.
+    struct Setting
+    {
+        std::vector<float> values, taken;
+    };
+
+    Setting RandomSetting (juce::Random& random)
+    {
+        const auto position = [&random] (bool high) { return high ? 0.51f + 0.49f * random.nextFloat() : 0.49f * random.nextFloat(); };
+        const int firstOfPair = waveSwitchIndex + 1;
+        const bool firstOfPairOn = random.nextBool();
+
+        Setting setting;
+        for (int i = 0; i < ownParameterCount; ++i)
+        {
+            float value = 0.0f;
+            if (i < waveSwitchIndex)
+                value = random.nextFloat();
+            else if (i == waveSwitchIndex || i == filterEnvIndex)
+                value = position (random.nextBool());
+            else
+                value = position ((i == firstOfPair) == firstOfPairOn);
+            setting.values.push_back (value);
+            setting.taken.push_back (i < waveSwitchIndex ? value : (value >= 0.5f ? 1.0f : 0.0f));
+        }
+        return setting;
+    }
+
+    // Runs the work on a thread of the host's own while this thread keeps the message loop
+    // going, which JUCE's hosting locks for the state calls made on that thread.
+    bool OnHostThread (const std::function<void()>& work)
+    {
+        std::atomic<bool> done { false };
+        std::thread worker ([&] { work(); done = true; });
+        const bool finished = WaitUntil ([&] { return done.load(); }, 60000);
+        worker.join();
+        return finished;
+    }
+}
+
+// A host's worker saves and restores while the host's message thread waits on it: JUCE's
+// hosting locks that thread around both calls, and with an editor open it is the plug-in's
+// message thread too. The state saved at once holds the values the worker set just before,
+// and right after the restore every parameter reads them, here and in a fresh instance.
+TEST_P (Vst3HostStateTest, AWorkerSavesAndRestoresWhileTheMessageThreadWaitsOnIt)
+{
+    auto plugin = MakeInstance();
+    ASSERT_NE (plugin, nullptr);
+    const auto editor = OpenEditor (*plugin);
+    const auto parameters = OwnParameters (*plugin);
+    ASSERT_EQ (parameters.size(), ownParameterCount);
+
+    for (const int seed : { 1, 2, 3, 4, 5 })
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        juce::Random random (seed);
+        const auto saved = RandomSetting (random);
+        const auto other = RandomSetting (random);
+
+        juce::MemoryBlock state;
+        std::vector<float> restored;
+        ASSERT_TRUE (OnHostThread ([&]
+        {
+            for (int i = 0; i < parameters.size(); ++i)
+                parameters[i]->setValue (saved.values[(size_t) i]);
+            plugin->getStateInformation (state);
+            for (int i = 0; i < parameters.size(); ++i)
+                parameters[i]->setValue (other.values[(size_t) i]);
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+            restored = ValuesOf (parameters);
+        }));
+
+        auto fresh = MakeInstance();
+        ASSERT_NE (fresh, nullptr);
+        std::vector<float> inFreshInstance;
+        ASSERT_TRUE (OnHostThread ([&]
+        {
+            fresh->setStateInformation (state.getData(), (int) state.getSize());
+            inFreshInstance = ValuesOf (OwnParameters (*fresh));
+        }));
+
+        ASSERT_EQ (inFreshInstance.size(), saved.taken.size());
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            EXPECT_EQ (restored[(size_t) i], saved.taken[(size_t) i]) << parameters[i]->getName (100);
+            EXPECT_EQ (inFreshInstance[(size_t) i], saved.taken[(size_t) i]) << parameters[i]->getName (100);
+        }
     }
 }
 
