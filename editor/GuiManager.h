@@ -234,6 +234,8 @@ private:
     bool ignoreNextUndoChange = false;
     // The preset manager's next change message leaves the modified flag as it is.
     bool keepModified = false;
+    // The preset manager's fresh-preset count at its last change message.
+    int freshPresetsSeen = 0;
     bool listensToUndoManager = false;
     // A host state that arrived while no module was loaded, handed back unchanged; guarded
     // by pendingStateLock, as the host may restore and save on a thread of its own.

@@ -102,6 +102,11 @@ void GuiManager::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (presetManager != nullptr && source == presetManager.get())
     {
+        // Lists rebuilt by a rescan may move the current preset's row: that is no new
+        // preset, and its unsaved changes stay marked.
+        const int fresh = presetManager->GetFreshPresetCount();
+        if (std::exchange (freshPresetsSeen, fresh) == fresh)
+            return;
         if (! std::exchange (keepModified, false))
         {
             ignoreNextUndoChange = false;

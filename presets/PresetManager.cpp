@@ -98,6 +98,7 @@ bool PresetManager::SavePreset (PresetInfo& preset, bool addToDatabase, bool sel
         }
         // The editor now matches its file.
         SetModifiedOff();
+        ++freshPresetCount;
         sendChangeMessage();
     }
 
@@ -134,6 +135,7 @@ bool PresetManager::LoadPresetFile (const juce::String& path, bool settleAfterLo
     CurrentPresetIndex = row;
     if (row >= 0)
         GetPresetInfo (row, CurrentPreset);
+    ++freshPresetCount;
     sendChangeMessage();
     return true;
 }
@@ -203,6 +205,7 @@ void PresetManager::NewPreset()
     CurrentPresetIndex = -1;
     CurrentPreset = PresetInfo();
     core.SetTempo (120.0);
+    ++freshPresetCount;
     sendChangeMessage();
 }
 
@@ -272,6 +275,7 @@ void PresetManager::handleAsyncUpdate()
         return;
     loadingPreset = false;
     SetModifiedOff();
+    ++freshPresetCount;
     sendChangeMessage();
     settlePending = false;
 }

@@ -99,6 +99,9 @@ public:
     juce::String GetPresetName (int index) const;
     juce::String GetPresetDisplayName (int index) const;
     int GetCurrentPresetIndex() const { return CurrentPresetIndex.load (std::memory_order_relaxed); }
+    // Counts the presets made current: new, loaded or saved. A change message that leaves it
+    // as it was only moved the current preset's row in rebuilt lists.
+    int GetFreshPresetCount() const { return freshPresetCount; }
     juce::String GetCurrentPresetDisplayName() const { return CurrentPreset.displayName; }
     int FindPresetIndex (const juce::String& presetID) const;
     int FindPresetIndexByLocation (const juce::String& path) const;
@@ -198,6 +201,7 @@ private:
     void ReportSaveFailure (const PresetInfo& preset);
 
     PSCore& core;
+    int freshPresetCount = 0;
     PresetDB* database = nullptr;
 
     juce::Array<PresetCategory> categories;

@@ -25,14 +25,6 @@ namespace
         return preset;
     }
 
-    // Runs every message posted so far, the change messages of a load included.
-    void DeliverPostedMessages()
-    {
-        bool delivered = false;
-        juce::MessageManager::callAsync ([&] { delivered = true; });
-        WaitUntil ([&] { return delivered; });
-    }
-
     // The application object of the standalone program, while this exists.
     struct ScopedStandaloneApp
     {

@@ -56,7 +56,7 @@ TEST_F (PresetListsTest, SearchWordsMustAllBeInOneTextAndTheTypeFilterSparesTheP
     juce::ignoreUnused (whole, effect);
 }
 
-TEST_F (PresetListsTest, AVanishedCategoryGivesWayToAllPresetsAndTheCurrentPresetKeepsItsRow)
+TEST_F (PresetListsTest, AVanishedCategoryGivesWayToAllPresetsAndTheCurrentPresetKeepsItsRowAndItsChanges)
 {
     Add ("Alpha", "Leads", "B");
     const auto target = Add ("Alpha", "Leads", "C");
@@ -65,10 +65,16 @@ TEST_F (PresetListsTest, AVanishedCategoryGivesWayToAllPresetsAndTheCurrentPrese
     ASSERT_TRUE (Presets().SetCurrentPreset (target));
     EXPECT_EQ (Presets().GetCurrentPresetIndex(), 1);
 
+    // A rebuild that moves the current preset's row brings no new preset: its unsaved
+    // changes stay marked.
+    DeliverPostedMessages();
+    Gui().SetDirty (true, false);
     Add ("Alpha", "Leads", "A");
     Presets().SetCollection (PresetManager::AllCollections);
     EXPECT_EQ (Presets().GetCurrentCategoryName (false), "Leads");
     EXPECT_EQ (Presets().GetCurrentPresetIndex(), 2);
+    DeliverPostedMessages();
+    EXPECT_TRUE (Gui().IsDirty());
 
     Presets().SetSearchText ("nothing matches this");
     EXPECT_EQ (Presets().GetCurrentCategoryName (false), PresetManager::AllPresetsCategory);

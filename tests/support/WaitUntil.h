@@ -12,3 +12,12 @@ inline bool WaitUntil (const std::function<bool()>& condition, int limitMs = 200
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     return condition();
 }
+
+// Runs every message posted so far, change messages included: a message posted last
+// arrives last.
+inline void DeliverPostedMessages()
+{
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&] { delivered = true; });
+    WaitUntil ([&] { return delivered; });
+}
