@@ -113,7 +113,8 @@ TEST_F (Vst2HostTest, DescribesItselfAsTheInstrument)
     EXPECT_EQ (description.pluginFormatName, "VST");
     EXPECT_EQ (description.name, "Zentha");
     EXPECT_EQ (description.manufacturerName, "Tavren Audio");
-    EXPECT_EQ (description.version, "1.0.8");
+    // JUCE's hosting reads the version 0x10008 as four parts.
+    EXPECT_EQ (description.version, "1.0.8.0");
     EXPECT_EQ (description.uniqueId, Vst2FourCharacters ("Znth"));
     EXPECT_EQ (description.category, "Synth");
     EXPECT_TRUE (description.isInstrument);
