@@ -3,7 +3,6 @@
 // header of its own, so that our header is proven against a binary we did not build.
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <map>
 #include "support/HostedPlayback.h"
 #include "support/HostedPluginFixture.h"
 #include "support/PlaybackSettings.h"
@@ -127,7 +126,7 @@ TEST_F (Vst2HostTest, TheEffectIsAChunkedSynthWithTheIdentityOfThePlugIn)
 {
     auto plugin = MakeInstance();
     ASSERT_NE (plugin, nullptr);
-    const auto* effect = Vst2EffectOf (*plugin);
+    auto* effect = Vst2EffectOf (*plugin);
     ASSERT_NE (effect, nullptr);
 
     EXPECT_EQ (effect->magic, Vst2FourCharacters ("VstP"));
@@ -139,7 +138,7 @@ TEST_F (Vst2HostTest, TheEffectIsAChunkedSynthWithTheIdentityOfThePlugIn)
                              Vst2Interface::effFlagsCanReplacing, Vst2Interface::effFlagsHasEditor })
         EXPECT_NE (effect->flags & flag, 0) << "flag " << flag;
     EXPECT_NE (effect->processReplacing, nullptr);
-    EXPECT_EQ (effect->dispatcher (const_cast<Vst2Interface::AEffect*> (effect), Vst2Interface::effGetPlugCategory, 0, 0, nullptr, 0.0f),
+    EXPECT_EQ (effect->dispatcher (effect, Vst2Interface::effGetPlugCategory, 0, 0, nullptr, 0.0f),
                Vst2Interface::kPlugCategSynth);
 }
 
