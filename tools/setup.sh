@@ -11,6 +11,8 @@ ZENTHA_PACKAGES=(
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-openssl-dev
     libfreetype-dev libx11-dev libxtst-dev libflac-dev libvorbis-dev
     libgtest-dev libbenchmark-dev
+    # The VST2 tests: fst's header to compare ours with, and a VST2 plug-in Debian builds.
+    fst-dev dragonfly-reverb-vst
     fonts-dejavu-core
     xvfb xauth x11-apps
     # Mesa's software renderer: the OpenGL tests make their contexts with it under Xvfb.

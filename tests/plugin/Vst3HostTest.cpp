@@ -8,69 +8,19 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include "support/HostedPlayback.h"
+#include "support/HostedPluginFixture.h"
 #include "support/PlaybackSettings.h"
 #include "support/WaitUntil.h"
 
 using namespace PlaybackSettings;
+using namespace HostedPlayback;
 
 namespace
 {
     // Zentha.vst3/Contents/x86_64-linux/Zentha.so: the bundle is three folders up.
     juce::File BinaryFile()  { return juce::File (ZENTHA_VST3_BINARY_PATH); }
     juce::File BundleFolder() { return BinaryFile().getParentDirectory().getParentDirectory().getParentDirectory(); }
-
-    int BlocksFor (double seconds) { return (int) std::ceil (seconds * rate / blockSize); }
-
-    // The whole output of a run of blocks, one block after the other.
-    struct Render
-    {
-        juce::AudioBuffer<float> audio;
-
-        bool IsFinite() const
-        {
-            for (int c = 0; c < audio.getNumChannels(); ++c)
-                for (int i = 0; i < audio.getNumSamples(); ++i)
-                    if (! std::isfinite (audio.getSample (c, i)))
-                        return false;
-            return true;
-        }
-
-        // Over the samples [start, start + length) of the run, counted from its first block.
-        float Rms (int channel, int start, int length) const  { return audio.getRMSLevel (channel, start, length); }
-        float Magnitude (int start, int length) const         { return audio.getMagnitude (start, length); }
-    };
-
-    // Plays the blocks, handing each block's MIDI from `midiAtBlock` (keyed by block
-    // number). Every buffer arrives dirty, as a host reusing its buffers would hand it over.
-    Render Play (juce::AudioPluginInstance& plugin, int numBlocks, const std::map<int, juce::MidiBuffer>& midiAtBlock)
-    {
-        const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
-        Render render { juce::AudioBuffer<float> (channels, numBlocks * blockSize) };
-        juce::AudioBuffer<float> block (channels, blockSize);
-
-        for (int b = 0; b < numBlocks; ++b)
-        {
-            for (int c = 0; c < channels; ++c)
-                juce::FloatVectorOperations::fill (block.getWritePointer (c), 0.25f, blockSize);
-
-            juce::MidiBuffer midi;
-            if (const auto found = midiAtBlock.find (b); found != midiAtBlock.end())
-                midi = found->second;
-
-            plugin.processBlock (block, midi);
-
-            for (int c = 0; c < channels; ++c)
-                render.audio.copyFrom (c, b * blockSize, block, c, 0, blockSize);
-        }
-        return render;
-    }
-
-    juce::MidiBuffer Event (const juce::MidiMessage& message, int position = 0)
-    {
-        juce::MidiBuffer midi;
-        midi.addEvent (message, position);
-        return midi;
-    }
 
     // The state a hosted VST3 instance hands out is XML holding the component's own state
     // as base64; the component's state is the shell's value tree.
@@ -117,13 +67,6 @@ namespace
 
     const juce::Identifier moduleStateKey ("ModuleStateData");
 
-    // The controls' values and the module's bytes: the panel's part of the preset the
-    // shell's state carries.
-    juce::ValueTree PanelStateOf (const juce::ValueTree& shellState)
-    {
-        return shellState.getChildWithName ("pt").getChildWithName ("pd");
-    }
-
     double VolumeKnobIn (juce::AudioPluginInstance& plugin)
     {
         juce::MemoryBlock state;
@@ -132,26 +75,10 @@ namespace
     }
 }
 
-class Vst3HostTest : public ::testing::Test
+class Vst3HostTest : public HostedPluginFixture<juce::VST3PluginFormat>
 {
 protected:
-    void SetUp() override
-    {
-        format.findAllTypesForFile (descriptions, BundleFolder().getFullPathName());
-        ASSERT_EQ (descriptions.size(), 1);
-    }
-
-    // A fresh instance the way a host makes one, on the message thread.
-    std::unique_ptr<juce::AudioPluginInstance> MakeInstance()
-    {
-        juce::String error;
-        auto instance = format.createInstanceFromDescription (*descriptions[0], rate, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
-    }
-
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> descriptions;
+    void SetUp() override  { Describe (BundleFolder().getFullPathName()); }
 };
 
 TEST_F (Vst3HostTest, BundleExportsTheEntryPointsAndHidesTheShell)
@@ -200,27 +127,13 @@ TEST_F (Vst3HostTest, InstanceTakesMidiAndOffersStereoOrMonoOutputOnly)
     EXPECT_EQ (plugin->getChannelLayoutOfBus (false, 0), juce::AudioChannelSet::stereo());
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
 
-    struct Row { juce::AudioChannelSet output; bool accepted; };
-    const Row rows[] = { { juce::AudioChannelSet::mono(), true },
-                         { juce::AudioChannelSet::quadraphonic(), false },
-                         { juce::AudioChannelSet::create5point1(), false },
-                         { juce::AudioChannelSet::stereo(), true } };
-
-    for (const auto& row : rows)
-    {
-        const auto before = plugin->getBusesLayout();
-        juce::AudioProcessor::BusesLayout layout;
-        layout.outputBuses.add (row.output);
-
-        EXPECT_EQ (plugin->setBusesLayout (layout), row.accepted) << row.output.getDescription();
-        const auto expected = row.accepted ? row.output : before.getMainOutputChannelSet();
-        EXPECT_EQ (plugin->getChannelLayoutOfBus (false, 0), expected) << row.output.getDescription();
-        EXPECT_EQ (plugin->getTotalNumInputChannels(), 0) << row.output.getDescription();
-    }
+    ExpectOutputLayoutsTakenOrRefused (*plugin, { { juce::AudioChannelSet::mono(), true },
+                                                  { juce::AudioChannelSet::quadraphonic(), false },
+                                                  { juce::AudioChannelSet::create5point1(), false },
+                                                  { juce::AudioChannelSet::stereo(), true } });
 }
 
-// From a fresh instance: silence without notes, a clear sound on every output channel
-// starting where the key goes down, and silence again once its release has run out.
+// From a fresh instance, in either output layout.
 TEST_F (Vst3HostTest, PlaysANoteAndIsSilentWithoutOne)
 {
     for (const auto& output : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
@@ -232,34 +145,7 @@ TEST_F (Vst3HostTest, PlaysANoteAndIsSilentWithoutOne)
         juce::AudioProcessor::BusesLayout layout;
         layout.outputBuses.add (output);
         ASSERT_TRUE (plugin->setBusesLayout (layout));
-        plugin->prepareToPlay (rate, blockSize);
-
-        const int quietBlocks = BlocksFor (2.0);      // nothing played yet
-        const int heldBlocks = BlocksFor (0.2);       // note 60 held
-        const int releasedBlocks = BlocksFor (1.5);   // long past the release
-        const int tailBlocks = BlocksFor (0.5);       // must be silent again
-
-        // The key goes down in the middle of a block: the host's event offset must survive
-        // the trip through the wrapper down to the module's own sample.
-        constexpr int noteOnOffset = 300;
-        const int noteOnBlock = quietBlocks;
-        const int noteOffBlock = quietBlocks + heldBlocks;
-        const auto render = Play (*plugin, quietBlocks + heldBlocks + releasedBlocks + tailBlocks,
-                                  { { noteOnBlock, Event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), noteOnOffset) },
-                                    { noteOffBlock, Event (juce::MidiMessage::noteOff (1, 60)) } });
-
-        const int noteOn = noteOnBlock * blockSize + noteOnOffset;
-        const int noteOff = noteOffBlock * blockSize;
-        const int tail = (noteOffBlock + releasedBlocks) * blockSize;
-
-        EXPECT_TRUE (render.IsFinite());
-        EXPECT_LT (render.Magnitude (0, noteOn), 1.0e-6f);
-        EXPECT_GT (render.Magnitude (noteOn, 16), 1.0e-4f);
-        for (int c = 0; c < output.size(); ++c)
-            EXPECT_GT (render.Rms (c, noteOn, noteOff - noteOn), 0.01f) << "channel " << c;
-        EXPECT_LT (render.Magnitude (tail, tailBlocks * blockSize), 1.0e-6f);
-
-        plugin->releaseResources();
+        ExpectANoteAtItsSampleAndSilenceAround (*plugin);
     }
 }
 
@@ -346,17 +232,7 @@ TEST_F (Vst3HostTest, StateRestoresIntoAFreshInstance)
     EXPECT_TRUE (restoredShellState.isEquivalentTo (expected));
     EXPECT_NE (*restoredModuleBytes, *moduleBytes);
 
-    // Played side by side, the source sounds and the restored instance does not.
-    const std::map<int, juce::MidiBuffer> note { { 0, Event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)) } };
-    for (auto* plugin : { source.get(), restored.get() })
-        plugin->prepareToPlay (rate, blockSize);
-    const int blocks = BlocksFor (0.2);
-    const auto fromSource = Play (*source, blocks, note);
-    const auto fromRestored = Play (*restored, blocks, note);
-
-    EXPECT_GT (fromSource.Rms (0, 0, blocks * blockSize), 0.01f);
-    EXPECT_TRUE (fromRestored.IsFinite());
-    EXPECT_LT (fromRestored.Magnitude (0, blocks * blockSize), 1.0e-6f);
+    ExpectOnlyTheFirstToSound (*source, *restored);
 }
 
 // The module's knobs and faders are the host's parameters: one each, in the order of the
