@@ -43,6 +43,7 @@ PSLabel::PSLabel (PSCore* ownerCore) : juce::Label ({}, {}), PSComponent (ownerC
     addListener (this);
     setColour (juce::Label::textColourId, juce::Colour (textColour));
     getProperties().set ("allowHorizontalCompression", "1");
+    ApplyMouseInterception();
 }
 
 PSLabel::~PSLabel()
@@ -65,7 +66,12 @@ void PSLabel::SetText (const juce::String& text, bool dontNotify)
         return;
     }
 
+    // JUCE announces only a text that differs from the shown one; the module still hears of
+    // a shown text that its payload does not hold.
+    const bool unchanged = text == getText();
     setText (text, dontNotify ? juce::dontSendNotification : juce::sendNotificationSync);
+    if (unchanged && ! dontNotify)
+        labelTextChanged (this);
     if (IsNumberEditing())
         CheckNumberText (text);
 }
