@@ -26,11 +26,9 @@ void PSAnalogVUMeter::SetValue (double value, bool updateControl, bool, bool)
     if (! updateControl)
         return;
     const auto level = MeterLevel::FromValue (value, GetName(), nanLogged);
-    if (! level || *level == targetLevel)
+    if (! level || *level == glide.GetTarget())
         return;
-    targetLevel = *level;
-    stepsLeft = GlideSteps;
-    step = (*level - animatedLevel) / (float) GlideSteps;
+    glide.GlideTo (*level, GlideSteps);
 }
 
 juce::Point<float> PSAnalogVUMeter::GetPivot() const
@@ -40,16 +38,7 @@ juce::Point<float> PSAnalogVUMeter::GetPivot() const
 
 void PSAnalogVUMeter::UpdateNeedle (bool force)
 {
-    if (stepsLeft > 0)
-    {
-        --stepsLeft;
-        animatedLevel = stepsLeft > 0 ? animatedLevel + step : targetLevel;
-        displayedLevel = animatedLevel;
-    }
-    else
-    {
-        displayedLevel = targetLevel;
-    }
+    displayedLevel = glide.Advance();
 
     if (! force && ! (isShowing() && displayedLevel != previousLevel))
         return;

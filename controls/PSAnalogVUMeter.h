@@ -5,6 +5,7 @@
 // It takes no mouse clicks.
 #pragma once
 
+#include "controls/MeterGlide.h"
 #include "controls/PSComponent.h"
 #include "controls/resources/SkinImage.h"
 
@@ -39,7 +40,7 @@ public:
     //==============================================================================
     // NaN is refused; other levels are limited to 0..1.
     void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
-    double GetValue() override                  { return targetLevel; }
+    double GetValue() override                  { return glide.GetTarget(); }
     void ApplySkin (PSSkin& skin) override;
     void OnSkinUnloaded() override;
     void Destroy() override;
@@ -58,10 +59,7 @@ private:
     juce::uint32 needleColour = 0xff000000;
     int borderSize = 0;
     juce::Point<int> tip;
-    float animatedLevel = 0.0f;
-    float targetLevel = 0.0f;
-    int stepsLeft = 0;
-    float step = 0.0f;
+    MeterGlide glide;
     bool nanLogged = false;
 
     JUCE_DECLARE_NON_COPYABLE (PSAnalogVUMeter)

@@ -34,34 +34,18 @@ void PSVUMeter::SetValue (double value, bool updateControl, bool, bool)
     if (! updateControl)
         return;
     const auto level = MeterLevel::FromValue (value, GetName(), nanLogged);
-    if (! level || *level == targetLevel)
+    if (! level || *level == glide.GetTarget())
         return;
 
     if (*level > previousLevel)
-    {
-        animatedLevel = targetLevel = *level;
-        stepsLeft = 0;
-    }
+        glide.JumpTo (*level);
     else
-    {
-        targetLevel = *level;
-        stepsLeft = FallSteps;
-        step = (*level - animatedLevel) / (float) FallSteps;
-    }
+        glide.GlideTo (*level, FallSteps);
 }
 
 void PSVUMeter::timerCallback()
 {
-    if (stepsLeft > 0)
-    {
-        --stepsLeft;
-        animatedLevel = stepsLeft > 0 ? animatedLevel + step : targetLevel;
-        displayedLevel = animatedLevel;
-    }
-    else
-    {
-        displayedLevel = targetLevel;
-    }
+    displayedLevel = glide.Advance();
 
     const int height = getHeight();
     const int lo = (int) ((float) height * juce::jmin (displayedLevel, previousLevel));

@@ -4,6 +4,7 @@
 // over three ticks. Only the strip between the old and the new bar end is repainted.
 #pragma once
 
+#include "controls/MeterGlide.h"
 #include "controls/PSComponent.h"
 #include "controls/resources/SkinImage.h"
 
@@ -31,7 +32,7 @@ public:
     //==============================================================================
     // NaN is refused; other levels are limited to 0..1.
     void SetValue (double value, bool updateControl, bool notifyModule, bool sendChangeMessage) override;
-    double GetValue() override                  { return targetLevel; }
+    double GetValue() override                  { return glide.GetTarget(); }
     void ApplySkin (PSSkin& skin) override;
     void OnSkinUnloaded() override;
     void Destroy() override;
@@ -47,10 +48,7 @@ private:
     bool signalReversed = false;
     float displayedLevel = 0.0f;
     float previousLevel = 0.0f;
-    float animatedLevel = 0.0f;
-    float targetLevel = 0.0f;
-    int stepsLeft = 0;
-    float step = 0.0f;
+    MeterGlide glide;
     bool nanLogged = false;
 
     JUCE_DECLARE_NON_COPYABLE (PSVUMeter)
