@@ -25,6 +25,7 @@ public:
 
     // The index of the first section with exactly that name, or -1.
     int FindSection (const juce::String& sectionName) const;
+    int GetSectionCount() const { return sections.getNumChildren(); }
     // "" for an index out of range.
     juce::String GetSectionName (int index) const;
     // An invalid tree when the section or the entry is missing.

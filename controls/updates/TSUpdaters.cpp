@@ -1,5 +1,6 @@
 #include "controls/updates/TSUpdaters.h"
 #include "controls/PSComponent.h"
+#include "controls/PSLabel.h"
 
 namespace
 {
@@ -133,4 +134,12 @@ bool TSControlCall::Supersedes (const TSUpdaterBase& older) const
 {
     return operationNumber >= 0 && TSUpdaterBase::Supersedes (older)
            && static_cast<const TSControlCall&> (older).operationNumber == operationNumber;
+}
+
+bool TSSetLabelText::Apply()
+{
+    // The label may be gone by now; then the text goes with it.
+    if (auto* label = dynamic_cast<PSLabel*> (GetTarget()))
+        label->SetText (text, dontNotify);
+    return true;
 }

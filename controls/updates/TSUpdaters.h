@@ -15,6 +15,7 @@ namespace TSUpdateKind
         UpdateSkin = 1,
         SetValue = 2,
         SetNormalizedValue = 3,
+        SetLabelText = 4,
         SetDoublePropertyValue = 5,
         SetVisible = 6,
         SetPosition = 7,
@@ -86,6 +87,20 @@ public:
 
 private:
     juce::String propertyName;
+};
+
+// A label's text set off the message thread; a later text for the same label replaces it.
+class TSSetLabelText : public TSUpdaterBase
+{
+public:
+    TSSetLabelText (PSComponent* label, const juce::String& newText, bool shouldNotNotify)
+        : TSUpdaterBase (label), text (newText), dontNotify (shouldNotNotify) {}
+    int GetType() const override { return TSUpdateKind::SetLabelText; }
+    bool Apply() override;
+
+private:
+    juce::String text;
+    bool dontNotify;
 };
 
 class TSNotifyHost : public TSUpdaterBase

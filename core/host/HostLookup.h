@@ -41,6 +41,13 @@ namespace HostLookup
         return { FindControl (owner, handle) };
     }
 
+    // Four ints red, green, blue, alpha, each its low 8 bits, as one ARGB colour.
+    inline juce::uint32 ArgbFromRgba (int red, int green, int blue, int alpha)
+    {
+        return ((juce::uint32) (alpha & 0xff) << 24) | ((juce::uint32) (red & 0xff) << 16)
+             | ((juce::uint32) (green & 0xff) << 8) | (juce::uint32) (blue & 0xff);
+    }
+
     inline bool OnMessageThread()
     {
         return juce::MessageManager::existsAndIsCurrentThread();

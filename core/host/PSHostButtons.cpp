@@ -177,7 +177,5 @@ void PSHost::SetToggleOverlayImage (int handle, const char* name, int state)
 void PSHost::SetToggleOnTextColor (int handle, int red, int green, int blue, int alpha, int state)
 {
     if (auto* toggle = Find<PSToggle> (Owner, handle).get())
-        toggle->SetOnTextColour (((juce::uint32) (alpha & 0xff) << 24) | ((juce::uint32) (red & 0xff) << 16)
-                                     | ((juce::uint32) (green & 0xff) << 8) | (juce::uint32) (blue & 0xff),
-                                 state);
+        toggle->SetOnTextColour (HostLookup::ArgbFromRgba (red, green, blue, alpha), state);
 }

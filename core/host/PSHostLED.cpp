@@ -1,8 +1,30 @@
-// The host object's LED operations.
-// No LED control exists yet, so every handle names none: each operation answers as for a missing control.
+// The host object's LED operations: timed lighting. The brightness itself is the control's
+// value, set through the common value operations. None of them calls the module back.
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
+#include "controls/PSLED.h"
 
-int PSHost::CreateLED (ModuleControl*)      { return 0; }
-void PSHost::FlashLED (int, int)            {}
-void PSHost::BlinkLED (int, int, int)       {}
-void PSHost::StopLEDBlink (int)             {}
+using HostLookup::Find;
+
+int PSHost::CreateLED (ModuleControl* control)
+{
+    return AdoptControl (*new PSLED (static_cast<PSCore*> (Owner)), control);
+}
+
+void PSHost::FlashLED (int handle, int ms)
+{
+    if (auto* led = Find<PSLED> (Owner, handle).get())
+        led->Flash (ms);
+}
+
+void PSHost::BlinkLED (int handle, int periodMs, int onMs)
+{
+    if (auto* led = Find<PSLED> (Owner, handle).get())
+        led->Blink (periodMs, onMs);
+}
+
+void PSHost::StopLEDBlink (int handle)
+{
+    if (auto* led = Find<PSLED> (Owner, handle).get())
+        led->StopBlink();
+}

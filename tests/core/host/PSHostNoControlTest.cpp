@@ -75,34 +75,6 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
     const int knobHandle = knob.GetHandle();
 
     const Row rows[] {
-        { 93,  [] (PSHost& h, int x) { h.SetLabelText (x, "Volume"); } },
-        { 94,  [] (PSHost& h, int x) { h.SetLabelTextColor (x, 255, 0, 0, 255); } },
-        { 95,  [] (PSHost& h, int x) { h.SetLabelBackgroundColor (x, 255, 0, 0, 255); } },
-        { 96,  [] (PSHost& h, int x) { h.SetLabelOutlineColor (x, 255, 0, 0, 255); } },
-        { 97,  [] (PSHost& h, int x) { h.SetLabelEditBackgroundColor (x, 255, 0, 0, 255); } },
-        { 98,  [] (PSHost& h, int x) { h.SetLabelFont (x, "Sans", 14, true, false); } },
-        { 99,  [] (PSHost& h, int x) { h.SetLabelJustification (x, 36); } },
-        { 100, [] (PSHost& h, int x) { h.SetLabelHoverColor (x, 0, 255, 0, 255); } },
-        { 101, [] (PSHost& h, int x) { h.SetLabelHoverEnabled (x, true); } },
-        { 102, [] (PSHost& h, int x) { h.SetLabelNumeric (x, true); } },
-        { 103, [] (PSHost& h, int x) { h.SetLabelNumberRange (x, 10, 0); } },
-        { 104, [] (PSHost& h, int x) { h.SetLabelNumberStep (x, 5); } },
-        { 105, [] (PSHost& h, int x) { h.SetLabelWheelStepping (x, true); } },
-        { 106, [] (PSHost& h, int x) { h.SetLabelEditTextColor (x, 1, 2, 3, 4); } },
-        { 107, [] (PSHost& h, int x) { h.SetLabelEditOutlineColor (x, 1, 2, 3, 4); } },
-        { 108, [] (PSHost& h, int x) { h.SetLabelBorderSize (x, 3); } },
-        { 109, [] (PSHost& h, int x) { h.SetLabelEditable (x, true, true); } },
-        { 110, [] (PSHost& h, int x) { h.SetLabelMultiLine (x, true); } },
-        { 111, [] (PSHost& h, int x) { h.SetLabelFontHorizontalScale (x, 0.5); } },
-        { 112, [] (PSHost& h, int x) { h.SetLabelFontSize (x, 20.0f); } },
-        { 113, [] (PSHost& h, int x) { h.SetLabelLineSpacing (x, 2.0f); } },
-        { 114, [] (PSHost& h, int x) { h.SetLabelMaxLines (x, 2); } },
-        { 116, [] (PSHost& h, int x) { h.FlashLED (x, 200); } },
-        { 117, [] (PSHost& h, int x) { h.BlinkLED (x, 500, 100); } },
-        { 118, [] (PSHost& h, int x) { h.StopLEDBlink (x); } },
-        { 121, [] (PSHost& h, int x) { h.ClearDigitalCounterDigits (x, -1); } },
-        { 122, [] (PSHost& h, int x) { h.SetDigitalCounterDigit (x, 0, 127); } },
-        { 123, [] (PSHost& h, int x) { h.SetDigitalCounterJustification (x, 7); } },
         { 125, [] (PSHost& h, int x) { h.SetEllipseFillColor (x, 1, 2, 3, 255); } },
         { 126, [] (PSHost& h, int x) { h.SetEllipseOutlineColor (x, 1, 2, 3, 255); } },
         { 127, [] (PSHost& h, int x) { h.SetEllipseOutlineThickness (x, 2); } },
@@ -288,11 +260,6 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
         { 298, [] (PSHost& h, int) { h.RemoveLayout ("Tall"); } },
         { 299, [] (PSHost& h, int x) { EXPECT_FALSE (h.AddControlToLayout ("Narrow", x, 5, 5)); } },
         { 300, [] (PSHost& h, int) { h.SelectLayout ("Tall"); } },
-        { 306, [] (PSHost& h, int x) { h.SetLabelAllowHorizontalCompression (x, false); } },
-        { 307, [] (PSHost& h, int x)
-               {
-                   h.SetLabelThemeColors (x, "Dark", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
-               } },
         { 308, [] (PSHost& h, int x) { h.SetImageThemeImages (x, "Dark", "back", ""); } },
         { 309, [] (PSHost& h, int) { h.SetTheme ("Dark"); } },
         { 311, [] (PSHost& h, int x) { h.AddImageAnimation (x, "back", "Dark"); } },
@@ -317,10 +284,6 @@ TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
 {
     auto& knob = MakeKnob();
     const CreateRow rows[] {
-        { 92,  [] (PSHost& h, ModuleControl* c) { return h.CreateLabel (c, "Volume"); } },
-        { 115, [] (PSHost& h, ModuleControl* c) { return h.CreateLED (c); } },
-        { 119, [] (PSHost& h, ModuleControl* c) { return h.CreateAnalogVUMeter (c); } },
-        { 120, [] (PSHost& h, ModuleControl* c) { return h.CreateDigitalCounter (c, 3); } },
         { 124, [] (PSHost& h, ModuleControl* c) { return h.CreateEllipse (c); } },
         { 128, [] (PSHost& h, ModuleControl* c) { return h.CreateImage (c, true); } },
         { 151, [] (PSHost& h, ModuleControl* c) { return h.CreateKeyboard (c, 0); } },
@@ -329,7 +292,6 @@ TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
         { 186, [] (PSHost& h, ModuleControl* c) { return h.CreateScrollbar (c, true, true); } },
         { 194, [] (PSHost& h, ModuleControl* c) { return h.CreateSound (c); } },
         { 213, [] (PSHost& h, ModuleControl* c) { return h.CreateSoundView (c, true, 10); } },
-        { 222, [] (PSHost& h, ModuleControl* c) { return h.CreateVUMeter (c); } },
         { 223, [] (PSHost& h, ModuleControl* c) { return h.CreateCanvas (c, 100, 50); } },
         { 227, [] (PSHost& h, ModuleControl* c) { return h.CreateJack (c, 0); } },
         { 229, [] (PSHost& h, ModuleControl* c) { return h.CreateMultiJack (c, 1); } },
