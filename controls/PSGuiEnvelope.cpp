@@ -242,15 +242,19 @@ void PSGuiEnvelope::SetNodesVisible (bool visible)
     UpdateNodes();
 }
 
+bool PSGuiEnvelope::LoadNodePictures (ResourceId& storedId, const ResourceId& id, SkinImage& pictures)
+{
+    if (id == storedId)
+        return false;
+    storedId = id;
+    // Node and marker pictures both come from a skin's "node" section.
+    return UpdateSkin (id) && GetSkin().GetId() == id && pictures.LoadFromSkin (GetSkin(), "node");
+}
+
 void PSGuiEnvelope::SetNodeSkin (const ResourceId& id)
 {
-    if (id == nodeSkinId)
+    if (! LoadNodePictures (nodeSkinId, id, nodePictures))
         return;
-    nodeSkinId = id;
-    if (! UpdateSkin (id) || GetSkin().GetId() != id)
-        return;
-
-    nodePictures.LoadFromSkin (GetSkin(), "node");
     for (auto& node : nodes)
         node->SetPictures (nodePictures);
     UpdateNodes();
@@ -258,14 +262,8 @@ void PSGuiEnvelope::SetNodeSkin (const ResourceId& id)
 
 void PSGuiEnvelope::SetMarkerSkin (const ResourceId& id)
 {
-    if (id == markerSkinId)
-        return;
-    markerSkinId = id;
-    if (! UpdateSkin (id) || GetSkin().GetId() != id)
-        return;
-
-    markerPictures.LoadFromSkin (GetSkin(), "node");
-    marker.SetPictures (markerPictures);
+    if (LoadNodePictures (markerSkinId, id, markerPictures))
+        marker.SetPictures (markerPictures);
 }
 
 void PSGuiEnvelope::SetLineColor (juce::uint32 argb)

@@ -97,6 +97,9 @@ private:
     // Logs and answers false when a value from outside is not a number.
     bool IsNumber (double value, const char* what) const;
     void PlaceNode (SegmentNode& node);
+    // Stores a new skin id, switches to that skin and loads its "node" pictures; false when
+    // the id is the stored one or the skin holds no such pictures.
+    bool LoadNodePictures (ResourceId& storedId, const ResourceId& id, SkinImage& pictures);
     // Stores the values, limited to their ranges; the index must name a segment.
     void ApplyValues (int index, double time, double level, bool alsoNextLevel);
 

@@ -7,7 +7,7 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/DesktopHelpers.h"
-#include "support/ModuleFixture.h"
+#include "support/DemoProcessorFixture.h"
 #include "support/PlaybackSettings.h"
 #include "support/ScreenshotFolder.h"
 #include "support/WaitUntil.h"
@@ -16,31 +16,9 @@ using namespace PlaybackSettings;
 
 namespace
 {
-    class DemoEnvelopesTest : public ModuleFixture
+    class DemoEnvelopesTest : public DemoProcessorFixture
     {
     protected:
-        void SetUp() override
-        {
-            ModuleFixture::SetUp();
-            processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
-            ASSERT_NE (processor->GetCore()->Module, nullptr);
-            processor->prepareToPlay (rate, blockSize);
-        }
-
-        void TearDown() override
-        {
-            processor.reset();
-            ModuleFixture::TearDown();
-        }
-
-        template <typename ControlClass>
-        ControlClass& Control (const juce::String& name)
-        {
-            auto* control = dynamic_cast<ControlClass*> (processor->GetCore()->Gui->GetContainer().FindComponentByName (name).get());
-            EXPECT_NE (control, nullptr) << name;
-            return *control;
-        }
-
         // One tick of the module's GUI timer: the panel follows the settings and the notes.
         void Tick() { processor->GetCore()->Module->TimerCallback (0); }
 
@@ -83,7 +61,6 @@ namespace
             return sum / counted;
         }
 
-        std::unique_ptr<PspluginAudioProcessor> processor;
     };
 }
 
