@@ -9,8 +9,7 @@ AnimationProgressMarker::AnimationProgressMarker()
 void AnimationProgressMarker::SetPictures (const SkinImage& source)
 {
     pictures.CopyFrom (source);
-    const auto size = pictures.GetNaturalSize();
-    setSize (size.x, size.y);
+    pictures.FitOwnerToPicture();
     repaint();
 }
 

@@ -12,8 +12,7 @@ SegmentNode::SegmentNode (int segment, bool dragsHorizontally, bool dragsVertica
 void SegmentNode::SetPictures (const SkinImage& source)
 {
     pictures.CopyFrom (source);
-    const auto size = pictures.GetNaturalSize();
-    setSize (size.x, size.y);
+    pictures.FitOwnerToPicture();
     repaint();
 }
 

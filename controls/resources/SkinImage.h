@@ -102,6 +102,12 @@ public:
             return { 1, 1 };
         return { juce::jmax (1, GetWidth (fullQuality)), juce::jmax (1, GetHeight (fullQuality)) };
     }
+    // Gives the owner that size.
+    void FitOwnerToPicture()
+    {
+        if (auto* component = owner.getComponent())
+            component->setSize (GetNaturalSize().x, GetNaturalSize().y);
+    }
 
 private:
     struct Picture
