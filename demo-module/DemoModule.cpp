@@ -112,8 +112,10 @@ void DemoModule::createPanel()
         host.SetPosition (handle, description.x, description.y);
         host.SetSize (handle, description.width, description.height);
         sliders.push_back (std::move (slider));
+        sliderHandles.push_back (handle);
     }
     createSwitchesAndButtons (parameterIndex);
+    envelopePanel.Create();
 
     // The volume knob glows with the output.
     services.SetControls (knobHandles.front(), knobHandles.back());
@@ -126,6 +128,13 @@ void DemoModule::resetKnobs()
         host.SetValue (knobHandles[i], knobs[i]->GetDefault(), true);
         knobs[i]->ValueChanged (knobs[i]->GetDefault(), 0, false, false);
     }
+}
+
+void DemoModule::showOnFader (int settingIndex, double value)
+{
+    for (size_t i = 0; i < sliders.size(); ++i)
+        if (sliders[i]->GetSettingIndex() == settingIndex)
+            host.SetValue (sliderHandles[i], value, true);
 }
 
 void DemoModule::createSwitchesAndButtons (int parameterIndex)
@@ -228,7 +237,7 @@ int DemoModule::HandleEvent (ModuleControl* control, int event, double value, in
             return 0;
         }
     }
-    if (services.HandleEvent (event, value, data))
+    if (services.HandleEvent (event, value, data) || envelopePanel.HandleEvent (control, event, data))
         return 0;
     // The shell sends the panic while it prepares, holding its render lock: taking the
     // audio lock here could deadlock against a block, so the next sample acts on it.
@@ -341,6 +350,8 @@ void DemoModule::ApplyUndoState (const char* actionId, double value, const void*
 void DemoModule::TimerCallback (int timerId)
 {
     services.TimerTick (timerId);
+    if (timerId == DemoServices::GuiTimerId)
+        envelopePanel.TimerTick();
 }
 
 // Each event is one complete message; running status and anything of the wrong length
@@ -391,7 +402,7 @@ void DemoModule::noteOn (int channel, int note, int velocity) noexcept
     if (keysDown[channel][note] && playedNotes[channel][note] != played)
         synth.NoteOff (channel, playedNotes[channel][note]);
     playedNotes[channel][note] = (int8_t) played;
-    synth.NoteOn (channel, played, velocity);
+    synth.NoteOn (channel, played, envelopePanel.ShapeVelocity (velocity));
     services.TriggerSample();
     keysDown[channel][note] = true;
     sendEcho (echoNoteOn, note, velocity);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DemoServices.h"
+#include "EnvelopePanel.h"
 #include "PanelButtons.h"
 #include "PanelKnob.h"
 #include "PanelSlider.h"
@@ -69,6 +70,9 @@ private:
     // Menu, undo steps, dialogs, property store, dropped files and the GUI timer.
     DemoServices services { host, parameters, [this] { resetKnobs(); } };
     void resetKnobs();
+    std::vector<int> sliderHandles;
+    EnvelopePanel envelopePanel { host, parameters, synth, [this] (int setting, double value) { showOnFader (setting, value); } };
+    void showOnFader (int settingIndex, double value);
     uint8_t stateBlob[ParameterState::Size] {};
 
     // Keys whose note-on was echoed, so each echoed note-on gets exactly one note-off.

@@ -46,7 +46,34 @@ public:
     void NoteOff() noexcept
     {
         if (stage != Stage::Idle)
+        {
             stage = Stage::Release;
+            releaseFrom = level;
+        }
+    }
+
+    // Where a display shows the envelope: segment 0 attack, 1 decay, 2 sustain (a held
+    // note rests halfway along it), 3 release, -1 idle; and how far along that segment.
+    void GetPosition (double sustain, int& segment, double& fraction) const noexcept
+    {
+        switch (stage)
+        {
+            case Stage::Attack:  segment = 0; fraction = level; return;
+            case Stage::Decay:
+                if (level <= sustain || sustain >= 1.0)
+                {
+                    segment = 2;
+                    fraction = 0.5;
+                }
+                else
+                {
+                    segment = 1;
+                    fraction = (1.0 - level) / (1.0 - sustain);
+                }
+                return;
+            case Stage::Release: segment = 3; fraction = releaseFrom > 0.0 ? 1.0 - level / releaseFrom : 1.0; return;
+            case Stage::Idle:    segment = -1; fraction = 0.0; return;
+        }
     }
 
     void Reset() noexcept
@@ -95,4 +122,5 @@ private:
 
     Stage stage = Stage::Idle;
     double level = 0.0;
+    double releaseFrom = 1.0;
 };

@@ -133,6 +133,34 @@ void Synth::Render (double& left, double& right) noexcept
     limiter.Process (sumLeft, sumRight);
     left = sumLeft;
     right = sumRight;
+
+    if (--samplesToPositions <= 0)
+        notePositions();
+}
+
+void Synth::notePositions() noexcept
+{
+    // About a millisecond apart: plenty for a display redrawn every few frames.
+    samplesToPositions = std::max (1, (int) (sampleRate / 1000.0));
+    const Voice* newest = nullptr;
+    for (const auto& voice : voices)
+        if (voice.IsActive() && (newest == nullptr || voice.GetStartOrder() > newest->GetStartOrder()))
+            newest = &voice;
+
+    int amp = -1, filter = -1;
+    double ampDone = 0.0, filterDone = 0.0;
+    if (newest != nullptr)
+        newest->GetEnvelopePositions (settings, amp, ampDone, filter, filterDone);
+    ampSegment = amp;
+    ampFraction = ampDone;
+    filterSegment = filter;
+    filterFraction = filterDone;
+}
+
+void Synth::GetEnvelopePosition (bool filter, int& segment, double& fraction) const noexcept
+{
+    segment = filter ? filterSegment.load() : ampSegment.load();
+    fraction = filter ? filterFraction.load() : ampFraction.load();
 }
 
 void Synth::updateSettings() noexcept

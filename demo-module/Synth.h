@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "OutputLimiter.h"
@@ -42,6 +43,10 @@ public:
     // The next sample, as audio sample values that never exceed OutputLimiter::bound.
     void Render (double& left, double& right) noexcept;
 
+    // Where the newest sounding note is in its amplitude (or filter) envelope, for the
+    // panel: segment 0-3 (-1 when no note sounds) and the fraction of it. Any thread.
+    void GetEnvelopePosition (bool filter, int& segment, double& fraction) const noexcept;
+
 private:
     void updateSettings() noexcept;
     Voice& voiceFor (int channel, int note) noexcept;
@@ -62,4 +67,10 @@ private:
     // Stamps note starts and releases so voice stealing can tell old from new.
     uint64_t eventOrder = 0;
     uint32_t randomState = 0x9e3779b9u;
+
+    // The envelope positions for the panel, taken every so many samples.
+    void notePositions() noexcept;
+    int samplesToPositions = 0;
+    std::atomic<int> ampSegment { -1 }, filterSegment { -1 };
+    std::atomic<double> ampFraction { 0.0 }, filterFraction { 0.0 };
 };

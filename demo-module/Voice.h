@@ -35,6 +35,14 @@ public:
     // Order stamp among voices of the same rank; the smallest is the oldest.
     uint64_t StealAge() const noexcept;
 
+    uint64_t GetStartOrder() const noexcept { return startOrder; }
+    // Where the amplitude and the filter envelope are (Envelope::GetPosition).
+    void GetEnvelopePositions (const VoiceSettings& settings, int& ampSegment, double& ampFraction,
+                               int& filterSegment, double& filterFraction) const noexcept
+    {
+        ampEnvelope.GetPosition (settings.ampShape.sustain, ampSegment, ampFraction);
+        filterEnvelope.GetPosition (settings.filterShape.sustain, filterSegment, filterFraction);
+    }
     // Adds the voice's output to left and right.
     void Render (const VoiceSettings& settings, double pitchFactor, double& left, double& right) noexcept;
 

@@ -93,6 +93,21 @@ public:
     }
     int GetWidth (bool fullQuality) const { return Set (fullQuality).width; }
     int GetHeight (bool fullQuality) const { return Set (fullQuality).height; }
+    // The size a picture is drawn at by itself: the full set's, else the low set's; 1 x 1
+    // without a picture.
+    juce::Point<int> GetNaturalSize() const
+    {
+        const bool fullQuality = full.loaded;
+        if (! fullQuality && ! low.loaded)
+            return { 1, 1 };
+        return { juce::jmax (1, GetWidth (fullQuality)), juce::jmax (1, GetHeight (fullQuality)) };
+    }
+    // Gives the owner that size.
+    void FitOwnerToPicture()
+    {
+        if (auto* component = owner.getComponent())
+            component->setSize (GetNaturalSize().x, GetNaturalSize().y);
+    }
 
 private:
     struct Picture

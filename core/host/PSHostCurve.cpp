@@ -1,32 +1,211 @@
-// The host object's curve control operations.
-// No curve control exists yet, so every handle names none: each operation answers as for a missing control.
+// The host object's curve control operations. They act at once on the calling thread,
+// call no module operation back and tell no host parameter anything. Values outside the
+// range are stored as given (the range clamps them when it is set); values that are not
+// numbers are refused with a log line, so that a curve never holds one.
 #include "core/PSHost.h"
-#include <juce_graphics/juce_graphics.h>
+#include "core/host/HostLookup.h"
+#include "core/PSCore.h"
+#include "core/logging/Log.h"
+#include "controls/PSCurveControl.h"
+#include <cmath>
+#include <initializer_list>
 
-int PSHost::CreateCurveControl (ModuleControl*)                             { return 0; }
-void PSHost::SetCurveRange (int, float, float)                              {}
-void PSHost::SetCurveStartValue (int, float)                                {}
-void PSHost::SetCurveEndValue (int, float)                                  {}
-void PSHost::SetCurveControlPoint1 (int, float, float)                      {}
-void PSHost::SetCurveControlPoint2 (int, float, float)                      {}
-void PSHost::SetCurveLineThickness (int, float)                             {}
-void PSHost::SetCurveOutlineThickness (int, float)                          {}
-void PSHost::SetCurveRoundedCorners (int, bool)                             {}
-void PSHost::SetCurveEditable (int, bool)                                   {}
-void PSHost::SetCurveHorizontal (int, bool)                                 {}
-void PSHost::SetCurveBackgroundColor (int, int, int)                        {}
-void PSHost::SetCurveLineColor (int, int, int)                              {}
-void PSHost::SetCurveOutlineColor (int, int, int)                           {}
-void PSHost::SetCurveGuideColor (int, int, int)                             {}
-void PSHost::SetCurveType (int, int)                                        {}
-void PSHost::SetCurveSymmetry (int, int)                                    {}
-bool PSHost::IsCurveEditable (int)                                          { return false; }
-bool PSHost::IsCurveEditable2 (int)                                         { return true; }
-int PSHost::GetCurveSymmetry (int)                                          { return 0; }
-// A new curve is quadratic.
-int PSHost::GetCurveType (int)                                              { return 1; }
-void PSHost::GetCurveControlPointPositions (int, float*, float*)            {}
-void PSHost::GetCurveEndPointPositions (int, float*, float*)                {}
-void PSHost::GetCurveNormalizedControlPoints (int, float*, float*, float*, float*) {}
-juce::Point<float> PSHost::EvaluateCurve (int, float)                       { return {}; }
-juce::Point<float> PSHost::EvaluateCurve2 (int, float)                      { return {}; }
+using HostLookup::Find;
+
+namespace
+{
+    bool CurveArgumentsAreNumbers (const char* operation, std::initializer_list<float> values)
+    {
+        for (const float value : values)
+        {
+            if (! std::isfinite (value))
+            {
+                LogText (juce::String ("Module called ") + operation + " with a value that is not a number; ignored.");
+                return false;
+            }
+        }
+        return true;
+    }
+}
+
+int PSHost::CreateCurveControl (ModuleControl* control)
+{
+    return AdoptControl (*new PSCurveControl (static_cast<PSCore*> (Owner)), control);
+}
+
+void PSHost::SetCurveRange (int handle, float a, float b)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        if (CurveArgumentsAreNumbers ("SetCurveRange", { a, b }))
+            curve->SetRange (a, b);
+}
+
+void PSHost::SetCurveStartValue (int handle, float value)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        if (CurveArgumentsAreNumbers ("SetCurveStartValue", { value }))
+            curve->SetStartValue (value);
+}
+
+void PSHost::SetCurveEndValue (int handle, float value)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        if (CurveArgumentsAreNumbers ("SetCurveEndValue", { value }))
+            curve->SetEndValue (value);
+}
+
+void PSHost::SetCurveControlPoint1 (int handle, float x, float y)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        if (CurveArgumentsAreNumbers ("SetCurveControlPoint1", { x, y }))
+            curve->SetControlPoint1 (x, y);
+}
+
+void PSHost::SetCurveControlPoint2 (int handle, float x, float y)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        if (CurveArgumentsAreNumbers ("SetCurveControlPoint2", { x, y }))
+            curve->SetControlPoint2 (x, y);
+}
+
+void PSHost::SetCurveLineThickness (int handle, float thickness)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        if (CurveArgumentsAreNumbers ("SetCurveLineThickness", { thickness }))
+            curve->SetLineThickness (thickness);
+}
+
+void PSHost::SetCurveOutlineThickness (int handle, float thickness)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        if (CurveArgumentsAreNumbers ("SetCurveOutlineThickness", { thickness }))
+            curve->SetOutlineThickness (thickness);
+}
+
+void PSHost::SetCurveRoundedCorners (int handle, bool rounded)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetRoundedCorners (rounded);
+}
+
+void PSHost::SetCurveEditable (int handle, bool editable)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetEditable (editable);
+}
+
+void PSHost::SetCurveHorizontal (int handle, bool horizontal)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetHorizontal (horizontal);
+}
+
+void PSHost::SetCurveBackgroundColor (int handle, int argb, int state)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetBackgroundColor ((juce::uint32) argb, state);
+}
+
+void PSHost::SetCurveLineColor (int handle, int argb, int state)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetLineColor ((juce::uint32) argb, state);
+}
+
+void PSHost::SetCurveOutlineColor (int handle, int argb, int state)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetOutlineColor ((juce::uint32) argb, state);
+}
+
+void PSHost::SetCurveGuideColor (int handle, int argb, int state)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetGuideColor ((juce::uint32) argb, state);
+}
+
+void PSHost::SetCurveType (int handle, int type)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetCurveType (type);
+}
+
+void PSHost::SetCurveSymmetry (int handle, int mode)
+{
+    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+        curve->SetSymmetry (mode);
+}
+
+bool PSHost::IsCurveEditable (int handle)
+{
+    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    return curve != nullptr && curve->IsEditable();
+}
+
+// Answers true for no curve: only that differs from IsCurveEditable.
+bool PSHost::IsCurveEditable2 (int handle)
+{
+    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    return curve == nullptr || curve->IsEditable();
+}
+
+int PSHost::GetCurveSymmetry (int handle)
+{
+    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    return curve != nullptr ? curve->GetSymmetry() : 0;
+}
+
+// No curve answers quadratic, what a new curve is.
+int PSHost::GetCurveType (int handle)
+{
+    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    return curve != nullptr ? curve->GetCurveType() : PSCurveControl::Quadratic;
+}
+
+void PSHost::GetCurveControlPointPositions (int handle, float point1[2], float point2[2])
+{
+    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    if (curve == nullptr)
+        return;
+    juce::Point<float> first, second { point2[0], point2[1] };
+    curve->GetControlPointPositions (first, second);
+    point1[0] = first.x;
+    point1[1] = first.y;
+    point2[0] = second.x;
+    point2[1] = second.y;
+}
+
+void PSHost::GetCurveEndPointPositions (int handle, float start[2], float end[2])
+{
+    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    if (curve == nullptr)
+        return;
+    const auto [startPoint, endPoint] = curve->GetEndPointPositions();
+    start[0] = startPoint.x;
+    start[1] = startPoint.y;
+    end[0] = endPoint.x;
+    end[1] = endPoint.y;
+}
+
+void PSHost::GetCurveNormalizedControlPoints (int handle, float* x1, float* y1, float* x2, float* y2)
+{
+    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    if (curve == nullptr)
+        return;
+    const auto points = curve->GetNormalizedControlPoints();
+    *x1 = points[0];
+    *y1 = points[1];
+    *x2 = points[2];
+    *y2 = points[3];
+}
+
+juce::Point<float> PSHost::EvaluateCurve (int handle, float t)
+{
+    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    return curve != nullptr ? curve->EvaluateCurve (t) : juce::Point<float>();
+}
+
+juce::Point<float> PSHost::EvaluateCurve2 (int handle, float t)
+{
+    return EvaluateCurve (handle, t);
+}

@@ -6,7 +6,7 @@
 #include "controls/PSToggle.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
-#include "support/ModuleFixture.h"
+#include "support/DemoProcessorFixture.h"
 #include "support/PlaybackSettings.h"
 
 using namespace PlaybackSettings;
@@ -17,31 +17,9 @@ namespace
     constexpr int osc1WaveformPosition = 0;
     constexpr int osc2WaveformPosition = 1;
 
-    class DemoPanelButtonsTest : public ModuleFixture
+    class DemoPanelButtonsTest : public DemoProcessorFixture
     {
     protected:
-        void SetUp() override
-        {
-            ModuleFixture::SetUp();
-            processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
-            ASSERT_NE (processor->GetCore()->Module, nullptr);
-            processor->prepareToPlay (rate, blockSize);
-        }
-
-        void TearDown() override
-        {
-            processor.reset();
-            ModuleFixture::TearDown();
-        }
-
-        template <typename ControlClass>
-        ControlClass& Control (const juce::String& name)
-        {
-            auto* control = dynamic_cast<ControlClass*> (processor->GetCore()->Gui->GetContainer().FindComponentByName (name).get());
-            EXPECT_NE (control, nullptr) << name;
-            return *control;
-        }
-
         template <typename ControlClass>
         static void Click (ControlClass& control)
         {
@@ -108,7 +86,6 @@ namespace
             return sum / 6.0f;
         }
 
-        std::unique_ptr<PspluginAudioProcessor> processor;
     };
 }
 

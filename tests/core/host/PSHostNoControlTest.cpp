@@ -178,57 +178,6 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
         { 228, [] (PSHost& h, int x) { h.AddJackToMultiJack (x, x); } },
         { 230, [] (PSHost& h, int x) { h.SetKeyboardOrientation (x, 1); } },
         { 231, [&] (PSHost& h, int x) { h.KeyboardProcessMidi (x, midi); } },
-        { 233, [] (PSHost& h, int x) { h.SetCurveRange (x, 10.0f, 0.0f); } },
-        { 234, [] (PSHost& h, int x) { h.SetCurveStartValue (x, 12.0f); } },
-        { 235, [] (PSHost& h, int x) { h.SetCurveEndValue (x, 3.0f); } },
-        { 236, [] (PSHost& h, int x) { h.SetCurveControlPoint1 (x, 0.5f, 0.5f); } },
-        { 237, [] (PSHost& h, int x) { h.SetCurveControlPoint2 (x, 0.5f, 0.5f); } },
-        { 238, [] (PSHost& h, int x) { h.SetCurveLineThickness (x, 2.0f); } },
-        { 239, [] (PSHost& h, int x) { h.SetCurveOutlineThickness (x, 1.0f); } },
-        { 240, [] (PSHost& h, int x) { h.SetCurveRoundedCorners (x, false); } },
-        { 241, [] (PSHost& h, int x) { h.SetCurveEditable (x, false); } },
-        { 242, [] (PSHost& h, int x) { h.SetCurveHorizontal (x, false); } },
-        { 243, [] (PSHost& h, int x) { h.SetCurveBackgroundColor (x, -1, 5); } },
-        { 244, [] (PSHost& h, int x) { h.SetCurveLineColor (x, -1, 5); } },
-        { 245, [] (PSHost& h, int x) { h.SetCurveOutlineColor (x, -1, 2); } },
-        { 246, [] (PSHost& h, int x) { h.SetCurveGuideColor (x, -1, 0); } },
-        { 247, [] (PSHost& h, int x) { h.SetCurveType (x, 0); } },
-        { 248, [] (PSHost& h, int x) { h.SetCurveSymmetry (x, 1); } },
-        { 249, [] (PSHost& h, int x) { EXPECT_FALSE (h.IsCurveEditable (x)); } },
-        { 250, [] (PSHost& h, int x) { EXPECT_TRUE (h.IsCurveEditable2 (x)); } },
-        { 251, [] (PSHost& h, int x) { EXPECT_EQ (h.GetCurveSymmetry (x), 0); } },
-        { 252, [] (PSHost& h, int x) { EXPECT_EQ (h.GetCurveType (x), 1); } },
-        { 253, [] (PSHost& h, int x)
-               {
-                   Outputs points;
-                   h.GetCurveControlPointPositions (x, points.values, points.values + 2);
-                   EXPECT_TRUE (points.Untouched());
-               } },
-        { 254, [] (PSHost& h, int x)
-               {
-                   Outputs points;
-                   h.GetCurveEndPointPositions (x, points.values, points.values + 2);
-                   EXPECT_TRUE (points.Untouched());
-               } },
-        { 255, [] (PSHost& h, int x)
-               {
-                   Outputs points;
-                   auto* v = points.values;
-                   h.GetCurveNormalizedControlPoints (x, v, v + 1, v + 2, v + 3);
-                   EXPECT_TRUE (points.Untouched());
-               } },
-        { 256, [] (PSHost& h, int x)
-               {
-                   const auto point = h.EvaluateCurve (x, 0.5f);
-                   EXPECT_EQ (point.x, 0.0f);
-                   EXPECT_EQ (point.y, 0.0f);
-               } },
-        { 257, [] (PSHost& h, int x)
-               {
-                   const auto point = h.EvaluateCurve2 (x, 0.5f);
-                   EXPECT_EQ (point.x, 0.0f);
-                   EXPECT_EQ (point.y, 0.0f);
-               } },
         { 269, [] (PSHost& h, int x) { h.AddContainerGroup (x, "A"); } },
         { 271, [] (PSHost& h, int x) { h.RemoveContainerGroup (x, "A"); } },
         { 272, [] (PSHost& h, int x) { h.ShowContainerGroup (x, "A"); } },
@@ -237,24 +186,6 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
         { 275, [&] (PSHost& h, int x) { h.AddControlToContainer (x, knobHandle); } },
         { 276, [&] (PSHost& h, int x) { h.AddControlToContainer2 (x, knobHandle); } },
         { 277, [] (PSHost& h, int x) { h.ShowAllContainerControls (x); } },
-        { 279, [] (PSHost& h, int x) { h.SetEnvelopeAttackRange (x, 0.0, 2.0); } },
-        { 280, [] (PSHost& h, int x) { h.SetEnvelopeDecayRange (x, 0.0, 2.0); } },
-        { 281, [] (PSHost& h, int x) { h.SetEnvelopeSustainRange (x, 0.0, 1.0); } },
-        { 282, [] (PSHost& h, int x) { h.SetEnvelopeReleaseRange (x, 0.0, 5.0); } },
-        { 283, [] (PSHost& h, int x) { h.SetEnvelopeAttack (x, 0.5); } },
-        { 284, [] (PSHost& h, int x) { h.SetEnvelopeDecay (x, 0.5); } },
-        { 285, [] (PSHost& h, int x) { h.SetEnvelopeSustain (x, 0.5); } },
-        { 286, [] (PSHost& h, int x) { h.SetEnvelopeRelease (x, 0.5); } },
-        { 287, [] (PSHost& h, int x) { h.SetEnvelopeNodesVisible (x, false); } },
-        { 288, [] (PSHost& h, int x) { h.SetEnvelopeLineColor (x, 255, 128, 0, 255); } },
-        { 289, [] (PSHost& h, int x) { h.SetEnvelopeNodeSkin (x, "00112233445566778899aabbccddeeff"); } },
-        { 290, [] (PSHost& h, int x) { h.SetEnvelopeLineThickness (x, 2.0f); } },
-        { 291, [] (PSHost& h, int x) { h.SetEnvelopeAttackSkew (x, 2.0); } },
-        { 292, [] (PSHost& h, int x) { h.SetEnvelopeDecaySkew (x, 2.0); } },
-        { 293, [] (PSHost& h, int x) { h.SetEnvelopeSustainSkew (x, 2.0); } },
-        { 294, [] (PSHost& h, int x) { h.SetEnvelopeReleaseSkew (x, 2.0); } },
-        { 295, [] (PSHost& h, int x) { h.SetEnvelopeProgress (x, true, 1, 0.5); } },
-        { 296, [] (PSHost& h, int x) { h.SetEnvelopeMarkerSkin (x, "00112233445566778899aabbccddeeff"); } },
         // Layouts go by name: the handle is a control to place in one that was never added.
         { 297, [] (PSHost& h, int) { h.AddLayout ("Wide", 900, 600); } },
         { 298, [] (PSHost& h, int) { h.RemoveLayout ("Tall"); } },
@@ -295,9 +226,7 @@ TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
         { 223, [] (PSHost& h, ModuleControl* c) { return h.CreateCanvas (c, 100, 50); } },
         { 227, [] (PSHost& h, ModuleControl* c) { return h.CreateJack (c, 0); } },
         { 229, [] (PSHost& h, ModuleControl* c) { return h.CreateMultiJack (c, 1); } },
-        { 232, [] (PSHost& h, ModuleControl* c) { return h.CreateCurveControl (c); } },
         { 270, [] (PSHost& h, ModuleControl* c) { return h.CreateContainer (c); } },
-        { 278, [] (PSHost& h, ModuleControl* c) { return h.CreateADSREnvelope (c); } },
     };
 
     PSHost* const module = core.Host;
