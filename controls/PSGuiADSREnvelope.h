@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PSGuiEnvelope.h"
+#include "../core/PSHost.h"
 
 class PSGuiADSREnvelope : public PSGuiEnvelope
 {
