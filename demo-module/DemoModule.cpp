@@ -117,6 +117,7 @@ void DemoModule::createPanel()
 
     // The volume knob glows with the output.
     services.SetControls (knobHandles.front(), knobHandles.back());
+    pictures.Create();
 }
 
 void DemoModule::resetKnobs()
@@ -341,6 +342,8 @@ void DemoModule::ApplyUndoState (const char* actionId, double value, const void*
 void DemoModule::TimerCallback (int timerId)
 {
     services.TimerTick (timerId);
+    if (timerId == DemoServices::GuiTimerId)
+        pictures.Tick();
 }
 
 // Each event is one complete message; running status and anything of the wrong length
@@ -390,6 +393,8 @@ void DemoModule::noteOn (int channel, int note, int velocity) noexcept
         return;
     if (keysDown[channel][note] && playedNotes[channel][note] != played)
         synth.NoteOff (channel, playedNotes[channel][note]);
+    if (! keysDown[channel][note])
+        pictures.NoteStarted();
     playedNotes[channel][note] = (int8_t) played;
     synth.NoteOn (channel, played, velocity);
     services.TriggerSample();
@@ -406,6 +411,7 @@ void DemoModule::noteOff (int channel, int note, int velocity) noexcept
     }
     synth.NoteOff (channel, playedNotes[channel][note]);
     keysDown[channel][note] = false;
+    pictures.NoteEnded();
     sendEcho (echoNoteOff, note, velocity);
 }
 

@@ -1,4 +1,5 @@
 #include "GifWriter.h"
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -161,12 +162,22 @@ void GifWriter::AddPicture (const juce::Image& picture, int delayHundredths)
     Image image;
     image.area = picture.getBounds();
     image.delayHundredths = delayHundredths;
+    // Pixels less than half covered are left transparent, in the spare entry after the colours.
+    const bool hasSpareEntry = global.size() < 256;
+    if (hasSpareEntry)
+        image.transparentIndex = (int) global.size();
     image.indexes.reserve ((size_t) picture.getWidth() * (size_t) picture.getHeight());
     std::map<juce::uint32, juce::uint8> nearest;
     for (int y = 0; y < picture.getHeight(); ++y)
         for (int x = 0; x < picture.getWidth(); ++x)
         {
-            const auto rgb = picture.getPixelAt (x, y).getARGB() & 0xffffff;
+            const auto pixel = picture.getPixelAt (x, y);
+            if (hasSpareEntry && pixel.getAlpha() < 128)
+            {
+                image.indexes.push_back ((juce::uint8) image.transparentIndex);
+                continue;
+            }
+            const auto rgb = pixel.getARGB() & 0xffffff;
             auto found = nearest.find (rgb);
             if (found == nearest.end())
             {
@@ -186,6 +197,8 @@ void GifWriter::AddPicture (const juce::Image& picture, int delayHundredths)
             }
             image.indexes.push_back (found->second);
         }
+    if (hasSpareEntry && std::find (image.indexes.begin(), image.indexes.end(), (juce::uint8) image.transparentIndex) == image.indexes.end())
+        image.transparentIndex = -1;
     AddImage (image);
 }
 
@@ -197,24 +210,21 @@ juce::MemoryBlock GifWriter::Finish()
 
 GifWriter::Colours GifWriter::PaletteFor (const juce::Array<juce::Image>& pictures)
 {
-    Colours colours;
-    std::map<juce::uint32, bool> seen;
+    // The most used colours of the pictures' covered pixels, one entry kept free for the
+    // transparent ones.
+    std::map<juce::uint32, int> uses;
     for (const auto& picture : pictures)
         for (int y = 0; y < picture.getHeight(); ++y)
             for (int x = 0; x < picture.getWidth(); ++x)
-            {
-                const auto rgb = picture.getPixelAt (x, y).getARGB() & 0xffffff;
-                if (seen.emplace (rgb, true).second)
-                    colours.push_back (rgb);
-                if (colours.size() > 256)
-                {
-                    colours.clear();
-                    for (int r = 0; r < 6; ++r)
-                        for (int g = 0; g < 7; ++g)
-                            for (int b = 0; b < 6; ++b)
-                                colours.push_back ((juce::uint32) ((r * 51) << 16 | (g * 85 / 2) << 8 | b * 51));
-                    return colours;
-                }
-            }
+                if (const auto pixel = picture.getPixelAt (x, y); pixel.getAlpha() >= 128)
+                    ++uses[pixel.getARGB() & 0xffffff];
+
+    std::vector<std::pair<int, juce::uint32>> byUse;
+    for (const auto& [rgb, count] : uses)
+        byUse.emplace_back (-count, rgb);
+    std::sort (byUse.begin(), byUse.end());
+    Colours colours;
+    for (size_t i = 0; i < byUse.size() && i < 255; ++i)
+        colours.push_back (byUse[i].second);
     return colours;
 }

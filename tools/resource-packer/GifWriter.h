@@ -27,12 +27,13 @@ public:
     GifWriter (int screenWidth, int screenHeight, const Colours& globalColours);
 
     void AddImage (const Image& image);
-    // Quantises a picture to the global colour table (nearest colour) and adds it full size.
+    // Quantises a picture to the global colour table (nearest colour) and adds it full size;
+    // pixels less than half covered become transparent when the table has a spare entry.
     void AddPicture (const juce::Image& picture, int delayHundredths = 0);
     // The file: what was added and the trailer.
     juce::MemoryBlock Finish();
 
-    // Up to 256 distinct colours of the pictures, or a 6 × 7 × 6 colour cube when they hold more.
+    // The 255 most used colours of the pictures' covered pixels.
     static Colours PaletteFor (const juce::Array<juce::Image>& pictures);
 
 private:
