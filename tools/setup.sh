@@ -11,6 +11,8 @@ ZENTHA_PACKAGES=(
     juce-modules-source libjack-jackd2-dev libasound2-dev libcurl4-openssl-dev
     libfreetype-dev libx11-dev libxtst-dev libflac-dev libvorbis-dev
     libgtest-dev libbenchmark-dev
+    # giflib: the picture benchmark times its decoder as the floor for our own GIF reader.
+    libgif-dev
     fonts-dejavu-core
     xvfb xauth x11-apps
     # Mesa's software renderer: the OpenGL tests make their contexts with it under Xvfb.

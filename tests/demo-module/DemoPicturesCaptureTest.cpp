@@ -1,9 +1,9 @@
 // The demo's pictures on the desktop: the editor captured twice a few animation ticks apart
 // while a note is held. The turning GIF and the level strip change; nothing else on the
 // panel does. The captures land in the test binary's "screenshots" folder.
+#include "support/ComponentCapture.h"
 #include "support/ModuleFixture.h"
 #include "support/PlaybackSettings.h"
-#include "support/ScreenshotFolder.h"
 #include "support/WaitUntil.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -12,13 +12,7 @@ namespace
 {
     juce::Image CaptureDemoEditor (juce::Component& editor, const juce::String& name)
     {
-        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        const auto file = ScreenshotFolder().getChildFile ("demo-pictures-" + name + ".png");
-        file.deleteFile();
-        if (juce::FileOutputStream out (file); out.openedOk())
-            juce::PNGImageFormat().writeImageToStream (picture, out);
-        EXPECT_GT (file.getSize(), 0) << file.getFullPathName();
-        return picture;
+        return CaptureComponent (editor, "demo-pictures-" + name + ".png");
     }
 
     int CountChangedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area,
