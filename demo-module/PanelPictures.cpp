@@ -9,7 +9,7 @@ namespace
     // One cell of the level strip, in pixels of its low-quality picture.
     constexpr int levelCellWidth = 72, levelCellHeight = 80;
 
-    int placed (PSHost& host, int handle, const int (&place)[4])
+    int placeImage (PSHost& host, int handle, const int (&place)[4])
     {
         host.SetPosition (handle, place[0], place[1]);
         host.SetSize (handle, place[2], place[3]);
@@ -19,14 +19,14 @@ namespace
 
 void PanelPictures::Create()
 {
-    logo = placed (host, host.CreateImage (nullptr, false), logoPlace);
+    logo = placeImage (host, host.CreateImage (nullptr, false), logoPlace);
     host.SetImage (logo, "logo");
 
-    levels = placed (host, host.CreateImage (nullptr, true), levelPlace);
+    levels = placeImage (host, host.CreateImage (nullptr, true), levelPlace);
     host.SetImageWithFullQuality (levels, "level strip", "level strip hi-res");
     host.SetImageFilmstrip (levels, true, levelCellWidth, levelCellHeight);
 
-    orbit = placed (host, host.CreateImage (nullptr, true), orbitPlace);
+    orbit = placeImage (host, host.CreateImage (nullptr, true), orbitPlace);
     host.SetImage (orbit, "orbit");
     host.PlayImageAnimation (orbit, 0, true, OrbitIntervalMs, 0);
 }

@@ -43,8 +43,8 @@ namespace
         return result;
     }
 
-    juce::uint32 Argb (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getARGB(); }
-    juce::uint32 Opaque (juce::uint32 rgb) { return 0xff000000 | rgb; }
+    juce::uint32 GifArgbAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getARGB(); }
+    juce::uint32 GifOpaque (juce::uint32 rgb) { return 0xff000000 | rgb; }
 }
 
 TEST (AnimatedGifLoader, APartialImageIsDrawnOverTheFrameBeforeWhereItIsNotTransparent)
@@ -63,11 +63,11 @@ TEST (AnimatedGifLoader, APartialImageIsDrawnOverTheFrameBeforeWhereItIsNotTrans
     const auto& second = decoded.frames[1];
     EXPECT_EQ (second.getBounds(), juce::Rectangle<int> (40, 30));
     struct Point { int x, y; juce::uint32 argb; };
-    for (const auto& p : { Point { 0, 0, Opaque (gifRed) }, Point { 29, 29, Opaque (gifRed) }, Point { 30, 20, Opaque (gifRed) },
-                           Point { 39, 20, Opaque (gifRed) }, Point { 30, 21, Opaque (gifBlue) }, Point { 39, 29, Opaque (gifBlue) } })
-        EXPECT_EQ (Argb (second, p.x, p.y), p.argb) << p.x << ", " << p.y;
+    for (const auto& p : { Point { 0, 0, GifOpaque (gifRed) }, Point { 29, 29, GifOpaque (gifRed) }, Point { 30, 20, GifOpaque (gifRed) },
+                           Point { 39, 20, GifOpaque (gifRed) }, Point { 30, 21, GifOpaque (gifBlue) }, Point { 39, 29, GifOpaque (gifBlue) } })
+        EXPECT_EQ (GifArgbAt (second, p.x, p.y), p.argb) << p.x << ", " << p.y;
     // The first frame is left as it was.
-    EXPECT_EQ (Argb (decoded.frames[0], 39, 29), Opaque (gifRed));
+    EXPECT_EQ (GifArgbAt (decoded.frames[0], 39, 29), GifOpaque (gifRed));
 }
 
 TEST (AnimatedGifLoader, AFirstImageSmallerThanTheScreenIsAFrameOfItsOwnSize)
@@ -79,11 +79,11 @@ TEST (AnimatedGifLoader, AFirstImageSmallerThanTheScreenIsAFrameOfItsOwnSize)
 
     ASSERT_EQ (decoded.frames.size(), 2);
     EXPECT_EQ (decoded.frames[0].getBounds(), juce::Rectangle<int> (12, 9));
-    EXPECT_EQ (Argb (decoded.frames[0], 11, 8), Opaque (gifGreen));
+    EXPECT_EQ (GifArgbAt (decoded.frames[0], 11, 8), GifOpaque (gifGreen));
     // The next partial image lands on a copy of that frame, which keeps its size.
     EXPECT_EQ (decoded.frames[1].getBounds(), juce::Rectangle<int> (12, 9));
-    EXPECT_EQ (Argb (decoded.frames[1], 3, 3), Opaque (gifBlue));
-    EXPECT_EQ (Argb (decoded.frames[1], 4, 4), Opaque (gifGreen));
+    EXPECT_EQ (GifArgbAt (decoded.frames[1], 3, 3), GifOpaque (gifBlue));
+    EXPECT_EQ (GifArgbAt (decoded.frames[1], 4, 4), GifOpaque (gifGreen));
 }
 
 TEST (AnimatedGifLoader, FullSizeImagesAreEachTheirOwnFrameWhateverTheirDisposal)
@@ -110,7 +110,7 @@ TEST (AnimatedGifLoader, FullSizeImagesAreEachTheirOwnFrameWhateverTheirDisposal
         EXPECT_EQ (decoded.frames[i].hasAlphaChannel(), i == 2);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 8; ++x)
-                EXPECT_EQ (Argb (decoded.frames[i], x, y), y % 2 == 0 ? Opaque (colours[i]) : (i == 2 ? 0u : Opaque (gifWhite)))
+                EXPECT_EQ (GifArgbAt (decoded.frames[i], x, y), y % 2 == 0 ? GifOpaque (colours[i]) : (i == 2 ? 0u : GifOpaque (gifWhite)))
                     << x << ", " << y;
     }
 }
@@ -133,14 +133,14 @@ TEST (AnimatedGifLoader, LocalTablesAndTransparencyHoldForTheirOwnImageOnly)
     ASSERT_EQ (decoded.frames.size(), 3);
     EXPECT_TRUE (decoded.frames[0].hasAlphaChannel());
     EXPECT_TRUE ((bool) decoded.frames[0].getProperties()->getWithDefault ("originalImageHadAlpha", false));
-    EXPECT_EQ (Argb (decoded.frames[0], 0, 0), 0u);
-    EXPECT_EQ (Argb (decoded.frames[0], 0, 1), Opaque (gifGreen));
+    EXPECT_EQ (GifArgbAt (decoded.frames[0], 0, 0), 0u);
+    EXPECT_EQ (GifArgbAt (decoded.frames[0], 0, 1), GifOpaque (gifGreen));
     EXPECT_FALSE (decoded.frames[1].hasAlphaChannel());
     EXPECT_FALSE ((bool) decoded.frames[1].getProperties()->getWithDefault ("originalImageHadAlpha", true));
-    EXPECT_EQ (Argb (decoded.frames[1], 0, 0), Opaque (0x123456));
-    EXPECT_EQ (Argb (decoded.frames[1], 0, 1), Opaque (0x654321));
-    EXPECT_EQ (Argb (decoded.frames[2], 0, 0), Opaque (gifRed));
-    EXPECT_EQ (Argb (decoded.frames[2], 3, 3), Opaque (gifGreen));
+    EXPECT_EQ (GifArgbAt (decoded.frames[1], 0, 0), GifOpaque (0x123456));
+    EXPECT_EQ (GifArgbAt (decoded.frames[1], 0, 1), GifOpaque (0x654321));
+    EXPECT_EQ (GifArgbAt (decoded.frames[2], 0, 0), GifOpaque (gifRed));
+    EXPECT_EQ (GifArgbAt (decoded.frames[2], 3, 3), GifOpaque (gifGreen));
 }
 
 TEST (AnimatedGifLoader, ALargeManyColouredImageSurvivesTheCodeTableFillingUp)
@@ -162,7 +162,7 @@ TEST (AnimatedGifLoader, ALargeManyColouredImageSurvivesTheCodeTableFillingUp)
     int wrong = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
-            wrong += Argb (decoded.frames[0], x, y) != Opaque (colours[image.indexes[(size_t) (y * 400 + x)]]);
+            wrong += GifArgbAt (decoded.frames[0], x, y) != GifOpaque (colours[image.indexes[(size_t) (y * 400 + x)]]);
     EXPECT_EQ (wrong, 0);
 }
 
@@ -183,15 +183,15 @@ TEST (AnimatedGifLoader, DataCutShortKeepsTheFramesBeforeAndTheDecodedPartOfTheL
     auto decoded = GifDecode (juce::MemoryBlock (oneImage.getData(), oneImage.getSize() - 1));
     EXPECT_TRUE (decoded.ok);
     ASSERT_EQ (decoded.frames.size(), 1);
-    EXPECT_EQ (Argb (decoded.frames[0], 15, 15), Opaque (gifGreen));
+    EXPECT_EQ (GifArgbAt (decoded.frames[0], 15, 15), GifOpaque (gifGreen));
     EXPECT_EQ (decoded.problem, "is cut short after 1 frames");
 
     // Inside the second image's codes: its first rows decode, the rest stay black.
     decoded = GifDecode (juce::MemoryBlock (twoImages.getData(), twoImages.getSize() - 12));
     ASSERT_EQ (decoded.frames.size(), 2);
-    EXPECT_EQ (Argb (decoded.frames[1], 0, 0), Opaque (gifGlobalColours[noise.indexes[0]]));
-    EXPECT_EQ (Argb (decoded.frames[1], 5, 2), Opaque (gifGlobalColours[noise.indexes[37]]));
-    EXPECT_EQ (Argb (decoded.frames[1], 15, 15), 0xff000000u);
+    EXPECT_EQ (GifArgbAt (decoded.frames[1], 0, 0), GifOpaque (gifGlobalColours[noise.indexes[0]]));
+    EXPECT_EQ (GifArgbAt (decoded.frames[1], 5, 2), GifOpaque (gifGlobalColours[noise.indexes[37]]));
+    EXPECT_EQ (GifArgbAt (decoded.frames[1], 15, 15), 0xff000000u);
 }
 
 TEST (AnimatedGifLoader, BadFilesAreRefusedOrCutWithAReason)
@@ -234,8 +234,8 @@ TEST (AnimatedGifLoader, BadFilesAreRefusedOrCutWithAReason)
     }
 
     // What lies outside the screen is dropped; with no colour table the pixels are black.
-    EXPECT_EQ (Argb (GifDecode (cases[5].bytes).frames[1], 3, 3), Opaque (gifGreen));
-    EXPECT_EQ (Argb (GifDecode (cases[7].bytes).frames[0], 3, 3), 0xff000000u);
+    EXPECT_EQ (GifArgbAt (GifDecode (cases[5].bytes).frames[1], 3, 3), GifOpaque (gifGreen));
+    EXPECT_EQ (GifArgbAt (GifDecode (cases[7].bytes).frames[0], 3, 3), 0xff000000u);
 }
 
 TEST (AnimatedGifLoader, ThousandsOfImagesStopAtTheFrameLimit)
