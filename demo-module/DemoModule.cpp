@@ -119,6 +119,7 @@ void DemoModule::createPanel()
 
     // The volume knob glows with the output.
     services.SetControls (knobHandles.front(), knobHandles.back());
+    pictures.Create();
 }
 
 void DemoModule::resetKnobs()
@@ -352,6 +353,7 @@ void DemoModule::TimerCallback (int timerId)
     services.TimerTick (timerId);
     if (timerId == DemoServices::GuiTimerId)
         envelopePanel.TimerTick();
+        pictures.Tick();
 }
 
 // Each event is one complete message; running status and anything of the wrong length
@@ -401,6 +403,8 @@ void DemoModule::noteOn (int channel, int note, int velocity) noexcept
         return;
     if (keysDown[channel][note] && playedNotes[channel][note] != played)
         synth.NoteOff (channel, playedNotes[channel][note]);
+    if (! keysDown[channel][note])
+        pictures.NoteStarted();
     playedNotes[channel][note] = (int8_t) played;
     synth.NoteOn (channel, played, envelopePanel.ShapeVelocity (velocity));
     services.TriggerSample();
@@ -417,6 +421,7 @@ void DemoModule::noteOff (int channel, int note, int velocity) noexcept
     }
     synth.NoteOff (channel, playedNotes[channel][note]);
     keysDown[channel][note] = false;
+    pictures.NoteEnded();
     sendEcho (echoNoteOff, note, velocity);
 }
 

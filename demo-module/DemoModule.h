@@ -11,6 +11,7 @@
 #include "EnvelopePanel.h"
 #include "PanelButtons.h"
 #include "PanelKnob.h"
+#include "PanelPictures.h"
 #include "PanelSlider.h"
 #include "PSHost.h"
 #include "SharedParameters.h"
@@ -58,6 +59,7 @@ private:
     std::vector<std::unique_ptr<PanelChoice>> waveChoices;
     std::vector<std::unique_ptr<PanelTransposeButton>> transposeButtons;
     std::unique_ptr<PanelOnOff> filterEnvToggle;
+    PanelPictures pictures { host };
     // While off, the filter envelope does not move the cutoff; switched tells the audio
     // thread to pass the change on.
     std::atomic<bool> filterEnvOn { true };

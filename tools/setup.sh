@@ -13,6 +13,8 @@ ZENTHA_PACKAGES=(
     libgtest-dev libbenchmark-dev
     # The VST2 tests: fst's header to compare ours with, and a VST2 plug-in Debian builds.
     fst-dev dragonfly-reverb-vst
+    # giflib: the picture benchmark times its decoder as the floor for our own GIF reader.
+    libgif-dev
     fonts-dejavu-core
     xvfb xauth x11-apps
     # Mesa's software renderer: the OpenGL tests make their contexts with it under Xvfb.

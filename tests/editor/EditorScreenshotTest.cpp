@@ -2,6 +2,7 @@
 // a question opened through the editor root and answered by clicks through the window,
 // then zoom to 150 % and back. Each step leaves a PNG picture of the editor in the test
 // binary's "screenshots" folder.
+#include "support/ComponentCapture.h"
 #include "support/DesktopHelpers.h"
 #include "support/MessageBoxButtons.h"
 #include "support/ModuleFixture.h"
@@ -13,16 +14,9 @@
 
 namespace
 {
-    // Pictures the editor as it shows now and keeps the picture as a PNG file.
     juce::Image Screenshot (juce::Component& editor, const juce::String& step)
     {
-        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        const auto file = ScreenshotFolder().getChildFile ("editor-" + step + ".png");
-        file.deleteFile();
-        if (juce::FileOutputStream out (file); out.openedOk())
-            juce::PNGImageFormat().writeImageToStream (picture, out);
-        EXPECT_GT (file.getSize(), 0) << file.getFullPathName();
-        return picture;
+        return CaptureComponent (editor, "editor-" + step + ".png");
     }
 
     // The share of pixels in the area that differ between two pictures of one size.

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the resource file's reader and, when it accepts them, does with
 // the resources what the shell does: registers them in the resource store (fonts become
-// typefaces), loads and queries the skins, decodes the pictures and parses the SVG, then
-// gives everything back.
+// typefaces), loads and queries the skins, decodes the pictures (every frame of a GIF, as an
+// animated image does) and parses the SVG, then gives everything back. Seeds that reach the
+// GIF reader come from make-gif-seeds.py.
+#include "controls/resources/AnimatedGifLoader.h"
 #include "controls/resources/PictureDecoder.h"
 #include "controls/resources/PSSkin.h"
 #include "controls/resources/ResourceManager.h"
@@ -62,6 +64,9 @@ namespace
         {
             juce::String problem;
             PictureDecoder::Decode (resource.GetData(), (size_t) resource.GetDataSize(), problem);
+            juce::MemoryInputStream in (resource.GetData(), (size_t) resource.GetDataSize(), false);
+            juce::Array<juce::Image> frames;
+            AnimatedGifLoader::LoadFrames (in, frames, problem);
             if (auto* drawable = cache.GetDrawable (resource.GetData(), resource.GetDataSize()))
                 cache.Release (drawable);
         }

@@ -2,6 +2,7 @@
 // way the shell reads it, every id it names is there, every picture decodes, the themes name
 // real skins, a bad manifest fails with a message saying what is wrong, and packing the same
 // folder twice gives the same bytes.
+#include "controls/resources/AnimatedGifLoader.h"
 #include "NameBasedId.h"
 #include "ResourcePacker.h"
 #include <gtest/gtest.h>
@@ -181,7 +182,8 @@ TEST (DemoResourceFile, IdsAreUniqueAndEverySkinPictureIsPresent)
     }
     int lookupNames = 0;
     for (const auto& category : DemoFile().getChildWithName ("resourceLookup"))
-        lookupNames += category.getNumProperties();
+        if (category.getType().toString() != "image")
+            lookupNames += category.getNumProperties();
     EXPECT_EQ (skins, lookupNames) << "every skin can be found by name";
 }
 
@@ -227,6 +229,14 @@ TEST (DemoResourceFile, LookupNamesPointAtSkinsOfEveryControlKind)
             const auto name = category.getPropertyName (i);
             const auto resource = DemoResources().find (juce::Uuid (category[name].toString()).toDashedString());
             ASSERT_NE (resource, DemoResources().end()) << category.getType().toString() << ": " << name.toString();
+            // The module's own pictures are named in "image"; they are pictures, not skins.
+            if (category.getType().toString() == "image")
+            {
+                EXPECT_EQ ((int) resource->second["type"], 1) << name.toString();
+                EXPECT_TRUE (DecodeBitmap (*resource->second["data"].getBinaryData()).isValid()
+                             || LooksLikeSvg (*resource->second["data"].getBinaryData())) << name.toString();
+                continue;
+            }
             EXPECT_EQ ((int) resource->second["type"], 4);
             EXPECT_EQ (ReadTree (*resource->second["data"].getBinaryData())["Name"].toString(), name.toString());
         }
@@ -454,4 +464,22 @@ TEST (ResourcePacker, CommandLineListsEveryInputForTheBuild)
     EXPECT_TRUE (dependencies.startsWith (output.getFullPathName() + ":")) << dependencies;
     EXPECT_TRUE (dependencies.contains (art.folder.getChildFile ("manifest.json").getFullPathName())) << dependencies;
     EXPECT_TRUE (dependencies.contains (art.folder.getChildFile ("square.svg").getFullPathName())) << dependencies;
+}
+
+TEST (DemoResourceFile, AGifImageHoldsEveryDrawnFrame)
+{
+    const auto id = DemoFile().getChildWithName ("resourceLookup").getChildWithName ("image")["orbit"].toString();
+    const auto resource = DemoResources().find (juce::Uuid (id).toDashedString());
+    ASSERT_NE (resource, DemoResources().end());
+    juce::MemoryInputStream in (*resource->second["data"].getBinaryData(), false);
+    juce::Array<juce::Image> frames;
+    juce::String problem;
+    ASSERT_TRUE (AnimatedGifLoader::LoadFrames (in, frames, problem));
+    EXPECT_EQ (problem, juce::String());
+    ASSERT_EQ (frames.size(), 12);
+    EXPECT_EQ (frames[0].getBounds(), juce::Rectangle<int> (72, 80));
+    // Outside the rounded screen the panel shows through; the orbiting dot moves.
+    EXPECT_EQ (frames[0].getPixelAt (0, 0).getAlpha(), 0);
+    EXPECT_EQ (frames[0].getPixelAt (36, 40).getAlpha(), 255);
+    EXPECT_NE (frames[0].getPixelAt (36, 14), frames[6].getPixelAt (36, 14));
 }

@@ -1,5 +1,6 @@
 #include "ResourcePacker.h"
 
+#include "GifWriter.h"
 #include "NameBasedId.h"
 #include "SvgArt.h"
 
@@ -551,11 +552,46 @@ namespace
 
         void AddImage (const juce::var& value, const juce::String& place)
         {
-            const Fields fields (value, place, { "name", "picture", "category" });
+            const Fields fields (value, place, { "name", "picture", "gif", "category" });
             const auto name = fields.Text ("name");
             const auto where = "image " + quoted (name);
             const auto category = fields.Has ("category") ? fields.Text ("category") : juce::String ("image");
-            AddLookup (category, name, AddPicture (readPicture (fields.Get ("picture"), where), false, {}), where);
+            if (fields.Has ("gif") == fields.Has ("picture"))
+                fail (where + ": give either \"picture\" or \"gif\"");
+            const auto id = fields.Has ("gif") ? AddGif (fields.Get ("gif"), where + ", gif")
+                                               : AddPicture (readPicture (fields.Get ("picture"), where), false, {});
+            AddLookup (category, name, id, where);
+        }
+
+        // An animated GIF whose frames are an SVG drawn with its placeholders moving in equal
+        // steps, as a film strip's frames are; a tenth of a second a frame.
+        juce::String AddGif (const juce::var& value, const juce::String& where)
+        {
+            const auto key = "gif:" + juce::JSON::toString (value, true);
+            if (idsByKey.count (key) != 0)
+                return idsByKey[key];
+
+            juce::Array<juce::Image> pictures;
+            for (const auto& section : MakeFilmStrip (value, where))
+            {
+                const auto& source = section.entries.front().second;
+                try
+                {
+                    const auto text = ReadFile (source.file, where).toString();
+                    const SvgArt::Picture picture (SvgArt::FillPlaceholders (text, source.values), fonts);
+                    const auto png = picture.RenderPng ((float) source.scale);
+                    pictures.add (juce::PNGImageFormat::loadFrom (png.getData(), png.getSize()));
+                }
+                catch (const SvgArt::Error& error)
+                {
+                    fail (source.where + ": " + error.message);
+                }
+            }
+
+            GifWriter gif (pictures.getFirst().getWidth(), pictures.getFirst().getHeight(), GifWriter::PaletteFor (pictures));
+            for (const auto& picture : pictures)
+                gif.AddPicture (picture, 10);
+            return AddResource (key, imageResource, gif.Finish());
         }
 
         void AddSound (const juce::var& value, const juce::String& place)

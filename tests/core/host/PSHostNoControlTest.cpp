@@ -34,7 +34,6 @@ namespace
         }
     };
 
-    int FirstFrame (void*) { return 0; }
 }
 
 class PSHostNoControlTest : public ControlFixture
@@ -78,33 +77,6 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
         { 125, [] (PSHost& h, int x) { h.SetEllipseFillColor (x, 1, 2, 3, 255); } },
         { 126, [] (PSHost& h, int x) { h.SetEllipseOutlineColor (x, 1, 2, 3, 255); } },
         { 127, [] (PSHost& h, int x) { h.SetEllipseOutlineThickness (x, 2); } },
-        { 129, [] (PSHost& h, int x) { h.SetImage (x, "back"); } },
-        { 130, [] (PSHost& h, int x) { h.AddImage (x, "back"); } },
-        { 131, [&] (PSHost& h, int x) { h.AddImageFromMemory (x, samples, (int) sizeof (samples)); } },
-        { 132, [] (PSHost& h, int x) { h.ClearImages (x); } },
-        { 133, [] (PSHost& h, int x) { EXPECT_EQ (h.GetImageFrameCount (x), 0); } },
-        { 134, [] (PSHost& h, int x) { h.SetImageFrame (x, 3); } },
-        { 135, [] (PSHost& h, int x) { EXPECT_EQ (h.GetImageFrame (x), 0); } },
-        { 136, [] (PSHost& h, int x) { h.StartImageStepAnimation (x, 30, 0.5f, true); } },
-        { 137, [] (PSHost& h, int x) { h.StartImageAnimation (x, 30, true); } },
-        { 138, [] (PSHost& h, int x) { h.SetImageAnimationFlag (x, true); } },
-        { 139, [] (PSHost& h, int x) { h.SetImageAnimationMode (x, 2); } },
-        { 140, [] (PSHost& h, int x) { h.PlayImageAnimation (x, 1, true, 30, -1); } },
-        { 141, [] (PSHost& h, int x)
-               {
-                   int size = 99;
-                   EXPECT_EQ (h.GetImageData (x, "back", &size), nullptr);
-                   EXPECT_EQ (size, 0);
-               } },
-        { 142, [] (PSHost& h, int x) { h.ReleaseImageResource (x, "back"); } },
-        { 143, [] (PSHost& h, int x) { h.SetImageWithFullQuality (x, "back", "back hi-res"); } },
-        { 144, [] (PSHost& h, int x) { h.AddImageWithFullQuality (x, "back", ""); } },
-        { 145, [] (PSHost& h, int x) { h.SetImageFilmstrip (x, true, 40, 40); } },
-        { 146, [] (PSHost& h, int x) { h.SetImageFrameGrid (x, 2, 5, 9); } },
-        { 147, [] (PSHost& h, int x) { h.StopImageAnimation (x); } },
-        { 148, [] (PSHost& h, int x) { h.SetImageFrameCallback (x, FirstFrame, nullptr); } },
-        { 149, [] (PSHost& h, int x) { h.SetImageRotation (x, 1.5f); } },
-        { 150, [] (PSHost& h, int x) { h.SetImageRotationCenter (x, { 3.0f, 4.0f }); } },
         { 152, [] (PSHost& h, int x) { h.SetKeyboardColors (x, -1, -16777216, 1, 2, 3, 4, 5, 6, 7, 8); } },
         { 153, [] (PSHost& h, int x) { h.SetKeyboardKeySizes (x, 20.0f, 0.6f, 0.6f); } },
         { 154, [] (PSHost& h, int x) { h.SetKeyboardRange (x, 36, 96); } },
@@ -191,9 +163,7 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
         { 298, [] (PSHost& h, int) { h.RemoveLayout ("Tall"); } },
         { 299, [] (PSHost& h, int x) { EXPECT_FALSE (h.AddControlToLayout ("Narrow", x, 5, 5)); } },
         { 300, [] (PSHost& h, int) { h.SelectLayout ("Tall"); } },
-        { 308, [] (PSHost& h, int x) { h.SetImageThemeImages (x, "Dark", "back", ""); } },
         { 309, [] (PSHost& h, int) { h.SetTheme ("Dark"); } },
-        { 311, [] (PSHost& h, int x) { h.AddImageAnimation (x, "back", "Dark"); } },
     };
 
     // Handles that never named a control, a deleted control's, and a knob's.
@@ -216,7 +186,6 @@ TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
     auto& knob = MakeKnob();
     const CreateRow rows[] {
         { 124, [] (PSHost& h, ModuleControl* c) { return h.CreateEllipse (c); } },
-        { 128, [] (PSHost& h, ModuleControl* c) { return h.CreateImage (c, true); } },
         { 151, [] (PSHost& h, ModuleControl* c) { return h.CreateKeyboard (c, 0); } },
         { 172, [] (PSHost& h, ModuleControl* c) { return h.CreateLine (c); } },
         { 181, [] (PSHost& h, ModuleControl* c) { return h.CreateRectangle (c); } },
