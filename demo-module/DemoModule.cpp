@@ -352,8 +352,10 @@ void DemoModule::TimerCallback (int timerId)
 {
     services.TimerTick (timerId);
     if (timerId == DemoServices::GuiTimerId)
+    {
         envelopePanel.TimerTick();
         pictures.Tick();
+    }
 }
 
 // Each event is one complete message; running status and anything of the wrong length
