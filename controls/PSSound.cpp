@@ -247,7 +247,9 @@ int PSSound::ReadSamples (int numSamples, float* left, float* right)
 
     float* arrays[2] { left, right };
     juce::AudioBuffer<float> wrapped (arrays, right != nullptr ? 2 : 1, n);
-    if (n != playback->preparedBlockSize)
+    // Smaller blocks read from the buffers already there; only a larger one re-prepares,
+    // which allocates and would also drop what the resampler holds.
+    if (n > playback->preparedBlockSize)
         prepareToPlay (n, HostSampleRate());
     getNextAudioBlock (juce::AudioSourceChannelInfo (&wrapped, 0, n));
     return n;

@@ -59,7 +59,7 @@ public:
     //==============================================================================
     // The module's read: the next samples into its arrays (right may be null), at most
     // numSamples; the count written. 0 while a load swaps the sound's data. Allocates
-    // nothing while the count stays the same.
+    // nothing unless the count grows beyond any asked before.
     int ReadSamples (int numSamples, float* left, float* right);
 
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;

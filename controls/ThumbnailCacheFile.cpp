@@ -19,7 +19,12 @@ bool ThumbnailCacheFile::IsSoundThumbnail (const void* data, size_t size)
 
     if (samplesPerPoint < 1 || totalSamples < 0 || finishedSamples < 0 || finishedSamples > totalSamples
         || sampleRate < 1 || channels < 1 || channels > MaxThumbnailChannels
-        || points < 0 || points > MaxThumbnailPoints || points > 1 + totalSamples / samplesPerPoint)
+        || points < 0 || points > MaxThumbnailPoints)
+        return false;
+
+    // JUCE's thumbnails hold one point per samplesPerPoint samples, give or take the last;
+    // a length far beyond its points would overflow the point indices JUCE draws with.
+    if (totalSamples / samplesPerPoint > points || points > 1 + totalSamples / samplesPerPoint)
         return false;
 
     // Each point holds a minimum and a maximum byte per channel.

@@ -117,6 +117,7 @@ void DemoModule::createPanel()
 
     // The volume knob glows with the output.
     services.SetControls (knobHandles.front(), knobHandles.back());
+    sounds.CreateControls();
 }
 
 void DemoModule::resetKnobs()
@@ -200,6 +201,7 @@ void DemoModule::Initialize()
     synth.SetParameters (parameters.Snapshot());
     synth.Panic();
     services.Start();
+    sounds.LoadClick();
 }
 
 void DemoModule::Shutdown()
@@ -313,7 +315,7 @@ void DemoModule::ProcessSample()
 
     double left, right;
     synth.Render (left, right);
-    const double layered = services.NextSampleValue (observedHostRate);
+    const double layered = sounds.NextValue (observedHostRate);
     left += layered;
     right += layered;
     services.NoteOutput (left, right);
@@ -341,6 +343,8 @@ void DemoModule::ApplyUndoState (const char* actionId, double value, const void*
 void DemoModule::TimerCallback (int timerId)
 {
     services.TimerTick (timerId);
+    if (timerId == DemoServices::GuiTimerId)
+        sounds.TimerTick();
 }
 
 // Each event is one complete message; running status and anything of the wrong length
@@ -392,7 +396,7 @@ void DemoModule::noteOn (int channel, int note, int velocity) noexcept
         synth.NoteOff (channel, playedNotes[channel][note]);
     playedNotes[channel][note] = (int8_t) played;
     synth.NoteOn (channel, played, velocity);
-    services.TriggerSample();
+    sounds.TriggerNote();
     keysDown[channel][note] = true;
     sendEcho (echoNoteOn, note, velocity);
 }

@@ -61,9 +61,16 @@ bool PSHost::LoadSoundFromMemory (int handle, const void* data, int size)
 {
     if (data == nullptr || size < 0)
         return false;
-    if (auto* sound = FindSound (Owner, handle).get())
-        return sound->LoadFromMemory (data, (size_t) size);
-    return false;
+    auto* sound = FindSound (Owner, handle).get();
+    if (sound == nullptr)
+        return false;
+    // No bytes is no sound: a module's way to empty one, not a damaged file.
+    if (size == 0)
+    {
+        sound->Unload();
+        return false;
+    }
+    return sound->LoadFromMemory (data, (size_t) size);
 }
 
 bool PSHost::LoadSoundFromFile (int handle, const char* path)

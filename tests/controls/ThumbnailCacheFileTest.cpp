@@ -134,7 +134,8 @@ TEST_F (ThumbnailCacheFileTest, DamagedFilesAreKeptAsideAndOnlyTheirSoundEntries
     const auto good = ThumbnailDataOfRamp (2, 1000);
     auto truncatedImage = CacheImage ({ { 1, good }, { 2, good } });
     truncatedImage.setSize (truncatedImage.getSize() - 10);
-    // Header fields: points per sample at 4, point count at 24, channels at 28, rate at 32.
+    // Header fields: points per sample at 4, total samples at 8 (high half at 12), point count
+    // at 24, channels at 28, rate at 32.
     const struct { const char* what; juce::MemoryBlock image; int soundEntries; } cases[] {
         { "foreign magic", juce::MemoryBlock ("RIFF\0\0\0\0WAVE", 12), 0 },
         { "too short for a header", juce::MemoryBlock ("Thm", 3), 0 },
@@ -148,6 +149,7 @@ TEST_F (ThumbnailCacheFileTest, DamagedFilesAreKeptAsideAndOnlyTheirSoundEntries
         { "negative point count", CacheImage ({ { 1, WithField (good, 24, -1) } }), 0 },
         { "zero points per sample", CacheImage ({ { 1, WithField (good, 4, 0) } }), 0 },
         { "sample rate 0", CacheImage ({ { 1, WithField (good, 32, 0) } }), 0 },
+        { "length far beyond its points", CacheImage ({ { 1, WithField (good, 12, 0x1000) } }), 0 },
         { "not thumbnail data", CacheImage ({ { 1, juce::MemoryBlock (good.getSize()) } }), 0 },
     };
 
