@@ -188,7 +188,8 @@ void PSSoundView::paint (juce::Graphics& g)
 {
     g.setColour (backgroundColor);
     g.fillRect (g.getClipBounds());
-    if (thumbnail == nullptr)
+    // An emptied sound (a failed load, or no bytes) shows no waveform of what it held.
+    if (thumbnail == nullptr || ! IsLoaded())
         return;
 
     const auto bounds = getLocalBounds();

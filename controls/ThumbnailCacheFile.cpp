@@ -41,16 +41,16 @@ ThumbnailCacheFile::Check ThumbnailCacheFile::Sanitise (juce::InputStream& in, j
     }
 
     const int count = in.readInt();
+    auto check = Check::intact;
     if (count < 0)
     {
         problem = "negative entry count " + juce::String (count);
-        return Check::damaged;
+        check = Check::damaged;
     }
 
     juce::MemoryOutputStream entries;
     int kept = 0;
-    const int wanted = juce::jmin (count, MaxEntries);
-    auto check = Check::intact;
+    const int wanted = juce::jlimit (0, MaxEntries, count);
     juce::MemoryBlock data;
 
     while (kept < wanted)

@@ -315,7 +315,7 @@ void DemoModule::ProcessSample()
 
     double left, right;
     synth.Render (left, right);
-    const double layered = sounds.NextValue (observedHostRate);
+    const double layered = sounds.NextValue (observedHostRate, synth.GetVolume());
     left += layered;
     right += layered;
     services.NoteOutput (left, right);

@@ -66,12 +66,12 @@ void DemoSoundLayer::TriggerNote() noexcept
     }
 }
 
-double DemoSoundLayer::NextValue (double hostRate) noexcept
+double DemoSoundLayer::NextValue (double hostRate, double volume) noexcept
 {
     if (hostRate != ratesFor)
         FollowRate (hostRate);
 
-    double value = click.Next (host) * ClickGain;
+    double value = click.Next (host) * ClickGain * volume;
     if (sample.running)
     {
         value += sample.Next (host) * SampleGain;

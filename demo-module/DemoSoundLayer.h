@@ -22,9 +22,9 @@ public:
     bool LoadSample (const std::string& path);
 
     // Audio thread: a note starts both sounds from their beginning; the next value of the
-    // two mixed, in sample units.
+    // two mixed, in sample units, the click at the given volume like the synth's own voices.
     void TriggerNote() noexcept;
-    double NextValue (double hostRate) noexcept;
+    double NextValue (double hostRate, double volume) noexcept;
 
     // Message thread, on the GUI timer: tells the view whether the sample is playing, so
     // that it shows the position line.

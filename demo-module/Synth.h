@@ -41,6 +41,7 @@ public:
 
     // The next sample, as audio sample values that never exceed OutputLimiter::bound.
     void Render (double& left, double& right) noexcept;
+    double GetVolume() const noexcept { return parameters.volume; }
 
 private:
     void updateSettings() noexcept;

@@ -101,6 +101,11 @@ TEST_F (PSSoundViewTest, ThePlayedPartAndThePositionLine)
     image = Render (view);
     EXPECT_EQ (image.getPixelAt (150, 1), juce::Colours::black);
     EXPECT_EQ (image.getPixelAt (120, middle), played);
+
+    // Emptied, the view shows its background only.
+    EXPECT_FALSE (Host().LoadSoundFromMemory (view.GetHandle(), "", 0));
+    image = Render (view);
+    EXPECT_EQ (image.getPixelAt (50, middle), juce::Colours::black);
 }
 
 TEST_F (PSSoundViewTest, ColourSlotsTakeTheLowEightBitsAndTheSetOfFourIsOpaque)
