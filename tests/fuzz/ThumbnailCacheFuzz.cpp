@@ -26,10 +26,18 @@ namespace
     }
 }
 
+// JUCE stays initialised until the process ends: shutting it down from a static destructor
+// would run after JUCE's own statics are gone.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    juce::initialiseJuce_GUI();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
-    static juce::AudioFormatManager formats;
+    // Kept to the end of the process for the same reason.
+    static auto& formats = *new juce::AudioFormatManager();
 
     juce::MemoryInputStream in (data, size, false);
     juce::MemoryBlock clean;
