@@ -666,8 +666,8 @@ public:
     // 0.0, false or null.
     // 194: a sound has no place on the panel.
     virtual int CreateSound (ModuleControl* control);
-    // 195-198: true when loaded; a failed load leaves the sound empty. 195 copies the bytes;
-    // 198 copies left, and right or else left again, as two channels.
+    // 195-198: true when loaded; a failed load leaves the sound empty. 195 copies the bytes
+    // (0 bytes empty the sound); 198 copies left, and right or else left again, as two channels.
     virtual bool LoadSoundFromMemory (int handle, const void* data, int size);
     virtual bool LoadSoundFromFile (int handle, const char* path);
     virtual bool LoadSoundFromResource (int handle, const char* name);

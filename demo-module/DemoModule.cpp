@@ -120,6 +120,7 @@ void DemoModule::createPanel()
     // The volume knob glows with the output.
     services.SetControls (knobHandles.front(), knobHandles.back());
     pictures.Create();
+    sounds.CreateControls();
 }
 
 void DemoModule::resetKnobs()
@@ -210,6 +211,7 @@ void DemoModule::Initialize()
     synth.SetParameters (parameters.Snapshot());
     synth.Panic();
     services.Start();
+    sounds.LoadClick();
 }
 
 void DemoModule::Shutdown()
@@ -323,7 +325,7 @@ void DemoModule::ProcessSample()
 
     double left, right;
     synth.Render (left, right);
-    const double layered = services.NextSampleValue (observedHostRate);
+    const double layered = sounds.NextValue (observedHostRate, synth.GetVolume());
     left += layered;
     right += layered;
     services.NoteOutput (left, right);
@@ -355,6 +357,7 @@ void DemoModule::TimerCallback (int timerId)
     {
         envelopePanel.TimerTick();
         pictures.Tick();
+        sounds.TimerTick();
     }
 }
 
@@ -409,7 +412,7 @@ void DemoModule::noteOn (int channel, int note, int velocity) noexcept
         pictures.NoteStarted();
     playedNotes[channel][note] = (int8_t) played;
     synth.NoteOn (channel, played, envelopePanel.ShapeVelocity (velocity));
-    services.TriggerSample();
+    sounds.TriggerNote();
     keysDown[channel][note] = true;
     sendEcho (echoNoteOn, note, velocity);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DemoServices.h"
+#include "DemoSoundLayer.h"
 #include "EnvelopePanel.h"
 #include "PanelButtons.h"
 #include "PanelKnob.h"
@@ -69,8 +70,10 @@ private:
     // The note each held key sounds, so its note-off finds it after a transposition.
     int8_t playedNotes[16][128] {};
     std::vector<int> knobHandles;
+    // The click at every note and the user's sample, with its waveform view.
+    DemoSoundLayer sounds { host };
     // Menu, undo steps, dialogs, property store, dropped files and the GUI timer.
-    DemoServices services { host, parameters, [this] { resetKnobs(); } };
+    DemoServices services { host, parameters, sounds, [this] { resetKnobs(); } };
     void resetKnobs();
     std::vector<int> sliderHandles;
     EnvelopePanel envelopePanel { host, parameters, synth, [this] (int setting, double value) { showOnFader (setting, value); } };

@@ -32,8 +32,9 @@ namespace
     }
 }
 
-DemoServices::DemoServices (PSHost& hostObject, SharedParameters& sharedParameters, std::function<void()> reset)
-    : host (hostObject), parameters (sharedParameters), resetSound (std::move (reset))
+DemoServices::DemoServices (PSHost& hostObject, SharedParameters& sharedParameters, DemoSoundLayer& soundLayer,
+                            std::function<void()> reset)
+    : host (hostObject), parameters (sharedParameters), resetSound (std::move (reset)), sounds (soundLayer)
 {
 }
 
@@ -70,7 +71,7 @@ void DemoServices::ShowMenu()
     texts[Osc2Square] = std::string ("{{Oscillator 2}}Square") + waveTick (2, Waveform::Square);
     texts[Separator1] = "{sep}";
     texts[LoadSample] = "Load Sample...";
-    texts[ClearSample] = sample != nullptr ? "Clear Sample" : "Clear Sample{disabled}";
+    texts[ClearSample] = ! samplePath.empty() ? "Clear Sample" : "Clear Sample{disabled}";
     texts[NameSound] = "Name This Sound...";
     texts[ResetSound] = "Reset Sound...";
     texts[Separator2] = "{sep}";
@@ -180,29 +181,12 @@ void DemoServices::ApplyUndoState (const char* actionId, double value, const voi
 }
 
 //==============================================================================
-double DemoServices::NextSampleValue (double hostRate) noexcept
-{
-    if (sample == nullptr || ! (hostRate > 0.0))
-        return 0.0;
-    const auto& frames = sample->GetFrames();
-    if (! (samplePosition < (double) frames.size()))
-        return 0.0;
-    const double value = frames[(size_t) samplePosition] * SampleGain;
-    samplePosition += sample->GetSampleRate() / hostRate;
-    return value;
-}
-
 void DemoServices::NoteOutput (double left, double right) noexcept
 {
     // A peak that falls by half in about 30 ms at 48 kHz.
     const double level = std::max (std::abs (left), std::abs (right));
     const double peak = outputPeak.load (std::memory_order_relaxed);
     outputPeak.store (std::max (level, peak * 0.99952), std::memory_order_relaxed);
-}
-
-std::string DemoServices::GetSamplePath() const
-{
-    return sample != nullptr ? sample->GetPath() : std::string();
 }
 
 void DemoServices::SetWaveform (int oscillator, int waveform, bool withUndo)
@@ -218,15 +202,11 @@ void DemoServices::SetWaveform (int oscillator, int waveform, bool withUndo)
 
 bool DemoServices::LoadSampleFile (const std::string& path, bool withUndo)
 {
-    std::unique_ptr<DemoSample> loaded;
-    if (! path.empty() && (loaded = DemoSample::Load (path)) == nullptr)
+    if (! sounds.LoadSample (path))
         return false;
 
-    const auto previous = GetSamplePath();
-    host.LockAudio();
-    std::swap (sample, loaded);
-    samplePosition = 1.0e300;
-    host.UnlockAudio();
+    const auto previous = samplePath;
+    samplePath = path;
 
     if (withUndo && previous != path)
         host.AddUndoData (sampleUndoId, path.empty() ? "Clear Sample" : "Load Sample",

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "DemoSample.h"
+#include "DemoSoundLayer.h"
 #include "PSHost.h"
 #include "SharedParameters.h"
 
@@ -25,8 +25,8 @@ public:
         NumMenuItems
     };
 
-    // resetSound puts every knob back to its default.
-    DemoServices (PSHost& host, SharedParameters& parameters, std::function<void()> resetSound);
+    // resetSound puts every knob back to its default; the sample plays through the sounds.
+    DemoServices (PSHost& host, SharedParameters& parameters, DemoSoundLayer& sounds, std::function<void()> resetSound);
 
     // The knob whose right click opens the menu and the knob that glows.
     void SetControls (int menuKnobHandle, int glowKnobHandle) noexcept;
@@ -43,19 +43,15 @@ public:
     void TimerTick (int timerId);
     void ApplyUndoState (const char* actionId, double value, const void* data);
 
-    // Audio thread: a note starts the sample from its beginning; the layered sample's next
-    // value (sample units) at the given rate; the output's level for the glow.
-    void TriggerSample() noexcept { samplePosition = 0.0; }
-    double NextSampleValue (double hostRate) noexcept;
+    // Audio thread: the output's level for the glow.
     void NoteOutput (double left, double right) noexcept;
 
     bool IsGlowOn() const noexcept              { return glowOn; }
     const std::string& GetSoundName() const     { return soundName; }
-    std::string GetSamplePath() const;
+    const std::string& GetSamplePath() const   { return samplePath; }
 
     static constexpr int GuiTimerId = 0;
     static constexpr int GuiTimerIntervalMs = 40;
-    static constexpr double SampleGain = 0.5;
     // The user's choice in the shared property store: one byte, 1 when the knob glows.
     static constexpr const char* GlowPropertyName = "DemoGlowWithOutput";
     // The folder the last sample came from, as text, so the chooser opens there.
@@ -74,9 +70,8 @@ private:
     int menuKnob = 0;
     int glowKnob = 0;
 
-    // Replaced only while the host's audio lock is held, so a block never sees it change.
-    std::unique_ptr<DemoSample> sample;
-    double samplePosition = 1.0e300;
+    DemoSoundLayer& sounds;
+    std::string samplePath;
 
     std::atomic<double> outputPeak { 0.0 };
     bool glowOn = false;

@@ -42,6 +42,7 @@ public:
 
     // The next sample, as audio sample values that never exceed OutputLimiter::bound.
     void Render (double& left, double& right) noexcept;
+    double GetVolume() const noexcept { return parameters.volume; }
 
     // Where the newest sounding note is in its amplitude (or filter) envelope, for the
     // panel: segment 0-3 (-1 when no note sounds) and the fraction of it. Any thread.

@@ -270,11 +270,14 @@ TEST_F (DemoServicesTest, DamagedWavFilesAreReadOnlyAsFarAsTheyGo)
 
     struct Case { const char* what; juce::MemoryBlock bytes; bool loads; };
     const Case cases[] = {
-        { "claims 4 GB, holds 8 bytes",   wav (1, 2, 16, 0xfffffff0u, 8), true },
+        // The shell refuses a sound whose header claims more samples than it plays.
+        { "claims 4 GB, holds 8 bytes",   wav (1, 2, 16, 0xfffffff0u, 8), false },
+        { "claims 2 MB, holds 8 bytes",   wav (1, 2, 16, 1u << 21, 8), true },
         { "24-bit mono",                  wav (1, 1, 24, 9, 9), true },
         { "float",                        wav (3, 1, 32, 8, 8), true },
         { "no channels",                  wav (1, 0, 16, 8, 8), false },
-        { "12-bit samples",               wav (1, 1, 12, 8, 8), false },
+        // Read as JUCE's WAV reader reads them.
+        { "12-bit samples",               wav (1, 1, 12, 8, 8), true },
         { "compressed",                   wav (2, 1, 16, 8, 8), false },
         { "cut inside the header",        juce::MemoryBlock ("RIFF\0\0\0\0WA", 10), false },
     };

@@ -1,5 +1,6 @@
 // The editor root's life: what its two construction stages leave, and the order in which it
 // is taken down with its instance.
+#include "controls/PSSoundView.h"
 #include "support/ModuleFixture.h"
 #include "controls/lookandfeel/PSLookAndFeel.h"
 #include "editor/GuiManager.h"
@@ -81,8 +82,11 @@ TEST_F (GuiManagerTest, TheModuleLoadShowsItsControlsOnThePanel)
     ASSERT_FALSE (controls.isEmpty());
     for (auto* control : controls)
     {
+        // A sound has no place on the panel; every other control shows on it.
         auto* component = control->GetComponent();
-        ASSERT_NE (component, nullptr);
+        ASSERT_EQ (component == nullptr, dynamic_cast<PSSound*> (control) != nullptr && dynamic_cast<PSSoundView*> (control) == nullptr);
+        if (component == nullptr)
+            continue;
         EXPECT_EQ (component->getParentComponent(), &panel);
         EXPECT_TRUE (component->isVisible());
     }

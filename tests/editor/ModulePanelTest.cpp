@@ -169,6 +169,9 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
         knobsAndFaders += dynamic_cast<PSKnob*> (control) != nullptr || dynamic_cast<PSSlider*> (control) != nullptr ? 1 : 0;
         auto* component = control->GetComponent();
         SCOPED_TRACE (control->GetName());
+        // A sound has no place on the panel.
+        if (component == nullptr)
+            continue;
         EXPECT_EQ (component->getParentComponent(), &panel);
         EXPECT_TRUE (component->isShowing());
         EXPECT_TRUE (panel.getLocalBounds().contains (component->getBounds()));

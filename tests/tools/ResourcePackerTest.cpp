@@ -153,7 +153,7 @@ TEST (DemoResourceFile, IdsAreUniqueAndEverySkinPictureIsPresent)
         const juce::Uuid id (resource["id"].toString());
         EXPECT_FALSE (id.isNull());
         EXPECT_TRUE (ids.insert (id.toDashedString()).second) << "twice: " << resource["id"].toString();
-        EXPECT_TRUE (juce::Array<int> ({ 1, 4, 6 }).contains ((int) resource["type"])) << (int) resource["type"];
+        EXPECT_TRUE (juce::Array<int> ({ 1, 3, 4, 6 }).contains ((int) resource["type"])) << (int) resource["type"];
         ASSERT_NE (resource["data"].getBinaryData(), nullptr);
         EXPECT_GT (resource["data"].getBinaryData()->getSize(), 0u);
     }
@@ -182,7 +182,7 @@ TEST (DemoResourceFile, IdsAreUniqueAndEverySkinPictureIsPresent)
     }
     int lookupNames = 0;
     for (const auto& category : DemoFile().getChildWithName ("resourceLookup"))
-        if (category.getType().toString() != "image")
+        if (category.getType().toString() != "image" && category.getType().toString() != "audio")
             lookupNames += category.getNumProperties();
     EXPECT_EQ (skins, lookupNames) << "every skin can be found by name";
 }
@@ -237,6 +237,12 @@ TEST (DemoResourceFile, LookupNamesPointAtSkinsOfEveryControlKind)
                              || LooksLikeSvg (*resource->second["data"].getBinaryData())) << name.toString();
                 continue;
             }
+            // Sounds are found by name too; they are no skins.
+            if (category.getType().toString() == "audio")
+            {
+                EXPECT_EQ ((int) resource->second["type"], 3);
+                continue;
+            }
             EXPECT_EQ ((int) resource->second["type"], 4);
             EXPECT_EQ (ReadTree (*resource->second["data"].getBinaryData())["Name"].toString(), name.toString());
         }
@@ -247,7 +253,7 @@ TEST (DemoResourceFile, LookupNamesPointAtSkinsOfEveryControlKind)
         { "dial-ring", "ValueRing" }, { "dial-ring", "ValueRingCentred" },
         { "vert-slider", "FaderDark" }, { "vert-slider", "FaderLight" },
         { "switch", "WaveSwitch" }, { "button", "PanicButton" }, { "toggle", "FilterEnvToggle" },
-        { "led", "GateLed" }, { "jack", "OutputJack" },
+        { "led", "GateLed" }, { "jack", "OutputJack" }, { "audio", "click" },
     };
     for (const auto& [category, name] : expected)
         EXPECT_TRUE (lookup.getChildWithName (category).hasProperty (name)) << category << ": " << name;
