@@ -69,7 +69,7 @@ namespace
 
     // The panel art's size, the "layout" size of the manifest.
     constexpr int panelWidth = 900;
-    constexpr int panelHeight = 420;
+    constexpr int panelHeight = 640;
 }
 
 DemoModule::DemoModule (PSHost& hostObject)

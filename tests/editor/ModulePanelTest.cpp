@@ -139,9 +139,9 @@ TEST_F (ModulePanelTest, TheDemoPanelTakesItsSizeAndTheBackdropOfItsTheme)
     ASSERT_NE (processor->GetCore()->Module, nullptr);
     auto& panel = PanelOf (*processor);
 
-    EXPECT_EQ (panel.ContentSize, Rect (0, 0, 900, 420));
-    EXPECT_EQ (panel.MinimumSize, Rect (0, 0, 405, 189));
-    EXPECT_EQ (panel.MaximumSize, Rect (0, 0, 1530, 714));
+    EXPECT_EQ (panel.ContentSize, Rect (0, 0, 900, 640));
+    EXPECT_EQ (panel.MinimumSize, Rect (0, 0, 405, 288));
+    EXPECT_EQ (panel.MaximumSize, Rect (0, 0, 1530, 1088));
     EXPECT_TRUE (panel.HasBackdrop());
 }
 
@@ -156,7 +156,7 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
     ASSERT_TRUE (WaitUntil ([&] { return editor->isShowing(); }));
 
     EXPECT_TRUE (panel.isShowing());
-    EXPECT_EQ (panel.getBounds(), Rect (0, 0, 900, 420));
+    EXPECT_EQ (panel.getBounds(), Rect (0, 0, 900, 640));
     const auto panelOnScreen = panel.getScreenBounds();
     EXPECT_TRUE (editor->getScreenBounds().expanded (1).contains (panelOnScreen));
 

@@ -481,23 +481,32 @@ class Vst3HostStateTest : public Vst3HostTest,
                           public ::testing::WithParamInterface<bool>
 {
 protected:
-    // With the test's parameter, the editor of the instance on the desktop: its window is
-    // attached, and the plug-in then takes this thread as its message thread. It must go
-    // before the instance does.
-    std::unique_ptr<juce::AudioProcessorEditor> OpenEditor (juce::AudioPluginInstance& plugin)
+    // An instance with its own parameters and, with the test's parameter, its editor on
+    // the desktop: its window is attached, and the plug-in then takes this thread as its
+    // message thread.
+    void SetUp() override
     {
-        if (! GetParam())
-            return {};
-        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
-        EXPECT_NE (editor, nullptr);
-        if (editor != nullptr)
+        Vst3HostTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        plugin = MakeInstance();
+        ASSERT_NE (plugin, nullptr);
+        if (GetParam())
         {
+            editor.reset (plugin->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
             editor->addToDesktop (0);
             editor->setVisible (true);
             LetItSettle();
         }
-        return editor;
+        parameters = OwnParameters (*plugin);
+        ASSERT_EQ (parameters.size(), ownParameterCount);
     }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    // Declared after the instance: the editor must go first.
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::Array<juce::AudioProcessorParameter*> parameters;
 };
 
 // A host saves and restores projects: what it saves right after it moved the parameters
@@ -505,12 +514,6 @@ protected:
 // parameter reads the restored value, whatever the plug-in still does on its message thread.
 TEST_P (Vst3HostStateTest, AStateHoldsTheHostsMovesAndRestoresEveryParameterAtOnce)
 {
-    auto plugin = MakeInstance();
-    ASSERT_NE (plugin, nullptr);
-    const auto editor = OpenEditor (*plugin);
-    const auto parameters = OwnParameters (*plugin);
-    ASSERT_EQ (parameters.size(), ownParameterCount);
-
     for (const int seed : { 1, 2, 3, 4, 5 })
     {
         SCOPED_TRACE ("seed " + std::to_string (seed));
@@ -558,12 +561,6 @@ TEST_P (Vst3HostStateTest, AStateHoldsTheHostsMovesAndRestoresEveryParameterAtOn
 // continuous; the toggles are continuous for the host too but tell it where they are.
 TEST_P (Vst3HostStateTest, TheSwitchIsDiscreteAndTheHostSeesThePositionItTook)
 {
-    auto plugin = MakeInstance();
-    ASSERT_NE (plugin, nullptr);
-    const auto editor = OpenEditor (*plugin);
-    const auto parameters = OwnParameters (*plugin);
-    ASSERT_EQ (parameters.size(), ownParameterCount);
-
     auto* lever = parameters[waveSwitchIndex];
     EXPECT_EQ (lever->getName (100), "Osc 1 Wave");
     EXPECT_TRUE (lever->isDiscrete());
@@ -653,12 +650,6 @@ namespace
 // and right after the restore every parameter reads them, here and in a fresh instance.
 TEST_P (Vst3HostStateTest, AWorkerSavesAndRestoresWhileTheMessageThreadWaitsOnIt)
 {
-    auto plugin = MakeInstance();
-    ASSERT_NE (plugin, nullptr);
-    const auto editor = OpenEditor (*plugin);
-    const auto parameters = OwnParameters (*plugin);
-    ASSERT_EQ (parameters.size(), ownParameterCount);
-
     for (const int seed : { 1, 2, 3, 4, 5 })
     {
         SCOPED_TRACE ("seed " + std::to_string (seed));

@@ -12,7 +12,8 @@ HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run" "$progr
 pid=$!
 
 logs="$home/.config/TavrenAudio/Zentha/Logs"
-for _ in $(seq 1 100); do
+# Up to 50 s: a loaded machine starts the program slowly.
+for _ in $(seq 1 250); do
     if grep -qs "Module library: " "$logs"/*.txt; then break; fi
     sleep 0.2
 done

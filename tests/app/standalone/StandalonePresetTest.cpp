@@ -20,7 +20,7 @@ namespace
     const juce::String title ("Zentha 1.0.8");
 
     // The demo panel's size and two of its knobs, in panel pixels.
-    const juce::Rectangle<int> panel (0, 0, 900, 420);
+    const juce::Rectangle<int> panel (0, 0, 900, 640);
     const juce::Rectangle<int> resonanceKnob (426, 110, 72, 72);
     const juce::Rectangle<int> envAmountKnob (426, 250, 72, 72);
     // Panel background between the oscillator and filter sections: no control, no hover.

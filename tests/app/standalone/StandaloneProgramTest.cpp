@@ -119,9 +119,16 @@ TEST_F (StandaloneWindowTest, TheDemoPanelIsDrawnAtBothZooms)
         {
             auto settings = juce::parseXML (program.SettingsFile());
             ASSERT_NE (settings, nullptr);
+            // Centred again at the zoomed size: the last position was chosen for the smaller
+            // window, and a window reaching past the screen's edge cannot be captured.
             for (auto* entry : settings->getChildWithTagNameIterator ("VALUE"))
-                if (entry->getStringAttribute ("name") == "WindowZoom")
+            {
+                const auto name = entry->getStringAttribute ("name");
+                if (name == "WindowZoom")
                     entry->setAttribute ("val", zoom);
+                else if (name == "WindowX" || name == "WindowY")
+                    entry->setAttribute ("val", -1);
+            }
             settings->writeTo (program.SettingsFile());
         }
         const auto window = Start();

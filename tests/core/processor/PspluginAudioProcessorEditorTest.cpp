@@ -403,16 +403,16 @@ TEST_F (EditorTest, TheDemoInstrumentsEditorOpensOnTheDisplay)
 
     // The panel's default size when the display holds it with a plug-in's margins; else
     // the largest size of the same shape that it does hold.
-    const bool fits = area.getWidth() >= 900 + 10 && area.getHeight() >= 420 + 120;
+    const bool fits = area.getWidth() >= 900 + 10 && area.getHeight() >= 640 + 120;
     if (fits)
     {
-        EXPECT_EQ (SizeOf (*editor), Size (900, 420));
+        EXPECT_EQ (SizeOf (*editor), Size (900, 640));
     }
     else
     {
         EXPECT_LE (editor->getWidth(), area.getWidth() - 10);
         EXPECT_LE (editor->getHeight(), area.getHeight() - 120);
-        EXPECT_NEAR (editor->getWidth() / (double) editor->getHeight(), 900.0 / 420.0, 0.01);
+        EXPECT_NEAR (editor->getWidth() / (double) editor->getHeight(), 900.0 / 640.0, 0.01);
     }
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);
