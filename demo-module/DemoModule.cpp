@@ -114,6 +114,7 @@ void DemoModule::createPanel()
         sliders.push_back (std::move (slider));
     }
     createSwitchesAndButtons (parameterIndex);
+    keyboard.Create (host);
 
     // The volume knob glows with the output.
     services.SetControls (knobHandles.front(), knobHandles.back());
@@ -209,8 +210,10 @@ void DemoModule::Shutdown()
     synth.Panic();
 }
 
-int DemoModule::HandleEvent (ModuleControl* control, int event, double value, int, int b, int, const void* data)
+int DemoModule::HandleEvent (ModuleControl* control, int event, double value, int a, int b, int, const void* data)
 {
+    if (keyboard.HandleEvent (control, event, a))
+        return 0;
     // The oscillator knob's context menu offers the module's own menu.
     if (! knobs.empty() && control == knobs.front().get())
     {
@@ -309,7 +312,9 @@ void DemoModule::ProcessSample()
         int length;
         while (reader.Next (position, bytes, length))
             handleMidiMessage (bytes, length);
+        keyboard.ShowMidi (host, midi);
     }
+    keyboard.TakeNotes ([this] (const uint8_t* bytes, int length) { handleMidiMessage (bytes, length); });
 
     double left, right;
     synth.Render (left, right);

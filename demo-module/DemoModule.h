@@ -9,6 +9,7 @@
 
 #include "DemoServices.h"
 #include "PanelButtons.h"
+#include "PanelKeyboard.h"
 #include "PanelKnob.h"
 #include "PanelSlider.h"
 #include "PSHost.h"
@@ -57,6 +58,7 @@ private:
     std::vector<std::unique_ptr<PanelChoice>> waveChoices;
     std::vector<std::unique_ptr<PanelTransposeButton>> transposeButtons;
     std::unique_ptr<PanelOnOff> filterEnvToggle;
+    PanelKeyboard keyboard;
     // While off, the filter envelope does not move the cutoff; switched tells the audio
     // thread to pass the change on.
     std::atomic<bool> filterEnvOn { true };
