@@ -41,6 +41,14 @@ protected:
         keyboard.GetKeys().keyStateChanged (isDown);
     }
 
+    // The module's event at that place was the event for that note.
+    void ExpectEvent (size_t index, int event, int note)
+    {
+        ASSERT_LT (index, module.events.size());
+        EXPECT_EQ (module.events[index].event, event) << "event " << index;
+        EXPECT_EQ (module.events[index].a, note) << "event " << index;
+    }
+
     KeyboardEventModule module;
     TestModuleControl moduleControl { "keys", "Keys" };
     MidiMessageRecorder midi;
@@ -122,10 +130,8 @@ TEST_F (PSKeyboardTest, PlayedKeysReachTheModuleAsKeyEventsAndTheListenerAsMidi)
     Key (keyboard, true);
     Key (keyboard, false);
     ASSERT_EQ (module.events.size(), 2u);
-    EXPECT_EQ (module.events[0].event, ModuleEvent::KeyboardKeyDown);
-    EXPECT_EQ (module.events[0].a, 60);
-    EXPECT_EQ (module.events[1].event, ModuleEvent::KeyboardKeyUp);
-    EXPECT_EQ (module.events[1].a, 60);
+    ExpectEvent (0, ModuleEvent::KeyboardKeyDown, 60);
+    ExpectEvent (1, ModuleEvent::KeyboardKeyUp, 60);
     EXPECT_TRUE (midi.messages.empty());
 
     keyboard.SetMidiListener (&midi);
@@ -149,8 +155,7 @@ TEST_F (PSKeyboardTest, ShownMidiNotesKeepToTheRange)
     keyboard.handleUpdateNowIfNeeded();
 
     ASSERT_EQ (module.events.size(), 2u);
-    EXPECT_EQ (module.events[0].event, ModuleEvent::KeyboardNoteShownOn);
-    EXPECT_EQ (module.events[0].a, 40);
+    ExpectEvent (0, ModuleEvent::KeyboardNoteShownOn, 40);
     EXPECT_EQ (module.events[0].c, 3);
     EXPECT_EQ (module.events[1].event, ModuleEvent::KeyboardNoteShownOff);
     EXPECT_EQ (module.events[1].c, 3);
@@ -184,10 +189,8 @@ TEST_F (PSKeyboardTest, ANormalizedValueShowsOneNoteAfterReleasingAll)
     keyboard.SetNormalizedValue (0.5, true, true, false);
     keyboard.handleUpdateNowIfNeeded();
     ASSERT_EQ (module.events.size(), 2u);
-    EXPECT_EQ (module.events[0].event, ModuleEvent::KeyboardKeyUp);
-    EXPECT_EQ (module.events[0].a, 60);
-    EXPECT_EQ (module.events[1].event, ModuleEvent::KeyboardNoteShownOn);
-    EXPECT_EQ (module.events[1].a, 63);
+    ExpectEvent (0, ModuleEvent::KeyboardKeyUp, 60);
+    ExpectEvent (1, ModuleEvent::KeyboardNoteShownOn, 63);
     EXPECT_TRUE (keyboard.GetNoteState().IsNoteOn (1, 63));
 }
 
@@ -219,8 +222,7 @@ TEST_F (PSKeyboardTest, DestroyingAKeyboardReleasesItsNotesAtTheModule)
 
     Host().DeleteControl (keyboard.GetHandle());
     ASSERT_EQ (module.events.size(), 1u);
-    EXPECT_EQ (module.events[0].event, ModuleEvent::KeyboardKeyUp);
-    EXPECT_EQ (module.events[0].a, 60);
+    ExpectEvent (0, ModuleEvent::KeyboardKeyUp, 60);
 }
 
 //==============================================================================
@@ -267,10 +269,8 @@ TEST_F (PSKeyboardTest, AClickedKeyIsReportedDownAndUp)
     // Key 60 is the eighth white key of 16 px from 48.
     ASSERT_TRUE (DesktopHelpers::ClickAt (keyboard, { 7 * 16 + 8, 55 }));
     ASSERT_EQ (module.events.size(), 2u);
-    EXPECT_EQ (module.events[0].event, ModuleEvent::KeyboardKeyDown);
-    EXPECT_EQ (module.events[0].a, 60);
-    EXPECT_EQ (module.events[1].event, ModuleEvent::KeyboardKeyUp);
-    EXPECT_EQ (module.events[1].a, 60);
+    ExpectEvent (0, ModuleEvent::KeyboardKeyDown, 60);
+    ExpectEvent (1, ModuleEvent::KeyboardKeyUp, 60);
     EXPECT_TRUE (midi.messages.empty());
     Panel().addChildComponent (keyboard);
 }
