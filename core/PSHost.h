@@ -48,7 +48,10 @@ enum ModuleEvent : int
     KeyPressed = 37,              // value: 1.0 when still held; data: the key press; nonzero result consumes it
     KeyboardKeyDown = 39,         // a: note
     KeyboardKeyUp = 40,           // a: note
-    KeyboardNoteShownOn = 41,     // a: note, b: velocity, c: channel
+    // A note the module queued on a keyboard is shown or released. a: note, b: the
+    // velocity (0..1) truncated to an integer, so 1 only at full velocity; c: channel;
+    // value: the velocity itself, 0..1.
+    KeyboardNoteShownOn = 41,
     KeyboardNoteShownOff = 42,    // as 41
     MidiPanic = 43,
     MPEModeChanged = 44,          // value: 1.0 when MPE mode is on
@@ -612,7 +615,7 @@ public:
     // 159: any thread.
     virtual bool IsKeyboardNoteOn (int handle, int channel, int note);
     // 160, 161: any thread; the key shows on the message thread, which then sends module
-    // event 41 or 42.
+    // event 41 or 42 (the velocity whole in its value, truncated in b).
     virtual void KeyboardNoteOn (int handle, int channel, int note, float velocity);
     virtual void KeyboardNoteOff (int handle, int channel, int note, float velocity);
     // 162: channel 0 or below: every channel.

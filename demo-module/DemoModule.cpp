@@ -116,6 +116,7 @@ void DemoModule::createPanel()
     }
     createSwitchesAndButtons (parameterIndex);
     envelopePanel.Create();
+    keyboard.Create (host);
 
     // The volume knob glows with the output.
     services.SetControls (knobHandles.front(), knobHandles.back());
@@ -221,8 +222,10 @@ void DemoModule::Shutdown()
     synth.Panic();
 }
 
-int DemoModule::HandleEvent (ModuleControl* control, int event, double value, int, int b, int, const void* data)
+int DemoModule::HandleEvent (ModuleControl* control, int event, double value, int a, int b, int, const void* data)
 {
+    if (keyboard.HandleEvent (control, event, a))
+        return 0;
     // The oscillator knob's context menu offers the module's own menu.
     if (! knobs.empty() && control == knobs.front().get())
     {
@@ -321,7 +324,9 @@ void DemoModule::ProcessSample()
         int length;
         while (reader.Next (position, bytes, length))
             handleMidiMessage (bytes, length);
+        keyboard.ShowMidi (host, midi);
     }
+    keyboard.TakeNotes ([this] (const uint8_t* bytes, int length) { handleMidiMessage (bytes, length); });
 
     double left, right;
     synth.Render (left, right);

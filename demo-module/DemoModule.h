@@ -11,6 +11,7 @@
 #include "DemoSoundLayer.h"
 #include "EnvelopePanel.h"
 #include "PanelButtons.h"
+#include "PanelKeyboard.h"
 #include "PanelKnob.h"
 #include "PanelPictures.h"
 #include "PanelSlider.h"
@@ -61,6 +62,7 @@ private:
     std::vector<std::unique_ptr<PanelTransposeButton>> transposeButtons;
     std::unique_ptr<PanelOnOff> filterEnvToggle;
     PanelPictures pictures { host };
+    PanelKeyboard keyboard;
     // While off, the filter envelope does not move the cutoff; switched tells the audio
     // thread to pass the change on.
     std::atomic<bool> filterEnvOn { true };

@@ -1,4 +1,5 @@
 #include "GuiManager.h"
+#include "midi/keyboard/MTK.h"
 #include "core/logging/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
@@ -72,6 +73,7 @@ GuiManager::~GuiManager()
     if (auto* app = GetStandaloneApp())
         app->removeActionListener (this);
     cancelPendingUpdate();
+    qwertyKeyboard.reset();
     messageDialog.reset();
     textDialog.reset();
     SafeDialogManager::ReleaseUser();

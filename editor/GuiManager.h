@@ -17,6 +17,8 @@ class SafeMsgDialog;
 class PSComponent;
 class PSStandaloneFilterApp;
 
+class MTK;
+
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
                    public juce::ActionBroadcaster,
@@ -156,9 +158,11 @@ public:
     // The instance's MPE mode: the module is told and the controls' highlights follow it.
     void SetMPEMode (bool on);
     bool IsMPEMode() const { return mpeMode; }
-    // The computer-keyboard panel.
-    void ShowKeyboard (bool show);
-    bool IsKeyboardShowing() const { return keyboardShowing; }
+    // The computer-keyboard panel, made on its first show; while it shows, its notes go to
+    // the processor.
+    void ShowQwertyKeyboard (bool show);
+    bool IsKeyboardShowing() const;
+    MTK* FindQwertyKeyboard() { return qwertyKeyboard.get(); }
     // A control pressed or adjusted shows its value, as far as the settings want it.
     void ShowControlTooltip (PSComponent* control, bool heldByMouse, bool untilMouseMoves);
 
@@ -229,7 +233,7 @@ private:
     bool tabWindow = false;
     int tabWindowTab = 0;
     bool mpeMode = false;
-    bool keyboardShowing = false;
+    std::unique_ptr<MTK> qwertyKeyboard;
     bool dirty = false;
     bool ignoreNextUndoChange = false;
     // The preset manager's next change message leaves the modified flag as it is.

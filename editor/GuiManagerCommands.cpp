@@ -146,7 +146,7 @@ bool GuiManager::perform (const InvocationInfo& info)
             return true;
 
         case KeyboardCommand:
-            ShowKeyboard (! IsKeyboardShowing());
+            ShowQwertyKeyboard (! IsKeyboardShowing());
             return true;
 
         case CablesCommand:

@@ -6,6 +6,8 @@
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "PSContainer.h"
+#include "../core/processor/PspluginAudioProcessor.h"
+#include "../midi/keyboard/MTK.h"
 
 void GuiManager::SetMPEMode (bool on)
 {
@@ -23,9 +25,30 @@ void GuiManager::SetMPEMode (bool on)
     container->RepaintAllComponents();
 }
 
-void GuiManager::ShowKeyboard (bool show)
+void GuiManager::ShowQwertyKeyboard (bool show)
 {
-    keyboardShowing = show;
+    if (qwertyKeyboard == nullptr)
+    {
+        if (! show)
+            return;
+        qwertyKeyboard = std::make_unique<MTK> (core);
+    }
+    if (show)
+    {
+        qwertyKeyboard->Show();
+        qwertyKeyboard->SetMidiListener (core.Processor);
+    }
+    else
+    {
+        // The held and latched notes are released to the processor before it goes.
+        qwertyKeyboard->SetMidiListener (nullptr);
+        qwertyKeyboard->Hide();
+    }
+}
+
+bool GuiManager::IsKeyboardShowing() const
+{
+    return qwertyKeyboard != nullptr && qwertyKeyboard->IsShowing();
 }
 
 void GuiManager::ShowControlTooltip (PSComponent* control, bool heldByMouse, bool untilMouseMoves)

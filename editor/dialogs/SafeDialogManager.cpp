@@ -203,3 +203,12 @@ void SafeDialogManager::PruneDeletedFrames()
     modalDialogs.removeIf ([] (const juce::Component::SafePointer<SafeDialog>& frame) { return frame == nullptr; });
     nonModalDialogs.removeIf ([] (const juce::Component::SafePointer<SafeDialog>& frame) { return frame == nullptr; });
 }
+
+int SafeDialogManager::GetNumModalDialogs() const
+{
+    int count = 0;
+    for (const auto& frame : modalDialogs)
+        if (frame != nullptr)
+            ++count;
+    return count;
+}

@@ -42,6 +42,9 @@ public:
     void DisableDimming (juce::Component& editorRoot);
     bool IsDimmingEnabled (const juce::Component* editorRoot) const;
 
+    // Modal frames on show in any editor.
+    int GetNumModalDialogs() const;
+
     // The opacity backdrops are made with.
     float backgroundAlpha = 0.6f;
 

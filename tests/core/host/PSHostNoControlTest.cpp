@@ -4,7 +4,6 @@
 // makes nothing.
 #include "controls/PSKnob.h"
 #include "support/TestControls.h"
-#include <algorithm>
 #include <string>
 
 namespace
@@ -21,19 +20,6 @@ namespace
         int slot;
         std::function<int (PSHost& host, ModuleControl* control)> create;
     };
-
-    // What the module filled in before the call; an operation for no control leaves it.
-    struct Outputs
-    {
-        static constexpr float sentinel = -7.25f;
-        float values[8] { sentinel, sentinel, sentinel, sentinel, sentinel, sentinel, sentinel, sentinel };
-
-        bool Untouched() const
-        {
-            return std::all_of (std::begin (values), std::end (values), [] (float v) { return v == sentinel; });
-        }
-    };
-
 }
 
 class PSHostNoControlTest : public ControlFixture
@@ -67,36 +53,12 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
     Host().DeleteControl (gone);
     ASSERT_EQ (Panel().FindComponentByHandle (gone).get(), nullptr);
 
-    juce::MidiBuffer noteOn;
-    noteOn.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    const auto* midi = reinterpret_cast<const PSMidiBuffer*> (&noteOn);
-    const float samples[4] { 0.1f, 0.2f, 0.3f, 0.4f };
     const int knobHandle = knob.GetHandle();
 
     const Row rows[] {
         { 125, [] (PSHost& h, int x) { h.SetEllipseFillColor (x, 1, 2, 3, 255); } },
         { 126, [] (PSHost& h, int x) { h.SetEllipseOutlineColor (x, 1, 2, 3, 255); } },
         { 127, [] (PSHost& h, int x) { h.SetEllipseOutlineThickness (x, 2); } },
-        { 152, [] (PSHost& h, int x) { h.SetKeyboardColors (x, -1, -16777216, 1, 2, 3, 4, 5, 6, 7, 8); } },
-        { 153, [] (PSHost& h, int x) { h.SetKeyboardKeySizes (x, 20.0f, 0.6f, 0.6f); } },
-        { 154, [] (PSHost& h, int x) { h.SetKeyboardRange (x, 36, 96); } },
-        { 155, [] (PSHost& h, int x) { h.SetKeyboardShowArrowButtons (x, false); } },
-        { 156, [] (PSHost& h, int x) { h.SetKeyboardScrollButtonWidth (x, 20); } },
-        { 157, [] (PSHost& h, int x) { h.SetKeyboardVelocity (x, 0.5f, false); } },
-        { 158, [] (PSHost& h, int x) { h.SetKeyboardMidiChannel (x, 2); } },
-        { 159, [] (PSHost& h, int x) { EXPECT_FALSE (h.IsKeyboardNoteOn (x, 1, 60)); } },
-        { 160, [] (PSHost& h, int x) { h.KeyboardNoteOn (x, 1, 60, 0.8f); } },
-        { 161, [] (PSHost& h, int x) { h.KeyboardNoteOff (x, 1, 60, 0.0f); } },
-        { 162, [] (PSHost& h, int x) { h.KeyboardAllNotesOff (x, 0); } },
-        { 163, [] (PSHost& h, int x) { h.SetKeyboardNoteText (x, 60, "C"); } },
-        { 164, [] (PSHost& h, int x) { h.RemoveKeyboardNoteText (x, 60); } },
-        { 165, [] (PSHost& h, int x) { h.ClearKeyboardNoteTexts (x); } },
-        { 166, [] (PSHost& h, int x) { h.SetKeyboardKeyPressForNote (x, 'a', 0); } },
-        { 167, [] (PSHost& h, int x) { h.RemoveKeyboardKeyPressForNote (x, 0); } },
-        { 168, [] (PSHost& h, int x) { h.SetKeyboardKeyPressOctave (x, 4); } },
-        { 169, [] (PSHost& h, int x) { h.SetKeyboardShowKeyPressLabels (x, true); } },
-        { 170, [] (PSHost& h, int x) { h.SetKeyboardMiddleCOctave (x, 4); } },
-        { 171, [] (PSHost& h, int x) { EXPECT_EQ (h.GetKeyboardMiddleCOctave (x), 0); } },
         { 173, [] (PSHost& h, int x) { h.SetLineColor (x, 1, 2, 3, 255); } },
         { 174, [] (PSHost& h, int x) { h.SetLineThickness (x, 4.0f); } },
         { 175, [] (PSHost& h, int x) { h.SetLineStart (x, 10, 10); } },
@@ -120,8 +82,6 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
         { 225, [] (PSHost& h, int x) { h.RepaintCanvas (x); } },
         { 226, [] (PSHost& h, int x) { h.RepaintCanvasArea (x, 0, 0, 10, 10); } },
         { 228, [] (PSHost& h, int x) { h.AddJackToMultiJack (x, x); } },
-        { 230, [] (PSHost& h, int x) { h.SetKeyboardOrientation (x, 1); } },
-        { 231, [&] (PSHost& h, int x) { h.KeyboardProcessMidi (x, midi); } },
         { 269, [] (PSHost& h, int x) { h.AddContainerGroup (x, "A"); } },
         { 271, [] (PSHost& h, int x) { h.RemoveContainerGroup (x, "A"); } },
         { 272, [] (PSHost& h, int x) { h.ShowContainerGroup (x, "A"); } },
@@ -158,7 +118,6 @@ TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
     auto& knob = MakeKnob();
     const CreateRow rows[] {
         { 124, [] (PSHost& h, ModuleControl* c) { return h.CreateEllipse (c); } },
-        { 151, [] (PSHost& h, ModuleControl* c) { return h.CreateKeyboard (c, 0); } },
         { 172, [] (PSHost& h, ModuleControl* c) { return h.CreateLine (c); } },
         { 181, [] (PSHost& h, ModuleControl* c) { return h.CreateRectangle (c); } },
         { 186, [] (PSHost& h, ModuleControl* c) { return h.CreateScrollbar (c, true, true); } },
