@@ -123,7 +123,7 @@ namespace
         const int width = placed.getWidth();
         const int firstX = juce::jmax (0, -placed.getX());
         const int endX = juce::jmin (width, pixels.width - placed.getX());
-        const juce::PixelARGB black (0xff, 0, 0, 0);
+        const juce::PixelARGB opaqueBlack (0xff, 0, 0, 0);
 
         for (size_t row = 0; row < rows.size(); ++row)
         {
@@ -141,7 +141,7 @@ namespace
                 const int index = decoded ? indexes[i] : -1;
                 if (index >= 0 && index == transparent)
                     continue;
-                const auto& colour = index >= 0 ? palette[index] : black;
+                const auto& colour = index >= 0 ? palette[index] : opaqueBlack;
                 auto* pixel = line + (size_t) (placed.getX() + x) * (size_t) pixels.pixelStride;
                 if (argb)
                     reinterpret_cast<juce::PixelARGB*> (pixel)->set (colour);
