@@ -192,9 +192,9 @@ void PSImage::ClearImages (bool forgetIds)
     RepaintIfVisible();
 }
 
-void PSImage::AddAnimation (const ResourceId& id, const juce::String& name)
+void PSImage::AddAnimation (const ResourceId& id, const juce::String& animationName)
 {
-    if (id.IsZero() || name.isEmpty())
+    if (id.IsZero() || animationName.isEmpty())
         return;
     RememberId (id, {});
     auto* manager = ResourceManager::GetInstance();
@@ -202,9 +202,9 @@ void PSImage::AddAnimation (const ResourceId& id, const juce::String& name)
     if (resource == nullptr)
         return;
 
-    auto found = std::find_if (animations.begin(), animations.end(), [&name] (const ImageAnimation& a) { return a.name == name; });
+    auto found = std::find_if (animations.begin(), animations.end(), [&animationName] (const ImageAnimation& a) { return a.name == animationName; });
     if (found == animations.end())
-        found = animations.insert (animations.end(), ImageAnimation { name, {} });
+        found = animations.insert (animations.end(), ImageAnimation { animationName, {} });
     for (auto& frame : LoadPictures (resource, id, nullptr, {}, true))
         found->frames.push_back (std::move (frame));
 }
@@ -225,9 +225,9 @@ void PSImage::SetNamedImage (const juce::String& themeName, const juce::String& 
     namedImages.push_back (named);
 }
 
-void PSImage::RemoveAnimation (const juce::String& name)
+void PSImage::RemoveAnimation (const juce::String& animationName)
 {
-    const auto found = std::find_if (animations.begin(), animations.end(), [&name] (const ImageAnimation& a) { return a.name == name; });
+    const auto found = std::find_if (animations.begin(), animations.end(), [&animationName] (const ImageAnimation& a) { return a.name == animationName; });
     if (found == animations.end())
         return;
     const auto index = (int) (found - animations.begin());
@@ -238,10 +238,10 @@ void PSImage::RemoveAnimation (const juce::String& name)
         --currentAnimation;
 }
 
-int PSImage::GetAnimationLength (const juce::String& name) const
+int PSImage::GetAnimationLength (const juce::String& animationName) const
 {
     for (const auto& animation : animations)
-        if (animation.name == name)
+        if (animation.name == animationName)
             return (int) animation.frames.size();
     return 0;
 }
@@ -562,19 +562,19 @@ void PSImage::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void PSImage::ApplySkin (PSSkin& skin)
+void PSImage::ApplySkin (PSSkin& newSkin)
 {
     ClearImages (false);
-    const auto addFromSkin = [this, &skin] (const juce::String& sectionName)
+    const auto addFromSkin = [this, &newSkin] (const juce::String& sectionName)
     {
         Frame frame { std::make_unique<SkinImage> (this), {}, {} };
-        frame.picture->LoadFromSkin (skin, sectionName);
+        frame.picture->LoadFromSkin (newSkin, sectionName);
         frames.push_back (std::move (frame));
     };
     if (! multiFrame)
         addFromSkin ("image");
     else
-        for (int i = 0; skin.FindSection ("frame" + juce::String (i)) >= 0; ++i)
+        for (int i = 0; newSkin.FindSection ("frame" + juce::String (i)) >= 0; ++i)
             addFromSkin ("frame" + juce::String (i));
     FramesChanged();
     RepaintIfVisible();

@@ -24,7 +24,7 @@ public:
     // Audio thread: the played notes since the last call, each as three MIDI bytes, handed
     // to the function; nothing when the message thread is handing notes over meanwhile.
     template <typename Function>
-    void TakeNotes (Function&& handle)
+    void TakeNotes (Function&& takeNote)
     {
         if (! hasNotes.load())
             return;
@@ -32,7 +32,7 @@ public:
         if (! lock.owns_lock())
             return;
         for (size_t i = 0; i + 2 < notes.size(); i += 3)
-            handle (&notes[i], 3);
+            takeNote (&notes[i], 3);
         notes.clear();
         hasNotes = false;
     }

@@ -15,7 +15,7 @@ namespace
     // A colour property of a keyboard skin: hexadecimal ARGB, a missing one transparent.
     juce::Colour KeyboardSkinColour (const PSSkin& skin, const char* section, const char* element, const char* property)
     {
-        return juce::Colour (skin.GetProperty (section, element, property).toString().getHexValue32());
+        return juce::Colour ((juce::uint32) skin.GetProperty (section, element, property).toString().getHexValue32());
     }
 
     constexpr const char* keyboardShapes = "Shapes";
@@ -149,10 +149,10 @@ void MyKeyboardComponent::ReleaseHeldNotes()
     repaint();
 }
 
-bool MyKeyboardComponent::IsHeld (int midiChannel, int note) const
+bool MyKeyboardComponent::IsHeld (int channel, int note) const
 {
     for (const auto& held : heldNotes)
-        if (held.getNoteNumber() == note && held.getChannel() == midiChannel)
+        if (held.getNoteNumber() == note && held.getChannel() == channel)
             return true;
     return false;
 }
@@ -165,12 +165,12 @@ bool MyKeyboardComponent::IsNoteHeld (int note) const
     return false;
 }
 
-void MyKeyboardComponent::RemoveFirstHeld (int midiChannel, int note, bool anyChannel)
+void MyKeyboardComponent::RemoveFirstHeld (int channel, int note, bool anyChannel)
 {
     for (int i = 0; i < heldNotes.size(); ++i)
     {
         const auto& held = heldNotes.getReference (i);
-        if (held.getNoteNumber() == note && (anyChannel || held.getChannel() == midiChannel))
+        if (held.getNoteNumber() == note && (anyChannel || held.getChannel() == channel))
         {
             heldNotes.remove (i);
             return;
@@ -178,36 +178,36 @@ void MyKeyboardComponent::RemoveFirstHeld (int midiChannel, int note, bool anyCh
     }
 }
 
-void MyKeyboardComponent::handleNoteOn (MyMidiKeyboardState* source, int midiChannel, int note, float velocity)
+void MyKeyboardComponent::handleNoteOn (MyMidiKeyboardState* source, int channel, int note, float noteVelocity)
 {
-    if (IsHeld (midiChannel, note))
+    if (IsHeld (channel, note))
     {
         if (! latch)
             return;
         // In latch mode a second press lets the latched note go.
         if (listener != nullptr)
-            listener->NoteOff (source, midiChannel, note, velocity);
-        RemoveFirstHeld (midiChannel, note, true);
+            listener->NoteOff (source, channel, note, noteVelocity);
+        RemoveFirstHeld (channel, note, true);
     }
     else if (latch || listener != nullptr)
     {
         if (listener != nullptr)
-            listener->NoteOn (source, midiChannel, note, velocity);
-        if (note >= 0 && note <= 127 && midiChannel >= 1 && midiChannel <= 16)
-            heldNotes.add (juce::MidiMessage::noteOn (midiChannel, note, KeyboardVelocityByte (velocity)));
+            listener->NoteOn (source, channel, note, noteVelocity);
+        if (note >= 0 && note <= 127 && channel >= 1 && channel <= 16)
+            heldNotes.add (juce::MidiMessage::noteOn (channel, note, KeyboardVelocityByte (noteVelocity)));
     }
     RepaintNote (note);
 }
 
-void MyKeyboardComponent::handleNoteOff (MyMidiKeyboardState* source, int midiChannel, int note, float velocity)
+void MyKeyboardComponent::handleNoteOff (MyMidiKeyboardState* source, int channel, int note, float noteVelocity)
 {
     if (! IsNoteHeld (note))
         return;
     if (! latch)
     {
         if (listener != nullptr)
-            listener->NoteOff (source, midiChannel, note, velocity);
-        RemoveFirstHeld (midiChannel, note, false);
+            listener->NoteOff (source, channel, note, noteVelocity);
+        RemoveFirstHeld (channel, note, false);
     }
     RepaintNote (note);
 }

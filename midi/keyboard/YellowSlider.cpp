@@ -1,7 +1,7 @@
 #include "midi/keyboard/YellowSlider.h"
 
-YellowSlider::YellowSlider (const juce::String& componentName, bool isCentred)
-    : juce::Slider (componentName), centred (isCentred)
+YellowSlider::YellowSlider (const juce::String& sliderName, bool isCentred)
+    : juce::Slider (sliderName), centred (isCentred)
 {
     setSliderStyle (juce::Slider::LinearBar);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
