@@ -14,7 +14,8 @@ MyMidiKeyboardState::MyMidiKeyboardState()
 
 juce::uint16 MyMidiKeyboardState::ChannelBit (int midiChannel)
 {
-    return juce::isPositiveAndNotGreaterThan (midiChannel - 1, NumChannels - 1) ? (juce::uint16) (1u << (midiChannel - 1)) : 0;
+    // Compared before subtracting: an extreme channel must not overflow.
+    return midiChannel >= 1 && midiChannel <= NumChannels ? (juce::uint16) (1u << (midiChannel - 1)) : 0;
 }
 
 void MyMidiKeyboardState::NoteOn (int midiChannel, int midiNoteNumber, float velocity)
