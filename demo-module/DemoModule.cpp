@@ -122,6 +122,7 @@ void DemoModule::createPanel()
     services.SetControls (knobHandles.front(), knobHandles.back());
     pictures.Create();
     sounds.CreateControls();
+    readouts.Create();
 }
 
 void DemoModule::resetKnobs()
@@ -295,6 +296,8 @@ void DemoModule::SetState (const void* data, int size)
     for (int i = 0; i < ParameterState::ValueCount; ++i)
         if (! isCarriedByControl (i))
             parameters.Set (i, loaded.*(ParameterState::Values[i].field));
+    // The tuning is no part of the sound: the field keeps showing the one that plays.
+    readouts.ShowTuningAgain();
 }
 
 void DemoModule::ProcessSample()
@@ -328,12 +331,14 @@ void DemoModule::ProcessSample()
     }
     keyboard.TakeNotes ([this] (const uint8_t* bytes, int length) { handleMidiMessage (bytes, length); });
 
+    synth.SetTuning (readouts.GetTuningCents());
     double left, right;
     synth.Render (left, right);
     const double layered = sounds.NextValue (observedHostRate, synth.GetVolume());
     left += layered;
     right += layered;
     services.NoteOutput (left, right);
+    readouts.NoteOutput (left, right, synth.CountSoundingVoices(), synth.IsLimiting());
     host.SetOutputJackValue (0, left * levelPerSampleValue, right * levelPerSampleValue);
 }
 
@@ -363,6 +368,7 @@ void DemoModule::TimerCallback (int timerId)
         envelopePanel.TimerTick();
         pictures.Tick();
         sounds.TimerTick();
+        readouts.Tick();
     }
 }
 
