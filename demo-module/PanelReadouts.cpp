@@ -10,14 +10,14 @@ namespace
     const PanelPlace gatePlace { "gate", "Gate", "GateLed", 712, 15, 20, 20 };
     const PanelPlace panicPlace { "panic", "Panic", "PanicButton", 808, 13, 56, 24 };
     const PanelPlace needlePlaces[2] {
-        { "outputNeedleLeft", "Output Left", "OutputNeedle", 782, 334, 46, 36 },
-        { "outputNeedleRight", "Output Right", "OutputNeedle", 832, 334, 46, 36 },
+        { "outputNeedleLeft", "Output Left", "OutputNeedle", 780, 330, 46, 36 },
+        { "outputNeedleRight", "Output Right", "OutputNeedle", 828, 330, 46, 36 },
     };
     const PanelPlace barPlaces[2] {
-        { "outputBarLeft", "Output Left", "OutputBar", 784, 376, 8, 38 },
-        { "outputBarRight", "Output Right", "OutputBar", 796, 376, 8, 38 },
+        { "outputBarLeft", "Output Left", "OutputBar", 784, 369, 8, 26 },
+        { "outputBarRight", "Output Right", "OutputBar", 796, 369, 8, 26 },
     };
-    const PanelPlace voicesPlace { "voices", "Voices", "VoiceCounter", 812, 378, 32, 26 };
+    const PanelPlace voicesPlace { "voices", "Voices", "VoiceCounter", 812, 369, 32, 26 };
     constexpr int voiceDigits = 2;
 
     constexpr const char* readoutFont = "DejaVu Sans Condensed Bold";

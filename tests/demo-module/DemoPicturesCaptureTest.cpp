@@ -14,17 +14,6 @@ namespace
     {
         return CaptureComponent (editor, "demo-pictures-" + name + ".png");
     }
-
-    int CountChangedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area,
-                            const juce::Array<juce::Rectangle<int>>& leaveOut = {})
-    {
-        int changed = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (! std::any_of (leaveOut.begin(), leaveOut.end(), [x, y] (const auto& r) { return r.contains (x, y); }))
-                    changed += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-        return changed;
-    }
 }
 
 class DemoPicturesCaptureTest : public ModuleFixture {};

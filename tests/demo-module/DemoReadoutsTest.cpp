@@ -66,21 +66,24 @@ TEST_F (DemoReadoutsTest, EachReadoutSitsWhereThePanelArtLeavesRoomForIt)
         { "tuning", { 126, 362, 56, 20 } },
         { "gate", { 712, 15, 20, 20 } },
         { "panic", { 808, 13, 56, 24 } },
-        { "outputNeedleLeft", { 782, 334, 46, 36 } },
-        { "outputNeedleRight", { 832, 334, 46, 36 } },
-        { "outputBarLeft", { 784, 376, 8, 38 } },
-        { "outputBarRight", { 796, 376, 8, 38 } },
-        { "voices", { 812, 378, 32, 26 } },
+        { "outputNeedleLeft", { 780, 330, 46, 36 } },
+        { "outputNeedleRight", { 828, 330, 46, 36 } },
+        { "outputBarLeft", { 784, 369, 8, 26 } },
+        { "outputBarRight", { 796, 369, 8, 26 } },
+        { "voices", { 812, 369, 32, 26 } },
     };
-    const juce::Rectangle<int> header (20, 0, 400, 50), outputColumn (780, 300, 100, 115), oscillatorWell (24, 62, 208, 336);
+    // In the header, the OUTPUT well's lower part or the oscillators' well; clear of the
+    // logo and of the lower band.
+    const juce::Rectangle<int> header (0, 0, 900, 50), outputColumn (780, 300, 96, 98), oscillatorWell (24, 62, 208, 336);
+    const juce::Rectangle<int> logo (250, 0, 170, 50), lowerBand (0, 424, 900, 216);
     for (const auto& [name, bounds] : places)
     {
         SCOPED_TRACE (name);
         auto& control = Control<juce::Component> (name);
         EXPECT_EQ (control.getBounds(), bounds);
         EXPECT_TRUE (control.isVisible());
-        EXPECT_TRUE (header.contains (bounds) || outputColumn.contains (bounds) || oscillatorWell.contains (bounds)
-                     || bounds.getBottom() <= 50) << bounds.toString();
+        EXPECT_TRUE (header.contains (bounds) || outputColumn.contains (bounds) || oscillatorWell.contains (bounds));
+        EXPECT_FALSE (bounds.intersects (logo) || bounds.intersects (lowerBand));
     }
 
     auto& title = Control<PSLabel> ("title");
