@@ -22,7 +22,7 @@ namespace
 
     constexpr const char* readoutFont = "DejaVu Sans Condensed Bold";
 
-    // The header's ink of the two themes, as red, green and blue.
+    // A label's ink in each of the panel's themes, as red, green and blue.
     struct ReadoutInk
     {
         const char* theme;
