@@ -288,6 +288,9 @@ const void* DemoModule::GetState (int* size)
 
 void DemoModule::SetState (const void* data, int size)
 {
+    // The tuning is no part of the sound: whatever a preset put into its field, the field
+    // goes back to showing the tuning that plays.
+    readouts.ShowTuningAgain();
     // A blob from another version or a damaged file leaves the sound as it was.
     SynthParameters loaded = parameters.Snapshot();
     if (! ParameterState::Read (data, size, loaded))
@@ -296,8 +299,6 @@ void DemoModule::SetState (const void* data, int size)
     for (int i = 0; i < ParameterState::ValueCount; ++i)
         if (! isCarriedByControl (i))
             parameters.Set (i, loaded.*(ParameterState::Values[i].field));
-    // The tuning is no part of the sound: the field keeps showing the one that plays.
-    readouts.ShowTuningAgain();
 }
 
 void DemoModule::ProcessSample()

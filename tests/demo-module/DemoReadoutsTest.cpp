@@ -159,12 +159,16 @@ TEST_F (DemoReadoutsTest, AfterAStateLoadTheTuningFieldShowsTheTuningThatPlays)
     int size = 0;
     const auto* state = processor->GetCore()->Module->GetState (&size);
     const juce::MemoryBlock saved (state, (size_t) size);
+    const juce::MemoryBlock damaged ("ZDMS", 4);
 
-    // A preset puts its own text into the field without telling the module.
-    label.SetText ("55", true);
-    processor->GetCore()->Module->SetState (saved.getData(), (int) saved.getSize());
-    Tick();
-    EXPECT_EQ (label.getText(), "-30");
+    for (const auto* blob : { &saved, &damaged })
+    {
+        // A preset puts its own text into the field without telling the module.
+        label.SetText ("55", true);
+        processor->GetCore()->Module->SetState (blob->getData(), (int) blob->getSize());
+        Tick();
+        EXPECT_EQ (label.getText(), "-30");
+    }
 }
 
 TEST_F (DemoReadoutsTest, LampMetersAndCounterFollowTheNotesAndTheOutput)
