@@ -4,7 +4,9 @@
 // folder twice gives the same bytes.
 #include "controls/resources/AnimatedGifLoader.h"
 #include "NameBasedId.h"
+#include "PanelPreview.h"
 #include "ResourcePacker.h"
+#include "support/ComponentCapture.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -523,4 +525,29 @@ TEST (DemoResourceFile, AGifImageHoldsEveryDrawnFrame)
     EXPECT_EQ (frames[0].getPixelAt (0, 0).getAlpha(), 0);
     EXPECT_EQ (frames[0].getPixelAt (36, 40).getAlpha(), 255);
     EXPECT_NE (frames[0].getPixelAt (36, 14), frames[6].getPixelAt (36, 14));
+}
+
+TEST (PanelPreview, DrawsTheDemoLayoutWithItsMetersAtTheirValues)
+{
+    const auto packed = ResourcePacker::Pack (demoArtFolder);
+    ASSERT_TRUE (packed.error.isEmpty()) << packed.error;
+    const auto resourceFile = ReadTree (packed.file);
+    const auto render = [&] (double meterValue)
+    {
+        auto layout = juce::JSON::parse (juce::JSON::toString (packed.manifest["layout"]));
+        for (auto& control : *layout["controls"].getArray())
+            if (control["name"].toString().startsWith ("output") && control["name"].toString() != "output")
+                control.getDynamicObject()->setProperty ("value", meterValue);
+        juce::String error;
+        const auto image = PanelPreview::Render (resourceFile, layout, {}, 1.0f, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return image;
+    };
+
+    const auto quiet = render (0.0), loud = render (1.0);
+    ASSERT_TRUE (quiet.isValid() && loud.isValid());
+    // The lit bar and the swung needle; the counter beside them stays as it is.
+    EXPECT_GT (CountChangedPixels (quiet, loud, { 784, 369, 8, 26 }), 40);
+    EXPECT_GT (CountChangedPixels (quiet, loud, { 780, 330, 46, 36 }), 40);
+    EXPECT_EQ (CountChangedPixels (quiet, loud, { 812, 369, 32, 26 }), 0);
 }
