@@ -89,6 +89,13 @@ TEST_F (DemoReadoutsTest, EachReadoutSitsWhereThePanelArtLeavesRoomForIt)
     auto& title = Control<PSLabel> ("title");
     EXPECT_EQ (title.getText(), "ZENTHA | DEMO SYNTH");
     EXPECT_EQ (title.getFont().getTypefaceName() + " " + title.getFont().getTypefaceStyle(), "DejaVu Sans Condensed Bold");
+    // The title takes the ink of each of the panel's themes.
+    const std::pair<const char*, juce::uint32> inks[] { { "Light", 0xff232326 }, { "Dark", 0xffe2ddd3 } };
+    for (const auto& [theme, ink] : inks)
+    {
+        title.SetTheme (theme);
+        EXPECT_EQ (title.findColour (juce::Label::textColourId).getARGB(), ink) << theme;
+    }
     EXPECT_TRUE (Control<PSAnalogVUMeter> ("outputNeedleLeft").IsSkinLoaded());
     EXPECT_TRUE (Control<PSVUMeter> ("outputBarRight").IsSkinLoaded());
     EXPECT_TRUE (Control<PSDigitalCounter> ("voices").IsSkinLoaded());
