@@ -122,6 +122,7 @@ void DemoModule::createPanel()
     services.SetControls (knobHandles.front(), knobHandles.back());
     pictures.Create();
     sounds.CreateControls();
+    readouts.Create();
 }
 
 void DemoModule::resetKnobs()
@@ -287,6 +288,9 @@ const void* DemoModule::GetState (int* size)
 
 void DemoModule::SetState (const void* data, int size)
 {
+    // The tuning is no part of the sound: whatever a preset put into its field, the field
+    // goes back to showing the tuning that plays.
+    readouts.ShowTuningAgain();
     // A blob from another version or a damaged file leaves the sound as it was.
     SynthParameters loaded = parameters.Snapshot();
     if (! ParameterState::Read (data, size, loaded))
@@ -328,12 +332,14 @@ void DemoModule::ProcessSample()
     }
     keyboard.TakeNotes ([this] (const uint8_t* bytes, int length) { handleMidiMessage (bytes, length); });
 
+    synth.SetTuning (readouts.GetTuningCents());
     double left, right;
     synth.Render (left, right);
     const double layered = sounds.NextValue (observedHostRate, synth.GetVolume());
     left += layered;
     right += layered;
     services.NoteOutput (left, right);
+    readouts.NoteOutput (left, right, synth.CountSoundingVoices(), synth.IsLimiting());
     host.SetOutputJackValue (0, left * levelPerSampleValue, right * levelPerSampleValue);
 }
 
@@ -363,6 +369,7 @@ void DemoModule::TimerCallback (int timerId)
         envelopePanel.TimerTick();
         pictures.Tick();
         sounds.TimerTick();
+        readouts.Tick();
     }
 }
 

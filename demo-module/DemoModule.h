@@ -14,6 +14,7 @@
 #include "PanelKeyboard.h"
 #include "PanelKnob.h"
 #include "PanelPictures.h"
+#include "PanelReadouts.h"
 #include "PanelSlider.h"
 #include "PSHost.h"
 #include "SharedParameters.h"
@@ -89,6 +90,8 @@ private:
     double observedHostRate = 0.0;
     // Set by a MIDI panic from any thread; the audio thread silences the synth.
     std::atomic<bool> panicRequested { false };
+    // Title, tuning, lamp, meters, voice counter and the PANIC button.
+    PanelReadouts readouts { host, panicRequested };
     // The API level the shell offers; optional host services must check it before use.
     int hostLevel = 0;
 };

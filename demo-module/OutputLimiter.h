@@ -30,6 +30,7 @@ public:
     void Process (double& left, double& right) noexcept
     {
         const double peak = std::max (std::fabs (left), std::fabs (right));
+        pressing = peak > threshold;
         // Never below the threshold, so the gain is 1 until it is needed and the follower
         // never decays into tiny numbers. The peak goes last: a NaN there loses every
         // comparison and cannot stick in the follower.
@@ -41,6 +42,10 @@ public:
         left = softKnee (left * gain);
         right = softKnee (right * gain);
     }
+
+    // Whether the last sample came in past the threshold: loud enough to clip without the
+    // limiter.
+    bool IsPressing() const noexcept { return pressing; }
 
 private:
     static double softKnee (double x) noexcept
@@ -59,4 +64,5 @@ private:
     double recovery = 0.0;
     double envelope = threshold;
     double gain = 1.0;
+    bool pressing = false;
 };

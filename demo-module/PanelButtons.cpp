@@ -5,16 +5,16 @@
 
 namespace
 {
-    void nameControl (ModuleControl& control, const PanelPlace& place) noexcept
-    {
-        std::strncpy (control.name, place.name, sizeof (control.name) - 1);
-        std::strncpy (control.displayName, place.displayName, sizeof (control.displayName) - 1);
-    }
-
     const char* waveformName (double value) noexcept
     {
         return value >= 0.5 ? "Square" : "Saw";
     }
+}
+
+void NamePanelControl (ModuleControl& control, const PanelPlace& place) noexcept
+{
+    std::strncpy (control.name, place.name, sizeof (control.name) - 1);
+    std::strncpy (control.displayName, place.displayName, sizeof (control.displayName) - 1);
 }
 
 PanelSwitch::PanelSwitch (const PanelPlace& switchPlace, double SynthParameters::* setting,
@@ -23,7 +23,7 @@ PanelSwitch::PanelSwitch (const PanelPlace& switchPlace, double SynthParameters:
       parameters (sharedParameters),
       settingIndex (ParameterState::IndexOf (setting))
 {
-    nameControl (*this, place);
+    NamePanelControl (*this, place);
 }
 
 void PanelSwitch::ValueChanged (double value, int, bool, bool)
@@ -45,7 +45,7 @@ PanelChoice::PanelChoice (const PanelPlace& choicePlace, double SynthParameters:
       settingIndex (ParameterState::IndexOf (setting)),
       choice (choiceValue)
 {
-    nameControl (*this, place);
+    NamePanelControl (*this, place);
 }
 
 void PanelChoice::ValueChanged (double value, int, bool, bool)
@@ -76,7 +76,7 @@ PanelOnOff::PanelOnOff (const PanelPlace& togglePlace, std::atomic<bool>& shared
       on (sharedOn),
       switched (sharedSwitched)
 {
-    nameControl (*this, place);
+    NamePanelControl (*this, place);
 }
 
 void PanelOnOff::ValueChanged (double value, int, bool, bool)
@@ -93,7 +93,7 @@ PanelTransposeButton::PanelTransposeButton (const PanelPlace& buttonPlace, int s
       step (semitones),
       transpose (sharedTranspose)
 {
-    nameControl (*this, place);
+    NamePanelControl (*this, place);
 }
 
 void PanelTransposeButton::ValueChanged (double value, int, bool, bool)

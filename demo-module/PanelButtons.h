@@ -19,6 +19,9 @@ struct PanelPlace
     int x, y, width, height;
 };
 
+// Gives the module object the place's name and display name, which the shell reads once.
+void NamePanelControl (ModuleControl& control, const PanelPlace& place) noexcept;
+
 // A multi-position switch choosing a whole-number setting: position n is value n.
 class PanelSwitch final : public ModuleControl
 {

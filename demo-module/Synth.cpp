@@ -115,13 +115,21 @@ void Synth::Panic() noexcept
     limiter.Reset();
 }
 
+int Synth::CountSoundingVoices() const noexcept
+{
+    int sounding = 0;
+    for (const auto& voice : voices)
+        sounding += voice.IsActive() ? 1 : 0;
+    return sounding;
+}
+
 void Synth::Render (double& left, double& right) noexcept
 {
     vibratoPhase += vibratoIncrement;
     if (vibratoPhase >= 1.0)
         vibratoPhase -= 1.0;
     const double vibrato = modWheel * vibratoDepth * std::sin (twoPi * vibratoPhase);
-    const double pitchFactor = std::exp2 ((bendSemitones + vibrato) / 12.0);
+    const double pitchFactor = std::exp2 ((bendSemitones + tuningSemitones + vibrato) / 12.0);
 
     double sumLeft = 0.0;
     double sumRight = 0.0;

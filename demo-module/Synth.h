@@ -32,6 +32,8 @@ public:
     void ControlChange (int controller, int value) noexcept;
     // 14-bit value, 8192 at rest; bends up to 2 semitones either way.
     void PitchBend (int value) noexcept;
+    // Moves every note, sounding ones too, by this many cents.
+    void SetTuning (double cents) noexcept { tuningSemitones = cents / 100.0; }
 
     // Releases every note, pedal-held ones too.
     void AllNotesOff() noexcept;
@@ -43,6 +45,10 @@ public:
     // The next sample, as audio sample values that never exceed OutputLimiter::bound.
     void Render (double& left, double& right) noexcept;
     double GetVolume() const noexcept { return parameters.volume; }
+    // Whether the last sample was loud enough that the limiter had to hold it down.
+    bool IsLimiting() const noexcept { return limiter.IsPressing(); }
+    // Voices sounding, release tails included.
+    int CountSoundingVoices() const noexcept;
 
     // Where the newest sounding note is in its amplitude (or filter) envelope, for the
     // panel: segment 0-3 (-1 when no note sounds) and the fraction of it. Any thread.
@@ -60,6 +66,7 @@ private:
 
     double sampleRate = 48000.0;
     double bendSemitones = 0.0;
+    double tuningSemitones = 0.0;
     double modWheel = 0.0;
     bool pedalDown = false;
     double vibratoPhase = 0.0;

@@ -6,10 +6,8 @@
 #include "controls/PSToggle.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "support/DemoNotes.h"
 #include "support/DemoProcessorFixture.h"
-#include "support/PlaybackSettings.h"
-
-using namespace PlaybackSettings;
 
 namespace
 {
@@ -40,41 +38,10 @@ namespace
             return value;
         }
 
-        // 4096 samples of the left channel of a held note, past its attack.
-        juce::AudioBuffer<float> HeldNote (int note)
-        {
-            juce::AudioBuffer<float> audio (2, 8192);
-            juce::AudioBuffer<float> block (2, blockSize);
-            juce::MidiBuffer midi;
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-            for (int start = 0; start < audio.getNumSamples(); start += blockSize)
-            {
-                processor->processBlock (block, midi);
-                midi.clear();
-                audio.copyFrom (0, start, block, 0, 0, blockSize);
-            }
-            juce::MidiBuffer off;
-            off.addEvent (juce::MidiMessage::noteOff (1, note), 0);
-            processor->processBlock (block, off);
-            // Long enough for the release to end before the next note.
-            for (int i = 0; i < 200; ++i)
-                processor->processBlock (block, midi);
-
-            juce::AudioBuffer<float> held (1, 4096);
-            held.copyFrom (0, 0, audio, 0, 4096, 4096);
-            return held;
-        }
-
         // How often the left channel rises through zero in 4096 samples of a held note.
         int CrossingsOfNote (int note)
         {
-            const auto held = HeldNote (note);
-            const float* x = held.getReadPointer (0);
-            int crossings = 0;
-            for (int i = 1; i < held.getNumSamples(); ++i)
-                if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-                    ++crossings;
-            return crossings;
+            return DemoNotes::RisingZeroCrossings (DemoNotes::HeldNote (*processor, note));
         }
 
         // The mean level of a few held notes: the oscillators' phases differ from note to note.
@@ -82,7 +49,7 @@ namespace
         {
             float sum = 0.0f;
             for (int i = 0; i < 6; ++i)
-                sum += HeldNote (note).getRMSLevel (0, 0, 4096);
+                sum += DemoNotes::HeldNote (*processor, note).getRMSLevel (0, 0, 4096);
             return sum / 6.0f;
         }
 
@@ -168,4 +135,41 @@ TEST_F (DemoPanelButtonsTest, TheFilterEnvelopeToggleTakesTheEnvelopeOffTheCutof
     EXPECT_TRUE (toggle.getToggleState());
     EXPECT_EQ (toggle.GetValueText(), "On");
     EXPECT_NEAR (LevelOfNote (45), open, open * 0.25f);
+}
+
+TEST_F (DemoPanelButtonsTest, TheWaveChoicesLegendStandsOutFromItsFaceLitOrNot)
+{
+    // The contrast ratio of two colours as screen-reading guidelines define it, 1 to 21.
+    const auto contrast = [] (juce::Colour a, juce::Colour b)
+    {
+        const auto luminance = [] (juce::Colour c)
+        {
+            const auto linear = [] (float v) { return v <= 0.04045f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f); };
+            return 0.2126f * linear (c.getFloatRed()) + 0.7152f * linear (c.getFloatGreen()) + 0.0722f * linear (c.getFloatBlue());
+        };
+        const float x = luminance (a), y = luminance (b);
+        return (std::max (x, y) + 0.05f) / (std::min (x, y) + 0.05f);
+    };
+
+    auto& saw = Control<PSToggle> ("osc2Saw");
+    auto& square = Control<PSToggle> ("osc2Square");
+    ASSERT_TRUE (saw.getToggleState());
+    const struct
+    {
+        PSToggle& toggle;
+        juce::uint32 text;
+    } states[] { { saw, saw.GetOnTextColour (0) }, { square, square.GetTextColour (0) } };
+    for (const auto& state : states)
+    {
+        SCOPED_TRACE (state.toggle.GetText());
+        // The face behind the legend, drawn without it: every pixel where letters go.
+        state.toggle.SetContentVisible (false);
+        const auto face = state.toggle.createComponentSnapshot (state.toggle.getLocalBounds(), false, 1.0f);
+        state.toggle.SetContentVisible (true);
+        float weakest = 21.0f;
+        for (int y = 7; y < 15; ++y)
+            for (int x = 14; x < 34; ++x)
+                weakest = std::min (weakest, contrast (face.getPixelAt (x, y), juce::Colour (state.text)));
+        EXPECT_GE (weakest, 3.0f);
+    }
 }

@@ -4,7 +4,9 @@
 // folder twice gives the same bytes.
 #include "controls/resources/AnimatedGifLoader.h"
 #include "NameBasedId.h"
+#include "PanelPreview.h"
 #include "ResourcePacker.h"
+#include "support/ComponentCapture.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -51,6 +53,17 @@ namespace
     juce::ValueTree SkinNamed (const juce::String& category, const juce::String& name)
     {
         return ReadTree (DataOf (DemoFile().getChildWithName ("resourceLookup").getChildWithName (category)[juce::Identifier (name)]));
+    }
+
+    // Sections of settings (a needle meter's angles) hold values, not pictures.
+    bool IsPictureEntry (const juce::ValueTree& entry)
+    {
+        return entry.hasProperty ("ID");
+    }
+
+    bool IsModuleSkin (const juce::ValueTree& skin)
+    {
+        return DemoFile().getChildWithName ("resourceLookup").getChildWithName ("module").hasProperty (skin["Name"].toString());
     }
 
     // The shell tells SVG from bitmaps by "svg" within the first 128 bytes before any zero byte.
@@ -174,6 +187,8 @@ TEST (DemoResourceFile, IdsAreUniqueAndEverySkinPictureIsPresent)
         for (const auto& section : sections)
             for (const auto& entry : section)
             {
+                if (! IsPictureEntry (entry))
+                    continue;
                 const auto picture = DemoResources().find (juce::Uuid (entry["ID"].toString()).toDashedString());
                 ASSERT_NE (picture, DemoResources().end()) << section.getType().toString() << "/" << entry.getType().toString();
                 EXPECT_EQ ((int) picture->second["type"], 1);
@@ -197,6 +212,8 @@ TEST (DemoResourceFile, EveryPictureDecodesAndLowQualitySetsAreBitmaps)
         for (const auto& section : skin.getChildWithName ("Sections"))
             for (const auto& entry : section)
             {
+                if (! IsPictureEntry (entry))
+                    continue;
                 const auto where = skin["Name"].toString() + "/" + section.getType().toString() + "/" + entry.getType().toString();
                 SCOPED_TRACE (where);
                 const auto& data = DataOf (entry["ID"]);
@@ -204,7 +221,7 @@ TEST (DemoResourceFile, EveryPictureDecodesAndLowQualitySetsAreBitmaps)
                 // An SVG would silently replace the full-quality picture; hit tests read bitmaps only.
                 const bool mustBeBitmap = section.getType().toString().endsWith ("-low-quality")
                                        || entry.getType() == juce::Identifier ("hitTest")
-                                       || section.getType() == juce::Identifier ("back");
+                                       || (section.getType() == juce::Identifier ("back") && IsModuleSkin (skin));
                 if (LooksLikeSvg (data))
                 {
                     EXPECT_FALSE (mustBeBitmap);
@@ -254,9 +271,21 @@ TEST (DemoResourceFile, LookupNamesPointAtSkinsOfEveryControlKind)
         { "vert-slider", "FaderDark" }, { "vert-slider", "FaderLight" },
         { "switch", "WaveSwitch" }, { "button", "PanicButton" }, { "toggle", "FilterEnvToggle" },
         { "led", "GateLed" }, { "jack", "OutputJack" }, { "audio", "click" },
+        { "analog-vumeter", "OutputNeedle" }, { "vert-vumeter", "OutputBar" }, { "digital-counter", "VoiceCounter" },
     };
     for (const auto& [category, name] : expected)
         EXPECT_TRUE (lookup.getChildWithName (category).hasProperty (name)) << category << ": " << name;
+}
+
+TEST (DemoResourceFile, TheNeedleMeterSkinCarriesItsSettings)
+{
+    const auto skin = SkinNamed ("analog-vumeter", "OutputNeedle");
+    const auto needle = skin.getChildWithName ("Sections").getChildWithName ("needle").getChildWithName ("needle");
+    ASSERT_TRUE (needle.isValid());
+    EXPECT_EQ ((int) needle["startDegrees"], -35);
+    EXPECT_EQ ((int) needle["endDegrees"], 35);
+    EXPECT_EQ (needle["color"].toString(), "fff0913a");
+    EXPECT_EQ ((int) needle["borderSize"], 2);
 }
 
 TEST (DemoResourceFile, ThemesNameExistingSkins)
@@ -388,6 +417,14 @@ TEST (ResourcePacker, BadManifestsFailWithAMessageSayingWhatIsWrong)
           square.replace ("width=\"8\"", "width=\"16\""), "must equal its viewBox size" },
         { "default theme not named", PanelManifest (goodSections, themes ("{ \"names\": [ \"Dark\" ], \"default\": \"Light\" }")),
           square, "the default theme \"Light\" is not among the names" },
+        { "settings named like pictures", "{ \"skins\": [ { \"name\": \"M\", \"kind\": \"analog-vumeter\", \"defaultSize\": [8, 8], "
+                                          "\"sections\": { \"needle\": { \"normal\": \"square.svg\" } }, "
+                                          "\"sectionProperties\": { \"needle\": { \"borderSize\": 2 } } } ] }", square,
+          "also a section of pictures" },
+        { "settings not plain values", "{ \"skins\": [ { \"name\": \"M\", \"kind\": \"analog-vumeter\", \"defaultSize\": [8, 8], "
+                                       "\"sections\": { \"base\": { \"normal\": \"square.svg\" } }, "
+                                       "\"sectionProperties\": { \"needle\": { \"color\": [1, 2] } } } ] }", square,
+          "\"color\" must be a text, number or boolean" },
         { "theme naming no skin", PanelManifest (goodSections, themes ("{ \"names\": [ \"Dark\" ], \"default\": \"Dark\", "
                                                                        "\"controls\": { \"_MODULE_\": { \"Dark\": \"Nothing\" } } }")),
           square, "there is no skin \"Nothing\"" },
@@ -488,4 +525,29 @@ TEST (DemoResourceFile, AGifImageHoldsEveryDrawnFrame)
     EXPECT_EQ (frames[0].getPixelAt (0, 0).getAlpha(), 0);
     EXPECT_EQ (frames[0].getPixelAt (36, 40).getAlpha(), 255);
     EXPECT_NE (frames[0].getPixelAt (36, 14), frames[6].getPixelAt (36, 14));
+}
+
+TEST (PanelPreview, DrawsTheDemoLayoutWithItsMetersAtTheirValues)
+{
+    const auto packed = ResourcePacker::Pack (demoArtFolder);
+    ASSERT_TRUE (packed.error.isEmpty()) << packed.error;
+    const auto resourceFile = ReadTree (packed.file);
+    const auto render = [&] (double meterValue)
+    {
+        auto layout = juce::JSON::parse (juce::JSON::toString (packed.manifest["layout"]));
+        for (auto& control : *layout["controls"].getArray())
+            if (control["name"].toString().startsWith ("output") && control["name"].toString() != "output")
+                control.getDynamicObject()->setProperty ("value", meterValue);
+        juce::String error;
+        const auto image = PanelPreview::Render (resourceFile, layout, {}, 1.0f, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return image;
+    };
+
+    const auto quiet = render (0.0), loud = render (1.0);
+    ASSERT_TRUE (quiet.isValid() && loud.isValid());
+    // The lit bar and the swung needle; the counter beside them stays as it is.
+    EXPECT_GT (CountChangedPixels (quiet, loud, { 784, 369, 8, 26 }), 40);
+    EXPECT_GT (CountChangedPixels (quiet, loud, { 780, 330, 46, 36 }), 40);
+    EXPECT_EQ (CountChangedPixels (quiet, loud, { 812, 369, 32, 26 }), 0);
 }

@@ -307,6 +307,32 @@ namespace
         handle.Draw (g, control.state, { bounds.getX() + (float) handleLeft, bounds.getY(), (float) handleWidth, bounds.getHeight() }, scale);
     }
 
+    // The host's meters: a bar lit from the bottom up to the value; a needle turning about
+    // a pivot below the bottom edge, as long as the meter is high, between the angles its
+    // skin's "needle" section gives (degrees clockwise from straight up).
+    void drawMeter (juce::Graphics& g, const PackedArt& art, const juce::ValueTree& skin, const Control& control,
+                    float scale, bool needle)
+    {
+        const auto bounds = control.bounds;
+        SkinPicture (art, skin, "base").Draw (g, normalState, bounds, scale);
+        if (! needle)
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (bounds.withTrimmedTop (bounds.getHeight() * (float) (1.0 - control.value)).toNearestInt());
+            SkinPicture (art, skin, "signal").Draw (g, normalState, bounds, scale);
+            return;
+        }
+        const auto settings = skin.getChildWithName ("Sections").getChildWithName ("needle").getChildWithName ("needle");
+        const auto start = (float) settings["startDegrees"], end = (float) settings["endDegrees"];
+        const float angle = juce::degreesToRadians (start + (float) control.value * (end - start));
+        const float thickness = juce::jmax (1.0f, (float) settings["borderSize"]);
+        const juce::Point<float> pivot (bounds.getCentreX(), bounds.getY() + bounds.getHeight() * 1.2f);
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (bounds.reduced (thickness).toNearestInt());
+        g.setColour (juce::Colour ((juce::uint32) settings["color"].toString().getHexValue64()));
+        g.drawLine ({ pivot, pivot + juce::Point<float> (std::sin (angle), -std::cos (angle)) * bounds.getHeight() }, thickness);
+    }
+
     void drawControl (juce::Graphics& g, const PackedArt& art, const Control& control, float scale)
     {
         const auto [skin, kind] = art.FindSkin (control.skin);
@@ -332,6 +358,11 @@ namespace
             SkinPicture (art, skin, on ? "led" : "ledOff").Draw (g, normalState, control.bounds, scale);
         else if (kind == "jack" || kind == "midijack" || kind == "polyjack")
             SkinPicture (art, skin, "jack").Draw (g, control.state, control.bounds, scale);
+        else if (kind == "vert-vumeter" || kind == "analog-vumeter")
+            drawMeter (g, art, skin, control, scale, kind == "analog-vumeter");
+        else if (kind == "digital-counter")
+            // The number is the module's; the preview shows the window behind the digits.
+            SkinPicture (art, skin, "back").Draw (g, normalState, control.bounds, scale);
         else
             fail ("the preview cannot draw " + kind + " skins such as \"" + control.skin + "\"");
     }

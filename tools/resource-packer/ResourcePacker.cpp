@@ -428,7 +428,7 @@ namespace
         void AddSkin (const juce::var& value, const juce::String& place)
         {
             const Fields fields (value, place, { "name", "kind", "defaultSize", "vars", "properties",
-                                                 "lowQuality", "filmStrip", "sections" });
+                                                 "lowQuality", "filmStrip", "sections", "sectionProperties" });
             const auto name = fields.Text ("name");
             const auto where = "skin " + quoted (name);
             if (skinKinds.count (name) != 0)
@@ -515,11 +515,44 @@ namespace
                 }
                 sectionTrees.appendChild (sectionTree, nullptr);
             }
+            for (auto& propertySection : MakePropertySections (fields, sections, where))
+                sectionTrees.appendChild (propertySection, nullptr);
             skin.appendChild (sectionTrees, nullptr);
 
             juce::MemoryOutputStream out;
             skin.writeToStream (out);
             AddLookup (kind, name, AddResource (skinKey, skinResource, out.getMemoryBlock()), where);
+        }
+
+        // Sections that hold settings rather than pictures (a needle meter's angles and
+        // colour): each becomes one entry of the section's own name carrying the values.
+        static std::vector<juce::ValueTree> MakePropertySections (const Fields& fields, const std::vector<Section>& pictureSections,
+                                                                  const juce::String& where)
+        {
+            std::vector<juce::ValueTree> result;
+            for (const auto& member : fields.Members ("sectionProperties"))
+            {
+                const auto sectionName = member.name.toString();
+                const auto sectionWhere = where + ", sectionProperties " + quoted (sectionName);
+                if (std::any_of (pictureSections.begin(), pictureSections.end(),
+                                 [&sectionName] (const Section& s) { return s.name == sectionName; }))
+                    fail (sectionWhere + ": also a section of pictures");
+                auto* values = member.value.getDynamicObject();
+                if (values == nullptr || values->getProperties().isEmpty())
+                    fail (sectionWhere + ": must be an object of values");
+
+                juce::ValueTree entry (sectionName);
+                for (const auto& value : values->getProperties())
+                {
+                    if (value.value.isObject() || value.value.isArray())
+                        fail (sectionWhere + ": " + quoted (value.name.toString()) + " must be a text, number or boolean");
+                    entry.setProperty (value.name, value.value, nullptr);
+                }
+                juce::ValueTree section (sectionName);
+                section.appendChild (entry, nullptr);
+                result.push_back (section);
+            }
+            return result;
         }
 
         // Adds, after each section without one, a "-low-quality" twin whose pictures are the
