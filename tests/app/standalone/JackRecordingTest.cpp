@@ -13,14 +13,11 @@ TEST (StandaloneJackTest, ItsPortsConnectAndRecordSilenceWithoutNotes)
     if (! program.HasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
 
-    ScopedJackServer server (program.home);
-    ASSERT_TRUE (server.WaitUntilRunning()) << "the JACK server did not start";
-
-    program.StoreSettings ({ { "audioDeviceSettings", ScopedJackServer::DeviceSettings() } });
-    auto& process = program.Launch();
-    const auto window = program.WaitForWindow();
-    ASSERT_NE (window, 0u);
-    ASSERT_TRUE (program.LogShows ("Standalone audio init"));
+    const ScopedJackServer server (program.home);
+    const auto launch = LaunchOnJack (program, server);
+    ASSERT_NE (launch.window, 0u) << "the JACK server, the program or its audio did not start\n" << program.Log().getLastCharacters (2000);
+    const auto window = launch.window;
+    auto& process = *launch.process;
 
     juce::String listing;
     ASSERT_TRUE (WaitUntil ([&] { listing = RunJackTool ({ "jack_lsp", "-c" }).output;

@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <csignal>
 #include <unistd.h>
+#include "app/standalone/StandaloneProgram.h"
 #include "support/ScopedEnvironment.h"
 #include "support/WaitUntil.h"
 
@@ -93,3 +94,23 @@ private:
     juce::ChildProcess jackd;
     bool started = false;
 };
+
+struct JackLaunch
+{
+    juce::ChildProcess* process = nullptr;
+    Window window = 0;
+};
+
+// Starts the server's program once the server runs, its settings naming the server's
+// playback ports, and waits until its audio has started; no window when the server, the
+// program or its audio did not come up.
+inline JackLaunch LaunchOnJack (StandaloneProgram& program, const ScopedJackServer& server)
+{
+    if (! server.WaitUntilRunning())
+        return {};
+    program.StoreSettings ({ { "audioDeviceSettings", ScopedJackServer::DeviceSettings() } });
+    JackLaunch launch { &program.Launch(), program.WaitForWindow() };
+    if (launch.window == 0 || ! program.LogShows ("Standalone audio init"))
+        launch.window = 0;
+    return launch;
+}

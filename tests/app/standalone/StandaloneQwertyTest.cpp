@@ -48,13 +48,11 @@ TEST (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
     if (! program.HasDisplay() || ! program.HasTestInput())
         GTEST_SKIP() << "the display " << privateDisplay.name << " cannot be opened or has no X test extension";
 
-    ScopedJackServer server (program.home);
-    ASSERT_TRUE (server.WaitUntilRunning()) << "the JACK server did not start";
-    program.StoreSettings ({ { "audioDeviceSettings", ScopedJackServer::DeviceSettings() } });
-    auto& process = program.Launch();
-    const auto window = program.WaitForWindow();
-    ASSERT_NE (window, 0u);
-    ASSERT_TRUE (program.LogShows ("Standalone audio init"));
+    const ScopedJackServer server (program.home);
+    const auto launch = LaunchOnJack (program, server);
+    ASSERT_NE (launch.window, 0u) << "the JACK server, the program or its audio did not start\n" << program.Log().getLastCharacters (2000);
+    const auto window = launch.window;
+    auto& process = *launch.process;
     ASSERT_TRUE (WaitUntil ([] { return JackConnectionsOf (RunJackTool ({ "jack_lsp", "-c" }).output, "Zentha:out_2").size() > 0; },
                             60000));
     ASSERT_TRUE (program.WaitForInputHandled (window));
