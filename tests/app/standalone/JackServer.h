@@ -1,6 +1,6 @@
 // A real JACK server for the standalone program's tests: its dummy driver under a private
-// name, started for one test and ended on every way out of it, and the JACK command-line
-// tools run to completion.
+// name, started for one test and ended on every way out of it; the JACK command-line tools
+// run to completion, what jack_rec recorded, and the program started on the server.
 #pragma once
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -84,7 +84,7 @@ public:
     static juce::String DeviceSettings()
     {
         return "<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"\""
-               " audioDeviceRate=\"48000.0\" audioDeviceBufferSize=\"256\"/>";
+               " audioDeviceRate=\"" + juce::String (sampleRate) + ".0\" audioDeviceBufferSize=\"256\"/>";
     }
 
 private:
