@@ -1,7 +1,9 @@
 #include "app/standalone/PSStandaloneFilterWindow.h"
 #include "app/standalone/PSStandaloneFilterApp.h"
+#include "core/PSCore.h"
 #include "core/PSPrefs.h"
 #include "core/processor/PspluginAudioProcessor.h"
+#include "editor/GuiManager.h"
 
 namespace
 {
@@ -50,6 +52,17 @@ void PSStandaloneFilterWindow::moved()
 void PSStandaloneFilterWindow::closeButtonPressed()
 {
     juce::JUCEApplicationBase::quit();
+}
+
+void PSStandaloneFilterWindow::focusGained (FocusChangeType)
+{
+    // Activated with nothing inside it focused, the window takes the keys itself, and the
+    // editor's command keys (Ctrl+K, Ctrl+S, ...) and mapped keys, which listen on the
+    // editor's panel and the editor, would never hear them. The panel takes them instead.
+    auto* core = pluginHolder != nullptr && pluginHolder->getProcessor() != nullptr ? pluginHolder->getProcessor()->GetCore() : nullptr;
+    auto* panel = core != nullptr ? core->Gui.get() : nullptr;
+    if (panel != nullptr && isParentOf (panel) && panel->isShowing())
+        panel->grabKeyboardFocus();
 }
 
 bool PSStandaloneFilterWindow::IsMaximised() const

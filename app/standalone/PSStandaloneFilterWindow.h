@@ -16,6 +16,7 @@ public:
     void closeButtonPressed() override;
     // The system's title bar maximises the window itself.
     void maximiseButtonPressed() override {}
+    void focusGained (FocusChangeType cause) override;
 
     virtual PSStandalonePluginHolder* getPluginHolder() { return pluginHolder.get(); }
 

@@ -397,6 +397,10 @@ void SkinImage::Draw (juce::Graphics& g, int state, bool rotate, float angle, co
             if (std::abs (ownerBounds.getWidth() - cachedOwnerBounds.getWidth()) <= 1.0f
                 && std::abs (ownerBounds.getHeight() - cachedOwnerBounds.getHeight()) <= 1.0f)
             {
+                // A bitmap is drawn at the opacity of the graphics' current colour; the
+                // caller's last colour, often a transparent one, must not fade the picture.
+                const juce::Graphics::ScopedSaveState opaque (g);
+                g.setOpacity (1.0f);
                 g.drawImage (picture->cached, bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
                 drawn = true;
             }
@@ -430,7 +434,11 @@ void SkinImage::Draw (juce::Graphics& g, int state, bool rotate, float angle, co
             if (picture->isSvg)
                 picture->drawable->draw (g, picture->opacity, transform);
             else if (! g.isClipEmpty())
+            {
+                const juce::Graphics::ScopedSaveState opaque (g);
+                g.setOpacity (1.0f);
                 g.drawImageTransformed (picture->bitmap, transform);
+            }
 
             if (cacheRendering)
                 MakeCachedRendering (*picture, ratioX, ratioY);

@@ -287,6 +287,13 @@ public:
         return Drag (window, onScreen, {}, 0);
     }
 
+    // A key goes down or up in whichever window has the focus, and stays so until told.
+    void SendKey (KeySym key, bool down) const
+    {
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), down ? True : False, CurrentTime);
+        XSync (display, False);
+    }
+
     // Presses the key (e.g. XK_s) in the window while the modifier keys (e.g. XK_Control_L)
     // are held; all are let go once the program has handled the press, for the same reason.
     // False when the keys may have gone to another window.

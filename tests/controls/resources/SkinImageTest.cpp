@@ -547,3 +547,33 @@ TEST_F (SkinImageTest, ReadyRenderingsAreTexturesWhileTheyExist)
     picture.Clear();
     EXPECT_TRUE (PendingImages (textures).isEmpty());
 }
+
+TEST_F (SkinImageTest, ABitmapDrawsOpaqueAfterATransparentColourAndLeavesThatColour)
+{
+    PSCore core (nullptr);
+    juce::Component owner;
+    owner.setBounds (0, 0, 50, 50);
+    core.Gui->addAndMakeVisible (owner);
+    const auto png = PngBytes (red, 100, 100);
+
+    // Drawn directly, then (with ready renderings) once more from the rendering.
+    for (const bool ready : { false, true })
+    {
+        SkinImage picture (&owner);
+        picture.SetCacheRendering (ready);
+        ASSERT_TRUE (picture.SetStateData (png.getData(), (int) png.getSize(), SkinImage::StateNormal));
+        for (int round = 0; round < 2; ++round)
+        {
+            Canvas canvas;
+            {
+                juce::Graphics g (canvas.image);
+                g.setColour (juce::Colours::transparentWhite);
+                picture.Draw (g, SkinImage::StateNormal);
+                // The caller's colour is as it left it.
+                g.fillRect (0, 0, 10, 10);
+            }
+            ExpectNear (canvas.At (25, 25), red);
+            ExpectNear (canvas.At (5, 5), red);
+        }
+    }
+}

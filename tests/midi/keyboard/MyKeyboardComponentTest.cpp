@@ -164,8 +164,8 @@ TEST (MyKeyboardComponent, KeyLabelsStartAtTheLabelOctave)
 class MyKeyboardComponentSkinTest : public ::testing::Test
 {
 protected:
-    // A skin with a one-picture section for each named key (red, the top C blue) and the
-    // property entries given.
+    // A skin with a one-picture section for each named key (red, the top C blue, a sharp
+    // green) and the property entries given.
     PSSkin& MakeSkin (const juce::StringArray& pictureSections, std::initializer_list<juce::ValueTree> propertySections)
     {
         juce::ValueTree sections (SkinDefinition::SectionsKey);
@@ -173,7 +173,8 @@ protected:
         for (const auto& name : pictureSections)
         {
             const auto idText = IdText (++nextId);
-            resources.appendChild (Entry (idText, ResourceType::Image, PngBytes (name == "topC" ? juce::Colours::blue : juce::Colours::red, 4, 8)), nullptr);
+            const auto colour = name == "topC" ? juce::Colours::blue : name.endsWith ("sharp") ? juce::Colours::green : juce::Colours::red;
+            resources.appendChild (Entry (idText, ResourceType::Image, PngBytes (colour, 4, 8)), nullptr);
             sections.appendChild (Section (name, { PictureEntry ("normal", idText) }), nullptr);
         }
         for (const auto& section : propertySections)
@@ -272,4 +273,35 @@ TEST_F (MyKeyboardComponentSkinTest, TheLastCOfTheRangeTakesTheTopCPicture)
         keys.paintEntireComponent (g, false);
     }
     EXPECT_EQ (image.getPixelAt (4, 35), juce::Colour (0xffff0000));
+}
+
+TEST_F (MyKeyboardComponentSkinTest, EveryKeyDrawsItsPictureOffScreen)
+{
+    auto pictures = WhiteKeysAndTopC();
+    pictures.addArray (juce::StringArray (MyKeyboardComponent::KeyPictureNames, 12));
+    pictures.removeDuplicates (false);
+    keys.ApplySkin (MakeSkin (pictures, {}));
+    keys.SetAvailableRange (48, 72);
+    keys.SetScrollButtonsVisible (false);
+    keys.SetKeyWidth (16.0f);
+    keys.setSize (15 * 16, 40);
+    keys.setVisible (true);
+    ASSERT_TRUE (keys.IsInSkinMode());
+
+    juce::Image image (juce::Image::ARGB, keys.getWidth(), keys.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        keys.paintEntireComponent (g, false);
+    }
+
+    for (int note = 48; note <= 72; ++note)
+    {
+        // Near the foot of a white key, below the black keys; in the middle of a black key.
+        const auto area = keys.GetRectangleForKey (note);
+        const bool black = juce::MidiMessage::isMidiNoteBlack (note);
+        const auto spot = black ? area.getCentre().toInt()
+                                : juce::Point<int> ((int) area.getCentreX(), (int) area.getBottom() - 4);
+        const auto expected = note == 72 ? juce::Colours::blue : black ? juce::Colours::green : juce::Colours::red;
+        EXPECT_EQ (image.getPixelAt (spot.x, spot.y), expected) << "note " << note << " at " << spot.toString();
+    }
 }

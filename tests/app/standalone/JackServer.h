@@ -1,0 +1,116 @@
+// A real JACK server for the standalone program's tests: its dummy driver under a private
+// name, started for one test and ended on every way out of it; the JACK command-line tools
+// run to completion, what jack_rec recorded, and the program started on the server.
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <csignal>
+#include <unistd.h>
+#include "app/standalone/StandaloneProgram.h"
+#include "support/ScopedEnvironment.h"
+#include "support/WaitUntil.h"
+
+struct JackToolResult { bool ended; juce::uint32 exitCode; juce::String output; };
+
+inline JackToolResult RunJackTool (const juce::StringArray& arguments)
+{
+    juce::ChildProcess tool;
+    if (! tool.start (arguments, juce::ChildProcess::wantStdOut))
+        return { false, 0, {} };
+    const auto output = tool.readAllProcessOutput();
+    const bool ended = tool.waitForProcessToFinish (60000);
+    return { ended, ended ? tool.getExitCode() : 0, output };
+}
+
+// The ports "jack_lsp -c" lists as connected to the port.
+inline juce::StringArray JackConnectionsOf (const juce::String& listing, const juce::String& port)
+{
+    juce::StringArray connections;
+    const auto lines = juce::StringArray::fromLines (listing);
+    for (int i = lines.indexOf (port); i >= 0 && i + 1 < lines.size() && lines[i + 1].startsWith (" "); ++i)
+        connections.add (lines[i + 1].trim());
+    return connections;
+}
+
+// What jack_rec wrote, read whole; no channels when the file cannot be read.
+inline juce::AudioBuffer<float> ReadJackRecording (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> samples ((int) reader->numChannels, (int) reader->lengthInSamples);
+    if (! reader->read (&samples, 0, (int) reader->lengthInSamples, 0, true, true))
+        return {};
+    return samples;
+}
+
+class ScopedJackServer
+{
+public:
+    static constexpr int sampleRate = 48000;
+
+    static bool IsInstalled() { return juce::File ("/usr/bin/jackd").existsAsFile(); }
+
+    // The server is named after the test process; clients started by this process find it
+    // while this exists.
+    explicit ScopedJackServer (const juce::File& folder)
+        : name ("zentha-test-" + juce::String ((int) getpid())),
+          serverName ("JACK_DEFAULT_SERVER", name),
+          pidFile (folder.getChildFile ("jackd.pid"))
+    {
+        // Started through a shell that notes its process id first: JUCE's child process
+        // offers only SIGKILL, which leaves the server registered with JACK.
+        started = jackd.start ({ "sh", "-c", "echo $$ > \"$0\" && exec jackd --no-realtime -n \"$1\" -d dummy -r \"$2\" -p 256",
+                                 pidFile.getFullPathName(), name, juce::String (sampleRate) }, 0);
+    }
+
+    // Ended however the test ends, a failed check included: a server left running, or
+    // killed before it could unregister, counts against the few JACK allows at once.
+    ~ScopedJackServer()
+    {
+        if (const auto pid = pidFile.loadFileAsString().trim().getIntValue(); pid > 0)
+            ::kill ((pid_t) pid, SIGTERM);
+        if (! jackd.waitForProcessToFinish (10000))
+            jackd.kill();
+    }
+
+    bool WaitUntilRunning() const
+    {
+        return started && WaitUntil ([] { const auto r = RunJackTool ({ "jack_lsp" }); return r.ended && r.exitCode == 0; }, 60000);
+    }
+
+    // The settings value that makes the program play through the server's playback ports.
+    static juce::String DeviceSettings()
+    {
+        return "<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"\""
+               " audioDeviceRate=\"" + juce::String (sampleRate) + ".0\" audioDeviceBufferSize=\"256\"/>";
+    }
+
+private:
+    const juce::String name;
+    const ScopedEnvironment serverName;
+    const juce::File pidFile;
+    juce::ChildProcess jackd;
+    bool started = false;
+};
+
+struct JackLaunch
+{
+    juce::ChildProcess* process = nullptr;
+    Window window = 0;
+};
+
+// Starts the server's program once the server runs, its settings naming the server's
+// playback ports, and waits until its audio has started; no window when the server, the
+// program or its audio did not come up.
+inline JackLaunch LaunchOnJack (StandaloneProgram& program, const ScopedJackServer& server)
+{
+    if (! server.WaitUntilRunning())
+        return {};
+    program.StoreSettings ({ { "audioDeviceSettings", ScopedJackServer::DeviceSettings() } });
+    JackLaunch launch { &program.Launch(), program.WaitForWindow() };
+    if (launch.window == 0 || ! program.LogShows ("Standalone audio init"))
+        launch.window = 0;
+    return launch;
+}
