@@ -123,6 +123,7 @@ void DemoModule::createPanel()
     pictures.Create();
     sounds.CreateControls();
     readouts.Create();
+    filterView.Create();
 }
 
 void DemoModule::resetKnobs()
@@ -370,6 +371,7 @@ void DemoModule::TimerCallback (int timerId)
         pictures.Tick();
         sounds.TimerTick();
         readouts.Tick();
+        filterView.Tick();
     }
 }
 

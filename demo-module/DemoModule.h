@@ -10,6 +10,7 @@
 #include "DemoServices.h"
 #include "DemoSoundLayer.h"
 #include "EnvelopePanel.h"
+#include "FilterView.h"
 #include "PanelButtons.h"
 #include "PanelKeyboard.h"
 #include "PanelKnob.h"
@@ -92,6 +93,8 @@ private:
     std::atomic<bool> panicRequested { false };
     // Title, tuning, lamp, meters, voice counter and the PANIC button.
     PanelReadouts readouts { host, panicRequested };
+    // The filter's response curve, its scroll bar and the lines around them.
+    FilterView filterView { host, parameters };
     // The API level the shell offers; optional host services must check it before use.
     int hostLevel = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "core/PSCore.h"
 #include "controls/PSComponent.h"
+#include "controls/updates/TSUpdaters.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 
@@ -51,5 +52,23 @@ namespace HostLookup
     inline bool OnMessageThread()
     {
         return juce::MessageManager::existsAndIsCurrentThread();
+    }
+
+    // Runs the call at once on the message thread; from another thread it waits in the
+    // update queue, behind every earlier call of the kind, for the message thread. Only the
+    // message thread may touch a component.
+    template <typename ControlClass>
+    void InOrderOnMessageThread (ControlClass& control, std::function<void (ControlClass&)> call)
+    {
+        if (OnMessageThread())
+        {
+            call (control);
+            return;
+        }
+        control.QueueUpdate (std::make_unique<TSControlCall> (&control, -1, [call] (PSComponent& c)
+        {
+            if (auto* target = dynamic_cast<ControlClass*> (&c))
+                call (*target);
+        }));
     }
 }

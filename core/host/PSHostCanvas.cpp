@@ -1,8 +1,33 @@
-// The host object's canvas operations.
-// No canvas control exists yet, so every handle names none: each operation answers as for a missing control.
+// The host object's canvas operations: canvases the module paints itself. The repaint
+// operations work from any thread.
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
+#include "controls/PSCanvas.h"
 
-int PSHost::CreateCanvas (ModuleControl*, int, int)         { return 0; }
-void PSHost::SetCanvasHighResolution (int, bool)            {}
-void PSHost::RepaintCanvas (int)                            {}
-void PSHost::RepaintCanvasArea (int, int, int, int, int)    {}
+using HostLookup::Find;
+
+int PSHost::CreateCanvas (ModuleControl* control, int width, int height)
+{
+    return AdoptControl (*new PSCanvas (static_cast<PSCore*> (Owner), width, height), control);
+}
+
+void PSHost::SetCanvasHighResolution (int handle, bool on)
+{
+    if (auto* canvas = Find<PSCanvas> (Owner, handle).get())
+        canvas->SetHighResolution (on);
+}
+
+void PSHost::RepaintCanvas (int handle)
+{
+    // An empty area stands for the whole canvas, measured when the repaint happens.
+    if (auto* canvas = Find<PSCanvas> (Owner, handle).get())
+        canvas->RepaintThreadSafe ({}, false);
+}
+
+void PSHost::RepaintCanvasArea (int handle, int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (auto* canvas = Find<PSCanvas> (Owner, handle).get())
+        canvas->RepaintThreadSafe ({ x, y, width, height }, false);
+}

@@ -1,12 +1,55 @@
-// The host object's scroll bar operations.
-// No scroll bar control exists yet, so every handle names none: each operation answers as for a missing control.
+// The host object's scroll bar operations. None of them tells the module of the move it
+// makes; only the user's moves reach it.
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
+#include "controls/PSScrollbar.h"
 
-int PSHost::CreateScrollbar (ModuleControl*, bool, bool)            { return 0; }
-void PSHost::SetScrollbarRange (int, int, int)                      {}
-void PSHost::SetScrollbarVisibleSize (int, int)                     {}
-void PSHost::SetScrollbarStepSize (int, int)                        {}
-void PSHost::SetScrollbarPosition (int, int)                        {}
-void PSHost::SetScrollbarThumbColor (int, int, int, int, int)       {}
-void PSHost::SetScrollbarBackgroundColor (int, int, int, int, int)  {}
-void PSHost::SetScrollbarThumbCornerSize (int, double)              {}
+using HostLookup::ArgbFromRgba;
+using HostLookup::Find;
+
+int PSHost::CreateScrollbar (ModuleControl* control, bool vertical, bool autoHide)
+{
+    return AdoptControl (*new PSScrollbar (static_cast<PSCore*> (Owner), vertical, autoHide), control);
+}
+
+void PSHost::SetScrollbarRange (int handle, int minimum, int maximum)
+{
+    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+        bar->SetRange (minimum, maximum);
+}
+
+void PSHost::SetScrollbarVisibleSize (int handle, int size)
+{
+    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+        bar->SetVisibleSize (size);
+}
+
+void PSHost::SetScrollbarStepSize (int handle, int step)
+{
+    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+        bar->SetStepSize (step);
+}
+
+void PSHost::SetScrollbarPosition (int handle, int start)
+{
+    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+        bar->SetRangeStart (start);
+}
+
+void PSHost::SetScrollbarThumbColor (int handle, int red, int green, int blue, int alpha)
+{
+    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+        bar->SetThumbColor (ArgbFromRgba (red, green, blue, alpha));
+}
+
+void PSHost::SetScrollbarBackgroundColor (int handle, int red, int green, int blue, int alpha)
+{
+    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+        bar->SetTrackColor (ArgbFromRgba (red, green, blue, alpha));
+}
+
+void PSHost::SetScrollbarThumbCornerSize (int handle, double radius)
+{
+    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+        bar->SetThumbCornerSize ((float) radius);
+}

@@ -1,24 +1,123 @@
 // The host object's operations on the drawn shapes: ellipses, lines and rectangles.
-// No shape control exists yet, so every handle names none: each operation answers as for a missing control.
+// Colours come as red, green, blue and alpha, each its low 8 bits. A line's point and size
+// operations may come from any thread: they move the line's component, so off the message
+// thread they wait for it, in the order they came.
 #include "core/PSHost.h"
+#include "core/host/HostLookup.h"
+#include "controls/PSEllipse.h"
+#include "controls/PSLine.h"
+#include "controls/PSRectangle.h"
 
-int PSHost::CreateEllipse (ModuleControl*)                          { return 0; }
-void PSHost::SetEllipseFillColor (int, int, int, int, int)          {}
-void PSHost::SetEllipseOutlineColor (int, int, int, int, int)       {}
-void PSHost::SetEllipseOutlineThickness (int, int)                  {}
+using HostLookup::ArgbFromRgba;
+using HostLookup::Find;
 
-int PSHost::CreateLine (ModuleControl*)                             { return 0; }
-void PSHost::SetLineColor (int, int, int, int, int)                 {}
-void PSHost::SetLineThickness (int, float)                          {}
-void PSHost::SetLineStart (int, int, int)                           {}
-void PSHost::SetLineEnd (int, int, int)                             {}
-void PSHost::SetLinePoints (int, int, int, int, int)                {}
-void PSHost::SetLineArrow (int, bool)                               {}
-void PSHost::SetLineArrowheadWidth (int, float)                     {}
-void PSHost::SetLineArrowheadLength (int, float)                    {}
+namespace
+{
+    void MoveLine (void* owner, int handle, std::function<void (PSLine&)> call)
+    {
+        if (auto* line = Find<PSLine> (owner, handle).get())
+            HostLookup::InOrderOnMessageThread<PSLine> (*line, std::move (call));
+    }
+}
 
-int PSHost::CreateRectangle (ModuleControl*)                        { return 0; }
-void PSHost::SetRectangleFillColor (int, int, int, int, int)        {}
-void PSHost::SetRectangleOutlineColor (int, int, int, int, int)     {}
-void PSHost::SetRectangleOutlineThickness (int, int)                {}
-void PSHost::SetRectangleCornerSize (int, int)                      {}
+//==============================================================================
+int PSHost::CreateEllipse (ModuleControl* control)
+{
+    return AdoptControl (*new PSEllipse (static_cast<PSCore*> (Owner)), control);
+}
+
+void PSHost::SetEllipseFillColor (int handle, int red, int green, int blue, int alpha)
+{
+    if (auto* ellipse = Find<PSEllipse> (Owner, handle).get())
+        ellipse->SetFillColor (ArgbFromRgba (red, green, blue, alpha));
+}
+
+void PSHost::SetEllipseOutlineColor (int handle, int red, int green, int blue, int alpha)
+{
+    if (auto* ellipse = Find<PSEllipse> (Owner, handle).get())
+        ellipse->SetOutlineColor (ArgbFromRgba (red, green, blue, alpha));
+}
+
+void PSHost::SetEllipseOutlineThickness (int handle, int pixels)
+{
+    if (auto* ellipse = Find<PSEllipse> (Owner, handle).get())
+        ellipse->SetOutlineThickness (pixels);
+}
+
+//==============================================================================
+int PSHost::CreateLine (ModuleControl* control)
+{
+    return AdoptControl (*new PSLine (static_cast<PSCore*> (Owner)), control);
+}
+
+void PSHost::SetLineColor (int handle, int red, int green, int blue, int alpha)
+{
+    if (auto* line = Find<PSLine> (Owner, handle).get())
+        line->SetColor (ArgbFromRgba (red, green, blue, alpha));
+}
+
+void PSHost::SetLineThickness (int handle, float pixels)
+{
+    MoveLine (Owner, handle, [pixels] (PSLine& line) { line.SetThickness (pixels); });
+}
+
+void PSHost::SetLineStart (int handle, int x, int y)
+{
+    MoveLine (Owner, handle, [x, y] (PSLine& line) { line.SetStart (x, y); });
+}
+
+void PSHost::SetLineEnd (int handle, int x, int y)
+{
+    MoveLine (Owner, handle, [x, y] (PSLine& line) { line.SetEnd (x, y); });
+}
+
+void PSHost::SetLinePoints (int handle, int x1, int y1, int x2, int y2)
+{
+    MoveLine (Owner, handle, [=] (PSLine& line) { line.SetPoints (x1, y1, x2, y2); });
+}
+
+void PSHost::SetLineArrow (int handle, bool isArrow)
+{
+    MoveLine (Owner, handle, [isArrow] (PSLine& line) { line.SetArrow (isArrow); });
+}
+
+void PSHost::SetLineArrowheadWidth (int handle, float pixels)
+{
+    MoveLine (Owner, handle, [pixels] (PSLine& line) { line.SetArrowheadWidth (pixels); });
+}
+
+void PSHost::SetLineArrowheadLength (int handle, float pixels)
+{
+    if (auto* line = Find<PSLine> (Owner, handle).get())
+        line->SetArrowheadLength (pixels);
+}
+
+//==============================================================================
+int PSHost::CreateRectangle (ModuleControl* control)
+{
+    return AdoptControl (*new PSRectangle (static_cast<PSCore*> (Owner)), control);
+}
+
+void PSHost::SetRectangleFillColor (int handle, int red, int green, int blue, int alpha)
+{
+    if (auto* rectangle = Find<PSRectangle> (Owner, handle).get())
+        rectangle->SetFillColor (ArgbFromRgba (red, green, blue, alpha));
+}
+
+void PSHost::SetRectangleOutlineColor (int handle, int red, int green, int blue, int alpha)
+{
+    if (auto* rectangle = Find<PSRectangle> (Owner, handle).get())
+        rectangle->SetOutlineColor (ArgbFromRgba (red, green, blue, alpha));
+}
+
+void PSHost::SetRectangleOutlineThickness (int handle, int pixels)
+{
+    if (auto* rectangle = Find<PSRectangle> (Owner, handle).get())
+        rectangle->SetOutlineThickness (pixels);
+}
+
+void PSHost::SetRectangleCornerSize (int handle, int pixels)
+{
+    if (auto* rectangle = Find<PSRectangle> (Owner, handle).get())
+        rectangle->SetCornerSize (pixels);
+}

@@ -31,21 +31,6 @@ namespace
     {
         return juce::Colour ((juce::uint8) red, (juce::uint8) green, (juce::uint8) blue, (juce::uint8) alpha);
     }
-
-    // A view's component is only touched on the message thread.
-    void OnSoundViewThread (PSSoundView& view, std::function<void (PSSoundView&)> call)
-    {
-        if (HostLookup::OnMessageThread())
-        {
-            call (view);
-            return;
-        }
-        view.QueueUpdate (std::make_unique<TSControlCall> (&view, -1, [call] (PSComponent& c)
-        {
-            if (auto* v = dynamic_cast<PSSoundView*> (&c))
-                call (*v);
-        }));
-    }
 }
 
 int PSHost::CreateSound (ModuleControl* control)
@@ -237,7 +222,7 @@ void PSHost::SetSoundViewColors (int handle, int playedRed, int playedGreen, int
         const auto waveform = SoundViewColour (waveformRed, waveformGreen, waveformBlue, 255);
         const auto background = SoundViewColour (backgroundRed, backgroundGreen, backgroundBlue, 255);
         const auto fourth = SoundViewColour (color4Red, color4Green, color4Blue, 255);
-        OnSoundViewThread (*view, [=] (PSSoundView& v) { v.SetColors (played, waveform, background, fourth); });
+        HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [=] (PSSoundView& v) { v.SetColors (played, waveform, background, fourth); });
     }
 }
 
@@ -246,7 +231,7 @@ void PSHost::SetSoundViewPlayedColor (int handle, int red, int green, int blue, 
     if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
     {
         const auto colour = SoundViewColour (red, green, blue, alpha);
-        OnSoundViewThread (*view, [colour] (PSSoundView& v) { v.SetPlayedColor (colour); });
+        HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [colour] (PSSoundView& v) { v.SetPlayedColor (colour); });
     }
 }
 
@@ -255,7 +240,7 @@ void PSHost::SetSoundViewWaveformColor (int handle, int red, int green, int blue
     if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
     {
         const auto colour = SoundViewColour (red, green, blue, alpha);
-        OnSoundViewThread (*view, [colour] (PSSoundView& v) { v.SetWaveformColor (colour); });
+        HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [colour] (PSSoundView& v) { v.SetWaveformColor (colour); });
     }
 }
 
@@ -264,7 +249,7 @@ void PSHost::SetSoundViewBackgroundColor (int handle, int red, int green, int bl
     if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
     {
         const auto colour = SoundViewColour (red, green, blue, alpha);
-        OnSoundViewThread (*view, [colour] (PSSoundView& v) { v.SetBackgroundColor (colour); });
+        HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [colour] (PSSoundView& v) { v.SetBackgroundColor (colour); });
     }
 }
 
@@ -273,6 +258,6 @@ void PSHost::SetSoundViewColor4 (int handle, int red, int green, int blue, int a
     if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
     {
         const auto colour = SoundViewColour (red, green, blue, alpha);
-        OnSoundViewThread (*view, [colour] (PSSoundView& v) { v.SetFourthColor (colour); });
+        HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [colour] (PSSoundView& v) { v.SetFourthColor (colour); });
     }
 }

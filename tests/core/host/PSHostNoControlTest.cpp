@@ -56,31 +56,6 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
     const int knobHandle = knob.GetHandle();
 
     const Row rows[] {
-        { 125, [] (PSHost& h, int x) { h.SetEllipseFillColor (x, 1, 2, 3, 255); } },
-        { 126, [] (PSHost& h, int x) { h.SetEllipseOutlineColor (x, 1, 2, 3, 255); } },
-        { 127, [] (PSHost& h, int x) { h.SetEllipseOutlineThickness (x, 2); } },
-        { 173, [] (PSHost& h, int x) { h.SetLineColor (x, 1, 2, 3, 255); } },
-        { 174, [] (PSHost& h, int x) { h.SetLineThickness (x, 4.0f); } },
-        { 175, [] (PSHost& h, int x) { h.SetLineStart (x, 10, 10); } },
-        { 176, [] (PSHost& h, int x) { h.SetLineEnd (x, 110, 10); } },
-        { 177, [] (PSHost& h, int x) { h.SetLinePoints (x, 10, 10, 110, 10); } },
-        { 178, [] (PSHost& h, int x) { h.SetLineArrow (x, true); } },
-        { 179, [] (PSHost& h, int x) { h.SetLineArrowheadWidth (x, 12.0f); } },
-        { 180, [] (PSHost& h, int x) { h.SetLineArrowheadLength (x, 12.0f); } },
-        { 182, [] (PSHost& h, int x) { h.SetRectangleFillColor (x, 300, 0, 0, 255); } },
-        { 183, [] (PSHost& h, int x) { h.SetRectangleOutlineColor (x, 0, 0, 0, 255); } },
-        { 184, [] (PSHost& h, int x) { h.SetRectangleOutlineThickness (x, 2); } },
-        { 185, [] (PSHost& h, int x) { h.SetRectangleCornerSize (x, 6); } },
-        { 187, [] (PSHost& h, int x) { h.SetScrollbarRange (x, 0, 100); } },
-        { 188, [] (PSHost& h, int x) { h.SetScrollbarVisibleSize (x, 20); } },
-        { 189, [] (PSHost& h, int x) { h.SetScrollbarStepSize (x, 5); } },
-        { 190, [] (PSHost& h, int x) { h.SetScrollbarPosition (x, 90); } },
-        { 191, [] (PSHost& h, int x) { h.SetScrollbarThumbColor (x, 1, 2, 3, 255); } },
-        { 192, [] (PSHost& h, int x) { h.SetScrollbarBackgroundColor (x, 1, 2, 3, 255); } },
-        { 193, [] (PSHost& h, int x) { h.SetScrollbarThumbCornerSize (x, 2.0); } },
-        { 224, [] (PSHost& h, int x) { h.SetCanvasHighResolution (x, true); } },
-        { 225, [] (PSHost& h, int x) { h.RepaintCanvas (x); } },
-        { 226, [] (PSHost& h, int x) { h.RepaintCanvasArea (x, 0, 0, 10, 10); } },
         { 228, [] (PSHost& h, int x) { h.AddJackToMultiJack (x, x); } },
         { 269, [] (PSHost& h, int x) { h.AddContainerGroup (x, "A"); } },
         { 271, [] (PSHost& h, int x) { h.RemoveContainerGroup (x, "A"); } },
@@ -117,11 +92,6 @@ TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
 {
     auto& knob = MakeKnob();
     const CreateRow rows[] {
-        { 124, [] (PSHost& h, ModuleControl* c) { return h.CreateEllipse (c); } },
-        { 172, [] (PSHost& h, ModuleControl* c) { return h.CreateLine (c); } },
-        { 181, [] (PSHost& h, ModuleControl* c) { return h.CreateRectangle (c); } },
-        { 186, [] (PSHost& h, ModuleControl* c) { return h.CreateScrollbar (c, true, true); } },
-        { 223, [] (PSHost& h, ModuleControl* c) { return h.CreateCanvas (c, 100, 50); } },
         { 227, [] (PSHost& h, ModuleControl* c) { return h.CreateJack (c, 0); } },
         { 229, [] (PSHost& h, ModuleControl* c) { return h.CreateMultiJack (c, 1); } },
         { 270, [] (PSHost& h, ModuleControl* c) { return h.CreateContainer (c); } },
