@@ -130,6 +130,14 @@ bool GuiManager::OnLoadFile (const juce::String& path)
     if (presetManager == nullptr)
         return false;
 
+    // A preset file that cannot load is reported at once: there is nothing to save for.
+    const bool isPresetFile = juce::File (path).getFileExtension() == PresetExtension();
+    if (const auto problem = isPresetFile ? PresetFileProblem (path) : juce::String(); problem.isNotEmpty())
+    {
+        ReportPresetNotLoaded (path, problem);
+        return false;
+    }
+
     if ((dirty || presetManager->CurrentPresetHasFactoryOriginal()) && PSPrefs::GetInstance()->bAskToSave)
     {
         messageDialog->AskYesNoCancel ("droppedPresetFile", TRANS ("Save Your Changes?"),
@@ -138,15 +146,13 @@ bool GuiManager::OnLoadFile (const juce::String& path)
         return true;
     }
 
-    if (juce::File (path).getFileExtension() != PresetExtension())
-        return false;
-    return LoadCheckedPresetFile (path);
+    return isPresetFile && LoadCheckedPresetFile (path);
 }
 
 bool GuiManager::LoadCheckedPresetFile (const juce::String& path)
 {
-    // The file is read and checked before anything is reset: a file that cannot load
-    // leaves the current preset, and its unsaved changes, as they are.
+    // The file is read and checked (again, after a question) before anything is reset: a
+    // file that cannot load leaves the current preset, and its unsaved changes, as they are.
     if (const auto problem = PresetFileProblem (path); problem.isNotEmpty())
     {
         ReportPresetNotLoaded (path, problem);

@@ -169,9 +169,11 @@ TEST_F (FileDropTest, APresetFileThatCannotLoadIsReportedAndLeavesTheCurrentPres
         { "missing", [&] { return folder.getChildFile ("Missing" + extension); } },
     };
 
+    // With the save question on, a file that cannot load is reported without asking.
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
+        PSPrefs::GetInstance()->bAskToSave = ! PSPrefs::GetInstance()->bAskToSave;
         MakeModifiedPreset ("Work In Progress");
         const auto file = row.make();
         EXPECT_FALSE (Gui().OnLoadFile (file.getFullPathName()));
