@@ -8,7 +8,6 @@
 #include "controls/resources/SvgDrawableCache.h"
 #include "controls/opengl/TessaryGLManager.h"
 #include "../editor/GuiManager.h"
-#include "../editor/dialogs/AboutBox.h"
 #include "../editor/dialogs/ModifiedTooltipWindow.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mpe/MPEManager.h"

@@ -17,7 +17,6 @@ class MPEManager;
 class PSSoundManager;
 class TessaryGLManager;
 class ModifiedTooltipWindow;
-class AboutBox;
 namespace juce { class AudioDeviceManager; }
 struct AntiAliasFilter;
 
@@ -57,8 +56,6 @@ public:
     InstrumentModule* Module = nullptr;
     int ApiLevel = 0;
     std::unique_ptr<ModuleTimer> Timers;
-    // Made the first time the module shows it.
-    std::unique_ptr<AboutBox> About;
     // The module's pages for the settings window.
     ModulePrefPages PrefPages;
     // The editor's toolbar while one is shown, and the maker of its items.

@@ -15,6 +15,7 @@
 #include "controls/updates/TSUpdaters.h"
 #include "presets/PresetFile.h"
 #include "dialogs/SafeDialogManager.h"
+#include "dialogs/AboutBox.h"
 #include "dialogs/SafeMsgDialog.h"
 
 namespace
@@ -64,16 +65,21 @@ GuiManager::GuiManager (PSCore& owner) : core (owner)
     messageDialog = std::make_unique<SafeMsgDialog> (this, this);
     textDialog = std::make_unique<SafeMsgDialog> (this, this);
     SafeDialogManager::AddUser();
+    SafeDialogManager::GetInstance()->addActionListener (this);
     if (auto* app = GetStandaloneApp())
         app->addActionListener (this);
 }
 
 GuiManager::~GuiManager()
 {
+    SafeDialogManager::GetInstance()->removeActionListener (this);
     if (auto* app = GetStandaloneApp())
         app->removeActionListener (this);
+    if (std::exchange (listensToPrefs, false))
+        PSPrefs::GetInstance()->removeActionListener (this);
     cancelPendingUpdate();
     qwertyKeyboard.reset();
+    aboutBox.reset();
     messageDialog.reset();
     textDialog.reset();
     SafeDialogManager::ReleaseUser();
@@ -100,6 +106,8 @@ void GuiManager::Initialise()
         undoManager.addChangeListener (this);
         listensToUndoManager = true;
     }
+    if (! std::exchange (listensToPrefs, true))
+        PSPrefs::GetInstance()->addActionListener (this);
 }
 
 void GuiManager::resized()
@@ -146,6 +154,8 @@ void GuiManager::OnShutDown()
     setLookAndFeel (nullptr);
     if (PSPrefs::GetUserCount() <= 1)
         delete &shared;
+    if (std::exchange (listensToPrefs, false))
+        PSPrefs::GetInstance()->removeActionListener (this);
     LogText ("GuiManager::OnShutDown() EXIT");
 }
 

@@ -18,6 +18,7 @@ class PSComponent;
 class PSStandaloneFilterApp;
 
 class MTK;
+class AboutBox;
 
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
@@ -25,6 +26,7 @@ class GuiManager : public juce::Component,
                    public juce::ActionListener,
                    private juce::AsyncUpdater,
                    public juce::ChangeListener,
+                   public juce::FileDragAndDropTarget,
                    public juce::ApplicationCommandTarget,
                    public juce::MultiTimer
 {
@@ -72,7 +74,9 @@ public:
     void FlagStartupJobs (bool loadLastPreset);
     // The application object of the standalone program; null in the plug-ins.
     static PSStandaloneFilterApp* GetStandaloneApp();
-    // "APP_NEW_COMMAND_LINE": a later launch handed over its command line.
+    // The broadcasts of the dialog registry (passed on to this editor's own listeners), of
+    // the settings ("Prefs_Changed": the panel applies them) and of the standalone program
+    // ("APP_NEW_COMMAND_LINE": a later launch handed over its command line).
     void actionListenerCallback (const juce::String& message) override;
 
     // The host state ("savedState"): the editor's settings, the current preset's identity
@@ -163,6 +167,9 @@ public:
     void ShowQwertyKeyboard (bool show);
     bool IsKeyboardShowing() const;
     MTK* FindQwertyKeyboard() { return qwertyKeyboard.get(); }
+    // The about box, made on its first show.
+    void ShowAboutBox();
+    AboutBox* FindAboutBox() const { return aboutBox.get(); }
     // A control pressed or adjusted shows its value, as far as the settings want it.
     void ShowControlTooltip (PSComponent* control, bool heldByMouse, bool untilMouseMoves);
 
@@ -184,6 +191,15 @@ public:
     bool FileChooserOpen = false;
     // Extensions, dot included, of dropped files the module takes.
     juce::StringArray ModuleFileExtensions;
+
+    // Dragged files are taken when one is a preset file, a zip or of a module's type.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    // The first preset file that loads (or asks to save first), or the first file the
+    // module takes, ends the drop; each zip of presets asks for its collection's name.
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    // Opens one preset file; true when it loaded or the save question was asked. A file
+    // that cannot load is reported in the editor and changes nothing.
+    bool OnLoadFile (const juce::String& path);
     // The last request to ShowTabWindow, also restored from a host state.
     bool TabShown = false;
     int TabIndex = 2;
@@ -198,6 +214,16 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    // False when the zip was refused, which ends the drop.
+    bool OfferZipImport (const juce::String& zipPath);
+    bool HandToModule (const juce::String& path, const juce::String& extension);
+    // Resets to an empty preset and loads the file, once it is known to be a preset.
+    bool LoadCheckedPresetFile (const juce::String& path);
+    void ReportPresetNotLoaded (const juce::String& path, const juce::String& problem);
+    // The answer to the collection-name question; a name already in use is asked about
+    // first unless the user agreed to import into that collection.
+    void ImportCollectionFromZip (const juce::String& zipPath, const juce::String& typedName,
+                                  bool intoExistingCollection);
     // The host state applied on the message thread with the module loaded.
     void ApplyPluginState (const juce::ValueTree& state);
     void StepZoom (int percentagePoints);
@@ -234,6 +260,7 @@ private:
     int tabWindowTab = 0;
     bool mpeMode = false;
     std::unique_ptr<MTK> qwertyKeyboard;
+    std::unique_ptr<AboutBox> aboutBox;
     bool dirty = false;
     bool ignoreNextUndoChange = false;
     // The preset manager's next change message leaves the modified flag as it is.
@@ -241,6 +268,7 @@ private:
     // The preset manager's fresh-preset count at its last change message.
     int freshPresetsSeen = 0;
     bool listensToUndoManager = false;
+    bool listensToPrefs = false;
     // A host state that arrived while no module was loaded, handed back unchanged; guarded
     // by pendingStateLock, as the host may restore and save on a thread of its own.
     juce::ValueTree failedState;

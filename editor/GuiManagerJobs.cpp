@@ -9,6 +9,7 @@
 #include "midi/mapping/ControlMappingManager.h"
 #include "presets/database/PresetDB.h"
 #include "../presets/PresetManager.h"
+#include "PSContainer.h"
 
 PSStandaloneFilterApp* GuiManager::GetStandaloneApp()
 {
@@ -17,7 +18,16 @@ PSStandaloneFilterApp* GuiManager::GetStandaloneApp()
 
 void GuiManager::actionListenerCallback (const juce::String& message)
 {
-    if (message == "APP_NEW_COMMAND_LINE")
+    if (message == "Showing_Modal_Dialog" || message == "Closing Modal Dialog")
+    {
+        sendActionMessage (message);
+    }
+    else if (message == "Prefs_Changed")
+    {
+        if (container != nullptr)
+            container->ApplyPreferences();
+    }
+    else if (message == "APP_NEW_COMMAND_LINE")
     {
         commandLineJob = true;
         triggerAsyncUpdate();

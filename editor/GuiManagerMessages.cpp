@@ -4,6 +4,7 @@
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "../presets/PresetManager.h"
+#include "dialogs/AboutBox.h"
 #include "dialogs/SafeMsgDialog.h"
 
 void GuiManager::ShowMessage (juce::String dialogName, juce::String title, juce::String body, int icon,
@@ -25,6 +26,13 @@ void GuiManager::AskForText (juce::String dialogName, int icon, juce::String tit
     textDialog->AskForText (dialogName, icon, title, body, defaultText, userData, {});
 }
 
+void GuiManager::ShowAboutBox()
+{
+    if (aboutBox == nullptr)
+        aboutBox = std::make_unique<AboutBox> (&core);
+    aboutBox->Show();
+}
+
 bool GuiManager::OnCloseButton (juce::String)
 {
     return true;
@@ -41,6 +49,11 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
         {
             presetManager->ShowSavePresetWindow();
         }
+        else if (result == SafeMsgDialog::noResult && dialogName == "droppedPresetFile")
+        {
+            if (LoadCheckedPresetFile (userData.toString()))
+                SetDirty (false, false);
+        }
         else if (result == SafeMsgDialog::noResult)
         {
             presetManager->NewPreset();
@@ -51,12 +64,19 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
             else
             {
                 SetDirty (false, false);
-                if (dialogName == "droppedPresetFile")
-                    presetManager->LoadPresetFile (userData.toString(), true);
-                else
-                    presetManager->LoadPresetAtIndex (userData);
+                presetManager->LoadPresetAtIndex (userData);
             }
         }
+    }
+    else if (dialogName == "importPresetName")
+    {
+        if (result == SafeMsgDialog::okResult)
+            ImportCollectionFromZip (userData.toString(), messageDialog->GetResponseText(), false);
+    }
+    else if (dialogName == "importIntoExistingCollection")
+    {
+        if (result == SafeMsgDialog::yesResult)
+            ImportCollectionFromZip (userData["zip"].toString(), userData["name"].toString(), true);
     }
     else if (dialogName == "mpeWarning")
     {

@@ -17,7 +17,6 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "editor/toolbar/PSToolbarItemFactory.h"
-#include "editor/dialogs/AboutBox.h"
 #include "midi/mpe/MPEManager.h"
 #include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
@@ -118,12 +117,8 @@ void PSHost::SetBackgroundImage (const char* resourceName)
 
 void PSHost::ShowAboutBox()
 {
-    auto& core = CoreOf (Owner);
-    if (core.Gui == nullptr)
-        return;
-    if (core.About == nullptr)
-        core.About = std::make_unique<AboutBox> (*core.Gui);
-    core.About->Show();
+    if (auto* gui = CoreOf (Owner).Gui.get())
+        gui->ShowAboutBox();
 }
 
 void PSHost::ReservedSlot7() {}

@@ -1,26 +1,39 @@
-// The about box of one instance: the product's name and version over the editor, until
-// it is clicked.
+// The about box of one instance: the product's name, version and build, and a link to
+// the instrument's web page, in a modal dialog frame over the editor. Each showing
+// refreshes every text.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "OpenerLinkButton.h"
+
+class PSCore;
+class SafeDialog;
 
 class AboutBox : public juce::Component
 {
 public:
-    // Shown inside that editor root.
-    explicit AboutBox (juce::Component& editorRoot);
+    explicit AboutBox (PSCore* owner);
+    ~AboutBox() override;
 
-    // Fills the texts and shows the box in front, centred in the editor root.
     void Show();
 
     void paint (juce::Graphics& g) override;
-    void mouseUp (const juce::MouseEvent&) override { setVisible (false); }
+    void resized() override {}
 
-    juce::String GetText() const { return text; }
+    SafeDialog* GetFrame() const { return frame.get(); }
+    const juce::Label& GetProductLabel() const { return productLabel; }
+    const juce::Label& GetVersionLabel() const { return versionLabel; }
+    const juce::Label& GetBuildLabel() const { return buildLabel; }
+    OpenerLinkButton& GetLink() { return link; }
 
 private:
-    juce::Component& root;
-    juce::String text;
+    void SetUpLabel (juce::Label& label, const juce::String& name, const juce::String& text, float height,
+                     const juce::String& style, juce::Justification justification, juce::Rectangle<int> bounds);
+
+    PSCore* core;
+    std::unique_ptr<SafeDialog> frame;
+    juce::Label productLabel, versionCaption, versionLabel, buildCaption, buildLabel;
+    OpenerLinkButton link;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutBox)
 };

@@ -122,6 +122,8 @@ void SafeMsgDialog::SetUpButton (int index, const juce::String& caption, int cod
 void SafeMsgDialog::ShowOk (juce::String name, int kind, juce::String title, juce::String bodyText, juce::String okText,
                             juce::var data)
 {
+    if (WaitWhileShowing ([=] { ShowOk (name, kind, title, bodyText, okText, data); }))
+        return;
     BeginShowing (kind, bodyText, data);
     LayoutContent();
     SetUpButton (0, okText.isEmpty() ? TRANS ("OK") : okText, okResult, juce::KeyPress ('o'),
@@ -133,6 +135,8 @@ void SafeMsgDialog::ShowOk (juce::String name, int kind, juce::String title, juc
 void SafeMsgDialog::ShowOkWithToggle (juce::String name, int kind, juce::String title, juce::String bodyText,
                                       juce::String toggleText, juce::String okText, juce::var data)
 {
+    if (WaitWhileShowing ([=] { ShowOkWithToggle (name, kind, title, bodyText, toggleText, okText, data); }))
+        return;
     toggle.setVisible (true);
     toggle.setToggleState (false, juce::dontSendNotification);
     toggle.setButtonText (toggleText);
@@ -142,6 +146,8 @@ void SafeMsgDialog::ShowOkWithToggle (juce::String name, int kind, juce::String 
 void SafeMsgDialog::AskYesNo (juce::String name, int kind, juce::String title, juce::String bodyText,
                               juce::String yesText, juce::String noText, juce::var data)
 {
+    if (WaitWhileShowing ([=] { AskYesNo (name, kind, title, bodyText, yesText, noText, data); }))
+        return;
     AskYesNoWithFocus (name, kind, title, bodyText, yesText, noText, data, false);
 }
 
@@ -149,6 +155,8 @@ void SafeMsgDialog::AskYesNoWithToggle (juce::String name, int kind, juce::Strin
                                         juce::String toggleText, juce::String yesText, juce::String noText,
                                         juce::var data)
 {
+    if (WaitWhileShowing ([=] { AskYesNoWithToggle (name, kind, title, bodyText, toggleText, yesText, noText, data); }))
+        return;
     toggle.setVisible (true);
     toggle.setToggleState (false, juce::dontSendNotification);
     toggle.setButtonText (toggleText);
@@ -170,6 +178,8 @@ void SafeMsgDialog::AskYesNoWithFocus (const juce::String& name, int kind, const
 void SafeMsgDialog::AskYesNoCancel (juce::String name, juce::String title, juce::String bodyText, juce::String yesText,
                                     juce::String noText, juce::String cancelText, juce::var data)
 {
+    if (WaitWhileShowing ([=] { AskYesNoCancel (name, title, bodyText, yesText, noText, cancelText, data); }))
+        return;
     BeginShowing (questionIcon, bodyText, data);
     LayoutContent();
     SetUpButton (0, yesText.isEmpty() ? TRANS ("Yes") : yesText, yesResult, juce::KeyPress ('y'), RightAlignedX (0, 3));
@@ -183,6 +193,8 @@ void SafeMsgDialog::AskYesNoCancel (juce::String name, juce::String title, juce:
 void SafeMsgDialog::AskForText (juce::String name, int kind, juce::String title, juce::String bodyText,
                                 juce::String defaultText, juce::var data, juce::String okText)
 {
+    if (WaitWhileShowing ([=] { AskForText (name, kind, title, bodyText, defaultText, data, okText); }))
+        return;
     BeginShowing (kind, bodyText, data);
 
     if (textField == nullptr)
@@ -211,7 +223,6 @@ void SafeMsgDialog::AskForText (juce::String name, int kind, juce::String title,
 void SafeMsgDialog::Open (const juce::String& title, const juce::String& name)
 {
     LogText ("MsgDlg: " + title + ". Body => " + body.getText());
-    ++showings;
 
     frame.reset();
     frame = std::make_unique<SafeDialog> (true, false, false);
@@ -238,36 +249,55 @@ void SafeMsgDialog::ClearExtras()
     toggle.setVisible (false);
 }
 
+bool SafeMsgDialog::WaitWhileShowing (std::function<void()> request)
+{
+    if (! IsShowing())
+        return false;
+    waiting.push_back (std::move (request));
+    return true;
+}
+
+void SafeMsgDialog::ShowNextWaiting()
+{
+    if (waiting.empty() || IsShowing())
+        return;
+    auto next = std::move (waiting.front());
+    waiting.pop_front();
+    next();
+}
+
 void SafeMsgDialog::buttonClicked (juce::Button* button)
 {
     if (owner == nullptr || frame == nullptr)
         return;
 
     const int code = button->getComponentID().getIntValue();
-    const int showing = showings;
     const juce::Component::SafePointer<SafeMsgDialog> self (this);
     const bool close = owner->OnDialogResult (frame->GetDialogName(), code, userData);
-    if (self == nullptr || ! close || showings != showing)
+    if (self == nullptr || ! close || frame == nullptr)
         return;
 
     ClearExtras();
     frame->Close();
+    ShowNextWaiting();
 }
 
 bool SafeMsgDialog::OnCloseButton (juce::String)
 {
     bool result = true;
-    const int showing = showings;
     if (owner != nullptr && frame != nullptr)
         result = owner->OnCloseButton (frame->GetDialogName());
-    // The owner put a new message in the box instead: that one stays.
-    if (showings != showing)
-        return false;
 
     if (result)
         textField.reset();
     toggle.setVisible (false);
-    return result;
+    if (! result || waiting.empty())
+        return result;
+
+    // The frame is closed here, so that the next request can take its place at once.
+    frame->Close();
+    ShowNextWaiting();
+    return false;
 }
 
 void SafeMsgDialog::handleAsyncUpdate()

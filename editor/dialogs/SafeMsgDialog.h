@@ -2,11 +2,15 @@
 // one-line text field or a toggle, and one to three buttons, shown modally in a dialog
 // frame over its host. The answer reaches the owner's OnDialogResult with the dialog name,
 // the button's result code and the caller's user data; the owner decides there whether
-// the box closes. Every showing is logged as "MsgDlg: " with the title and the text.
+// the box closes. A request made while the box shows waits until it closes, so that no
+// question is pushed away unanswered. Every showing is logged as "MsgDlg: " with the title
+// and the text.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "SafeDialogListener.h"
+#include <deque>
+#include <functional>
 
 class SafeDialog;
 
@@ -53,6 +57,8 @@ public:
     juce::String GetResponseText() const;
     // The frame exists and holds the box.
     bool IsShowing() const;
+    // Requests waiting for the showing one to close.
+    int GetNumWaiting() const { return (int) waiting.size(); }
 
     SafeDialog* GetFrame() const                { return frame.get(); }
     juce::TextButton& GetButton (int index)     { return *buttons[index]; }
@@ -82,6 +88,10 @@ private:
                             const juce::String& yesText, const juce::String& noText, const juce::var& data, bool focusYes);
     void Open (const juce::String& title, const juce::String& name);
     void ClearExtras();
+    // True when the box is showing: the request then waits its turn.
+    bool WaitWhileShowing (std::function<void()> request);
+    // After the box closed: shows the oldest waiting request.
+    void ShowNextWaiting();
 
     const float maxTextWidth = 500.0f;
     const int margin = 10;
@@ -97,9 +107,7 @@ private:
     SafeDialogListener* owner;
     juce::Component* host;
     juce::Component* focusTarget = nullptr;
-    // Counts the showings, so that an answer handler that shows the next message in the
-    // box is not undone by the close of the message it answered.
-    int showings = 0;
+    std::deque<std::function<void()>> waiting;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SafeMsgDialog)
 };

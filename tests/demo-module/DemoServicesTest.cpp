@@ -121,10 +121,10 @@ protected:
         return most;
     }
 
+    // Dropped on the editor, which hands files of the demo's registered type to it.
     static void Drop (PspluginAudioProcessor& processor, const juce::File& file)
     {
-        processor.GetCore()->Module->HandleEvent (nullptr, ModuleEvent::FileDropped, 0.0, 0, 0, 0,
-                                                  file.getFullPathName().toRawUTF8());
+        processor.GetCore()->Gui->filesDropped ({ file.getFullPathName() }, 0, 0);
     }
 
     juce::File folder;

@@ -188,6 +188,30 @@ TEST_F (GuiManagerMessagesTest, UndoableActionsMarkThePresetModifiedAndANewPrese
     ASSERT_TRUE (WaitUntil ([&] { return gui.IsDirty(); }));
 }
 
+TEST_F (GuiManagerMessagesTest, TwoModuleQuestionsInARowAreBothAnswered)
+{
+    auto processor = MakeProcessor();
+    auto editor = OpenEditor (*processor);
+    auto& gui = GuiOf (*processor);
+    auto& box = gui.GetMessageDialog();
+
+    gui.ShowMessage ("ModuleQuestion", "First?", "The first question.", 1, true, "first", false, {});
+    gui.ShowMessage ("ModuleQuestion", "Second?", "The second question.", 1, true, "second", false, {});
+    ASSERT_EQ (box.GetFrame()->GetTitle(), "First?");
+
+    ButtonFor (box, SafeMsgDialog::noResult)->triggerClick();
+    ASSERT_TRUE (WaitUntil ([&] { return box.IsShowing() && box.GetFrame()->GetTitle() == "Second?"; }));
+    ButtonFor (box, SafeMsgDialog::yesResult)->triggerClick();
+    ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
+
+    const auto answers = EventsOf (Probe (*processor), ModuleEvent::QuestionAnswered);
+    ASSERT_EQ (answers.size(), 2u);
+    EXPECT_EQ (answers[0].tag, "first");
+    EXPECT_EQ (answers[0].value, 0.0);
+    EXPECT_EQ (answers[1].tag, "second");
+    EXPECT_EQ (answers[1].value, 1.0);
+}
+
 TEST_F (GuiManagerMessagesTest, QuestionsAboutUnsavedChangesClosedOrCancelledChangeNothing)
 {
     auto processor = MakeProcessor();

@@ -23,6 +23,10 @@ int ProbeModule::HandleEvent (ModuleControl*, int event, double value, int a, in
         record.tag = entry->tag != nullptr ? entry->tag : "";
         record.text = entry->text != nullptr ? entry->text : "";
     }
+    else if (event == ModuleEvent::FileDropped && data != nullptr)
+    {
+        record.text = static_cast<const char*> (data);
+    }
     events.push_back (std::move (record));
     return 0;
 }

@@ -33,7 +33,8 @@ struct ProbeEvent
     int event;
     double value;
     int a, b, c;
-    // The texts the data of a question answer (tag) or an entered text (tag, text) carries.
+    // The texts the data of a question answer (tag), an entered text (tag, text) or a
+    // dropped file (text: its path) carries.
     std::string tag;
     std::string text;
 };

@@ -248,17 +248,18 @@ TEST_F (PSHostAppTest, TheAboutBoxIsMadeOnceAndShownInTheEditor)
 {
     Gui().setSize (600, 400);
     H().ShowAboutBox();
-    auto* box = processor->GetCore()->About.get();
+    auto* box = Gui().FindAboutBox();
     ASSERT_NE (box, nullptr);
-    EXPECT_EQ (box->getParentComponent(), &Gui());
-    EXPECT_TRUE (box->isVisible());
-    EXPECT_EQ (box->getBounds().getCentre(), Gui().getLocalBounds().getCentre());
-    EXPECT_TRUE (box->GetText().startsWith ("Zentha"));
+    ASSERT_NE (box->GetFrame(), nullptr);
+    EXPECT_EQ (box->getParentComponent(), box->GetFrame());
+    EXPECT_EQ (box->GetFrame()->GetDialogName(), "aboutBox");
+    EXPECT_TRUE (Gui().isParentOf (box));
 
-    box->setVisible (false);
+    box->GetFrame()->Close();
+    EXPECT_FALSE (Gui().isParentOf (box));
     H().ShowAboutBox();
-    EXPECT_EQ (processor->GetCore()->About.get(), box);
-    EXPECT_TRUE (box->isVisible());
+    EXPECT_EQ (Gui().FindAboutBox(), box);
+    EXPECT_TRUE (Gui().isParentOf (box));
 }
 
 //==============================================================================

@@ -55,6 +55,13 @@ namespace
 class SafeMsgDialogTest : public DialogFixture
 {
 protected:
+    // Closes the showing message the way its close button does, so the next can show.
+    void CloseBox()
+    {
+        ASSERT_TRUE (box.IsShowing());
+        box.GetFrame()->buttonClicked (&box.GetFrame()->GetCloseButton());
+    }
+
     RecordingOwner owner;
     SafeMsgDialog box { &owner, &root };
 };
@@ -74,17 +81,20 @@ TEST_F (SafeMsgDialogTest, LayoutPlacesIconTextFieldButtonsAndToggle)
     EXPECT_EQ (box.getHeight(), juce::jmax (80, body.getBottom() + 10 + 20 + 24));
 
     // With an icon the text starts right of its 46-pixel picture.
+    CloseBox();
     box.ShowOk ("warn", SafeMsgDialog::warningIcon, "Title", "Done.", {}, {});
     EXPECT_EQ (box.GetIcon().getBounds(), juce::Rectangle<int> (10, 10, 46, 46));
     EXPECT_EQ (body.getX(), 66);
 
     // A long text wraps at 500 pixels; the box is as wide as the text and its margins.
+    CloseBox();
     box.ShowOk ("long", SafeMsgDialog::informationIcon, "Title", longBody, {}, {});
     EXPECT_LE (body.getWidth(), 500);
     EXPECT_GT (body.getWidth(), 400);
     EXPECT_EQ (box.getWidth(), body.getRight() + 10);
 
     // A text question is at least 250 wide; the field sits under the text, the buttons under it.
+    CloseBox();
     box.AskForText ("text", 0, "Title", "Name?", "Init", {}, {});
     ASSERT_NE (box.GetTextField(), nullptr);
     EXPECT_EQ (box.getWidth(), 250);
@@ -94,6 +104,7 @@ TEST_F (SafeMsgDialogTest, LayoutPlacesIconTextFieldButtonsAndToggle)
         EXPECT_EQ (button->getY(), fieldBounds.getBottom() + 10);
 
     // The toggle goes under the button row.
+    CloseBox();
     box.AskYesNoWithToggle ("toggle", 1, "Title", "Sure?", "Do Not Show This Again", {}, {}, {});
     const int buttonRowY = ShownButtons (box)[0]->getY() - 10;
     EXPECT_TRUE (box.toggle.isVisible());
@@ -160,6 +171,7 @@ TEST_F (SafeMsgDialogTest, EachVariantHasItsButtonsKeysAndFocus)
         EXPECT_EQ (box.GetFrame()->getParentComponent(), BackdropOver (root)) << row.variant;
         EXPECT_EQ (box.GetFrame()->GetTitle(), "T");
         EXPECT_EQ (box.GetFrame()->GetDialogName(), "a");
+        CloseBox();
     }
 
     // The question icon always comes with Yes/No/Cancel.
@@ -208,6 +220,7 @@ TEST_F (SafeMsgDialogTest, ToggleShowsUntickedEachTimeAndIsGoneAfterTheAnswer)
 
     box.ShowOk ("plain", 0, "Title", "Plain.", {}, {});
     EXPECT_FALSE (box.toggle.isVisible());
+    CloseBox();
     box.ShowOkWithToggle ("warn", 2, "Title", "Warning.", "Do Not Show This Again", {}, {});
     EXPECT_TRUE (box.toggle.isVisible());
     EXPECT_FALSE (box.toggle.getToggleState());
@@ -229,6 +242,40 @@ TEST_F (SafeMsgDialogTest, OwnerShowingTheNextMessageFromAnAnswerKeepsThatMessag
     EXPECT_EQ (box.GetFrame()->GetDialogName(), "errorImporting");
     EXPECT_EQ (box.GetFrame()->getParentComponent(), BackdropOver (root));
     EXPECT_NE (BackdropOver (root), nullptr);
+}
+
+TEST_F (SafeMsgDialogTest, QuestionsAskedWhileOneShowsWaitAndAreEachAnswered)
+{
+    box.AskYesNo ("first", 1, "First?", "First question.", {}, {}, "one");
+    box.AskForText ("second", 0, "Second?", "Second question.", "Init", "two", {});
+    box.ShowOk ("third", 3, "Third", "A message.", {}, "three");
+    EXPECT_EQ (box.GetFrame()->GetDialogName(), "first");
+    EXPECT_EQ (box.GetNumWaiting(), 2);
+
+    ButtonFor (box, SafeMsgDialog::yesResult)->triggerClick();
+    ASSERT_TRUE (WaitUntil ([&] { return owner.answers.size() == 1; }));
+    ASSERT_TRUE (box.IsShowing());
+    EXPECT_EQ (box.GetFrame()->GetDialogName(), "second");
+    ASSERT_NE (box.GetTextField(), nullptr);
+    EXPECT_EQ (box.GetResponseText(), "Init");
+
+    // A waiting request also follows a message closed with its close button.
+    CloseBox();
+    ASSERT_TRUE (box.IsShowing());
+    EXPECT_EQ (box.GetFrame()->GetDialogName(), "third");
+    EXPECT_EQ (box.GetTextField(), nullptr);
+
+    ButtonFor (box, SafeMsgDialog::okResult)->triggerClick();
+    ASSERT_TRUE (WaitUntil ([&] { return owner.answers.size() == 2; }));
+    EXPECT_FALSE (box.IsShowing());
+    EXPECT_EQ (box.GetNumWaiting(), 0);
+
+    EXPECT_EQ (owner.answers[0].name, "first");
+    EXPECT_EQ (owner.answers[0].result, SafeMsgDialog::yesResult);
+    EXPECT_EQ (owner.answers[0].userData, "one");
+    EXPECT_EQ (owner.closes, juce::StringArray ("second"));
+    EXPECT_EQ (owner.answers[1].name, "third");
+    EXPECT_EQ (owner.answers[1].userData, "three");
 }
 
 TEST_F (SafeMsgDialogTest, CloseButtonGoesToTheOwnerAndGivesNoAnswer)
@@ -269,6 +316,7 @@ TEST (SafeMsgDialogLog, EveryShowingWritesOneLogLine)
         host.setSize (400, 300);
         SafeMsgDialog box (nullptr, &host);
         box.ShowOk ("a", 3, "Saved", "The preset was saved.", {}, {});
+        box.GetFrame()->buttonClicked (&box.GetFrame()->GetCloseButton());
         box.AskYesNo ("b", 1, "Replace?", "Replace it?", {}, {}, {});
     }
     SafeDialogManager::ReleaseUser();

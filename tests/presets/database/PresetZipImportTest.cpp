@@ -2,35 +2,13 @@
 // archives built to write outside the collection folder or to fill the disk.
 #include "presets/database/PresetDBFixture.h"
 #include "presets/database/PresetZipArchive.h"
+#include "support/PresetZips.h"
 
 namespace
 {
-    struct ZipEntry { juce::String name; juce::String content; };
-
-    juce::MemoryBlock PresetBytes (const juce::String& name)
-    {
-        juce::ValueTree tree (PresetFile::RootType);
-        tree.setProperty (PresetFile::NameKey, name, nullptr);
-        tree.appendChild (juce::ValueTree (PresetFile::PanelStateType), nullptr);
-        juce::MemoryOutputStream out;
-        tree.writeToStream (out);
-        return out.getMemoryBlock();
-    }
-
-    void WriteZip (const juce::File& zipFile, const std::vector<ZipEntry>& entries, int compression = 9)
-    {
-        juce::ZipFile::Builder builder;
-        for (const auto& entry : entries)
-        {
-            const auto bytes = entry.content.isEmpty() ? PresetBytes (entry.name)
-                                                       : juce::MemoryBlock (entry.content.toRawUTF8(), entry.content.getNumBytesAsUTF8());
-            builder.addEntry (new juce::MemoryInputStream (bytes, true),
-                              compression, entry.name, juce::Time::getCurrentTime());
-        }
-        zipFile.deleteFile();
-        juce::FileOutputStream out (zipFile);
-        ASSERT_TRUE (builder.writeToStream (out, nullptr));
-    }
+    using PresetZips::PresetBytes;
+    using PresetZips::WriteZip;
+    using PresetZips::ZipEntry;
 
     // Rewrites the uncompressed size that the archive's directory declares for its first entry.
     void DeclareFirstEntrySize (const juce::File& zipFile, juce::uint32 size)
