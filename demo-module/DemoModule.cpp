@@ -123,6 +123,7 @@ void DemoModule::createPanel()
     pictures.Create();
     sounds.CreateControls();
     readouts.Create();
+    looks.Create (knobHandles.front(), panelWidth, panelHeight);
 }
 
 void DemoModule::resetKnobs()
@@ -244,7 +245,8 @@ int DemoModule::HandleEvent (ModuleControl* control, int event, double value, in
             return 0;
         }
     }
-    if (services.HandleEvent (event, value, data) || envelopePanel.HandleEvent (control, event, data))
+    if (services.HandleEvent (event, value, data) || envelopePanel.HandleEvent (control, event, data)
+        || looks.HandleEvent (event, data))
         return 0;
     // The shell sends the panic while it prepares, holding its render lock: taking the
     // audio lock here could deadlock against a block, so the next sample acts on it.

@@ -13,6 +13,7 @@
 #include "PanelButtons.h"
 #include "PanelKeyboard.h"
 #include "PanelKnob.h"
+#include "PanelLooks.h"
 #include "PanelPictures.h"
 #include "PanelReadouts.h"
 #include "PanelSlider.h"
@@ -92,6 +93,8 @@ private:
     std::atomic<bool> panicRequested { false };
     // Title, tuning, lamp, meters, voice counter and the PANIC button.
     PanelReadouts readouts { host, panicRequested };
+    // The Main and Extras pages and the dark and light looks.
+    PanelLooks looks { host };
     // The API level the shell offers; optional host services must check it before use.
     int hostLevel = 0;
 };

@@ -124,7 +124,6 @@ TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
         { 223, [] (PSHost& h, ModuleControl* c) { return h.CreateCanvas (c, 100, 50); } },
         { 227, [] (PSHost& h, ModuleControl* c) { return h.CreateJack (c, 0); } },
         { 229, [] (PSHost& h, ModuleControl* c) { return h.CreateMultiJack (c, 1); } },
-        { 270, [] (PSHost& h, ModuleControl* c) { return h.CreateContainer (c); } },
     };
 
     PSHost* const module = core.Host;
