@@ -2,6 +2,7 @@
 #include "controls/undo/PSComponentUndo.h"
 #include <optional>
 #include "ControlContextMenu.h"
+#include "PSComponentContainer.h"
 #include "controls/resources/ResourceManager.h"
 #include "controls/resources/ResourceType.h"
 #include "controls/updates/ThreadSafeTessaryComponentManager.h"
@@ -754,6 +755,16 @@ bool PSComponent::IsOnScreen() const
     const auto area = top->getLocalArea (component, component->getLocalBounds());
     return area.getWidth() > 0 && area.getHeight() > 0 && top->getWidth() > 0 && top->getHeight() > 0
            && area.getRight() > 0 && area.getBottom() > 0 && area.getX() < top->getWidth() && area.getY() < top->getHeight();
+}
+
+bool PSComponent::IsInComponentContainer() const
+{
+    constexpr int ancestorsLooked = 50;
+    auto* ancestor = component != nullptr ? component->getParentComponent() : nullptr;
+    for (int i = 0; i < ancestorsLooked && ancestor != nullptr; ++i, ancestor = ancestor->getParentComponent())
+        if (dynamic_cast<PSComponentContainer*> (ancestor) != nullptr)
+            return true;
+    return false;
 }
 
 //==============================================================================

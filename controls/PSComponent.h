@@ -196,6 +196,9 @@ public:
     double GetScale() const;
     void SetScale (double scale);
     bool IsOnScreen() const;
+    // One of the component's first 50 ancestors is a control container: the container
+    // places and shows the control, layouts leave it alone.
+    bool IsInComponentContainer() const;
 
     //==============================================================================
     int GetHandle() const                           { return handle; }

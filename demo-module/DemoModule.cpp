@@ -124,6 +124,7 @@ void DemoModule::createPanel()
     sounds.CreateControls();
     readouts.Create();
     filterView.Create();
+    looks.Create (knobHandles.front(), panelWidth, panelHeight);
 }
 
 void DemoModule::resetKnobs()
@@ -245,7 +246,8 @@ int DemoModule::HandleEvent (ModuleControl* control, int event, double value, in
             return 0;
         }
     }
-    if (services.HandleEvent (event, value, data) || envelopePanel.HandleEvent (control, event, data))
+    if (services.HandleEvent (event, value, data) || envelopePanel.HandleEvent (control, event, data)
+        || looks.HandleEvent (event, data))
         return 0;
     // The shell sends the panic while it prepares, holding its render lock: taking the
     // audio lock here could deadlock against a block, so the next sample acts on it.

@@ -14,6 +14,7 @@
 #include "PanelButtons.h"
 #include "PanelKeyboard.h"
 #include "PanelKnob.h"
+#include "PanelLooks.h"
 #include "PanelPictures.h"
 #include "PanelReadouts.h"
 #include "PanelSlider.h"
@@ -95,6 +96,8 @@ private:
     PanelReadouts readouts { host, panicRequested };
     // The filter's response curve, its scroll bar and the lines around them.
     FilterView filterView { host, parameters };
+    // The Main and Extras pages and the dark and light looks.
+    PanelLooks looks { host };
     // The API level the shell offers; optional host services must check it before use.
     int hostLevel = 0;
 };

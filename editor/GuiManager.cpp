@@ -162,6 +162,8 @@ void GuiManager::OnShutDown()
 void GuiManager::OnModuleLoaded()
 {
     SetMPEMode (PSPrefs::GetInstance()->bMPEMode);
+    if (container != nullptr)
+        container->ApplyStoredTheme();
 
     {
         const juce::ScopedLock sl (pendingStateLock);

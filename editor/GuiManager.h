@@ -157,6 +157,9 @@ public:
     // The tab the window shows (0 "MIDI", 1 "MPE"); 2 without a window.
     int GetCurrentTab() const { return tabWindow ? tabWindowTab : 2; }
     static bool IsStandaloneWindowFullScreen();
+    // Places the status strip under the module panel after a layout changed the panel's
+    // size; the editor has no status strip yet, so nothing moves.
+    void PlaceStatusStrip() {}
     static void ExitStandaloneFullScreen();
 
     // The instance's MPE mode: the module is told and the controls' highlights follow it.

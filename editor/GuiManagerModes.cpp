@@ -14,15 +14,9 @@ void GuiManager::SetMPEMode (bool on)
     LogText (juce::String ("MPE Mode = ") + (on ? "true" : "false"));
     mpeMode = on;
 
-    if (container == nullptr)
-        return;
-    if (core.Module != nullptr)
-    {
-        core.Module->HandleEvent (nullptr, ModuleEvent::MPEModeChanged, on ? 1.0 : 0.0, 0, 0, 0, nullptr);
-        core.Module->HandleEvent (nullptr, ModuleEvent::MPEAssignmentsChanged, 0.0, 0, 0, 0, nullptr);
-    }
-    // The controls' MPE highlights follow the mode.
-    container->RepaintAllComponents();
+    // The module hears of the mode; the controls' MPE highlights follow it.
+    if (container != nullptr)
+        container->NotifyMPEModeChanged (on);
 }
 
 void GuiManager::ShowQwertyKeyboard (bool show)

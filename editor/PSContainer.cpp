@@ -1,4 +1,6 @@
 #include "PSContainer.h"
+#include "EightiesAnimation.h"
+#include "PSLayout.h"
 #include "../controls/ControlTypeNames.h"
 #include "core/logging/Log.h"
 #include "../core/PSCore.h"
@@ -33,6 +35,9 @@ namespace
 PSContainer::PSContainer (PSCore& owner) : PSComponent (&owner, this), core (owner)
 {
     LoadBackdropTile();
+    waitingAnimation = std::make_unique<EightiesAnimation>();
+    addAndMakeVisible (*waitingAnimation);
+    waitingAnimation->Start();
     LoadPluginProperties();
     startTimer (PropertiesTimerId, PropertiesCheckIntervalMs);
 }

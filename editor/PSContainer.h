@@ -8,7 +8,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 #include "../controls/PSComponent.h"
 #include "controls/resources/ResourceId.h"
 #include "controls/resources/SkinImage.h"
@@ -16,8 +18,10 @@
 
 namespace juce { class AudioProcessor; }
 class AutoParameter;
+class EightiesAnimation;
 class PSComponent;
 class PSCore;
+class PSLayout;
 
 class PSContainer : public juce::Component,
                     public PSComponent,
@@ -55,6 +59,8 @@ public:
     // The backdrop pictures "back" and "back hi-res" of the skin's "background" images.
     void ApplySkin (PSSkin& skin) override;
     void paint (juce::Graphics& g) override;
+    // The waiting screen covers the whole panel.
+    void resized() override;
     virtual void OnTextMessage (juce::String) {}
     bool HasBackdrop() const { return backdropSkin.IsLoaded (true) || backdropSkin.IsLoaded (false); }
 
@@ -84,6 +90,34 @@ public:
     int GetManifestApiLevel() const { return manifestApiLevel; }
     const juce::StringArray& GetThemeNames() const { return themeNames; }
     const juce::String& GetDefaultTheme() const { return defaultTheme; }
+    // "" when the index is outside the manifest's theme names.
+    juce::String GetThemeName (int index) const;
+
+    //==============================================================================
+    // Looks and arrangements the module offers.
+
+    // The panel, then every control in handle order, takes the theme; then a loaded module
+    // hears event 47 with the name. An empty name, or one the manifest's theme list does
+    // not hold, changes nothing.
+    void SetTheme (const juce::String& themeName) override;
+    const juce::String& GetActiveTheme() const { return activeTheme; }
+    // The preferences' theme when the module offers it, else the module's default theme.
+    void ApplyStoredTheme();
+    // Tells a loaded module of the new MPE mode and that the MPE assignments changed, then
+    // repaints every control for their MPE highlights.
+    void NotifyMPEModeChanged (bool on);
+
+    // Appends a layout; names need not be unique.
+    PSLayout& AddLayout (const juce::String& layoutName, int width, int height);
+    // The first layout with that non-empty name; null for an empty name or none.
+    PSLayout* FindLayout (const juce::String& layoutName) const;
+    // Deletes the first layout with that name.
+    void RemoveLayout (const juce::String& layoutName);
+    int GetNumLayouts() const { return (int) layouts.size(); }
+
+    // Shown until the module's resource file is read; null afterwards.
+    EightiesAnimation* GetWaitingAnimation() const { return waitingAnimation.get(); }
+    void EndWaitingScreen();
 
     // Reads the store from the file; a missing file leaves the store as it is.
     void LoadPluginProperties();
@@ -155,6 +189,10 @@ private:
     juce::StringArray themeNames;
     juce::String defaultTheme;
     juce::ValueTree controlThemes;
+    juce::String activeTheme;
+
+    std::vector<std::unique_ptr<PSLayout>> layouts;
+    std::unique_ptr<EightiesAnimation> waitingAnimation;
 
     // The module calls the store from any thread while the watch reloads it on the
     // message thread.

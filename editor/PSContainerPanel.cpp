@@ -1,5 +1,6 @@
 // The module panel as a component: its backdrop, its size and the size limits that follow.
 #include "PSContainer.h"
+#include "EightiesAnimation.h"
 #include "GuiManager.h"
 #include "controls/resources/ResourceManager.h"
 #include "core/logging/Log.h"
@@ -61,6 +62,12 @@ void PSContainer::paint (juce::Graphics& g)
         g.setTiledImageFill (backdropTile, 0, 0, 1.0f);
         g.fillRect (g.getClipBounds());
     }
+}
+
+void PSContainer::resized()
+{
+    if (waitingAnimation != nullptr)
+        waitingAnimation->setSize (getWidth(), getHeight());
 }
 
 void PSContainer::SetInitialSize (int width, int height, bool fromLayout)

@@ -4,7 +4,10 @@
 #include "controls/updates/ThreadSafeTessaryComponentManager.h"
 #include "controls/updates/TSUpdaters.h"
 #include "../core/PSCore.h"
+#include "EightiesAnimation.h"
 #include "GuiManager.h"
+#include "PSLayout.h"
+#include "controls/PSComponentContainer.h"
 #include <cstring>
 
 PSContainer::~PSContainer()
@@ -48,8 +51,17 @@ void PSContainer::UnregisterComponent (PSComponent* control)
     if (auto* controlComponent = control->GetComponent())
         controlComponent->removeMouseListener (this);
 
-    const juce::ScopedLock sl (RegistryLock);
-    registry.removeFirstMatchingValue (control);
+    {
+        const juce::ScopedLock sl (RegistryLock);
+        registry.removeFirstMatchingValue (control);
+    }
+
+    // Layouts and containers keep plain pointers: none may outlive the control.
+    for (auto& layout : layouts)
+        layout->RemoveControl (control);
+    for (auto* other : GetRegisteredComponents())
+        if (auto* container = dynamic_cast<PSComponentContainer*> (other))
+            container->RemoveChild (control);
 }
 
 juce::WeakReference<PSComponent> PSContainer::FindComponentByHandle (int wanted)

@@ -1,6 +1,8 @@
 // The module panel's side of the resource file: the manifest, the lookup names and themes.
 #include "PSContainer.h"
+#include "EightiesAnimation.h"
 #include "controls/resources/ResourceManager.h"
+#include "controls/resources/TezzResource.h"
 #include "core/logging/Log.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
@@ -30,8 +32,15 @@ bool PSContainer::LoadResourceFile (const juce::String& path)
         return false;
     }
 
+    EndWaitingScreen();
     resourceFolder = file.getParentDirectory();
     return ApplyManifest (read.tree);
+}
+
+void PSContainer::EndWaitingScreen()
+{
+    // The module's own panel takes over.
+    waitingAnimation.reset();
 }
 
 bool PSContainer::ApplyManifest (const juce::ValueTree& manifest)
@@ -70,6 +79,16 @@ void PSContainer::RegisterResources (const juce::ValueTree& resources)
         if (! id.IsZero())
             registeredResources.addIfNotAlreadyThere (id);
     }
+
+    // The resources of the panel's own skin are given back with the module's. One the file
+    // does not list takes a reference now, so that giving it back releases only its own.
+    juce::Array<TezzResource*> ownResources;
+    GetSkin().GetResources (ownResources);
+    auto* manager = ResourceManager::GetInstance();
+    for (auto* resource : ownResources)
+        if (const auto id = resource->GetId(); ! id.IsZero() && ! registeredResources.contains (id) && manager != nullptr
+                                                && manager->FindResource (id, true) != nullptr)
+            registeredResources.add (id);
 }
 
 void PSContainer::ReadResourceLookup (const juce::ValueTree& lookup)

@@ -219,11 +219,9 @@ bool PspluginAudioProcessor::LoadModule()
     else
     {
         LogText ("Module library: " + juce::File (modulePath).getLinkedTarget().getFullPathName());
-        // The module made its controls in GetModule; they take their theme skins now, and
-        // the panel its backdrop of the default theme.
-        auto& panel = core->Gui->GetContainer();
-        panel.ApplyControlThemes();
-        panel.SetTheme (panel.GetDefaultTheme());
+        // The module made its controls in GetModule; they learn their theme skins now and
+        // take the theme once the module is loaded.
+        core->Gui->GetContainer().ApplyControlThemes();
         auto getApiVersion = reinterpret_cast<GetAPIVersionFunction> (moduleLibrary->getFunction ("GetAPIVersion"));
         freeModule = reinterpret_cast<FreeModuleFunction> (moduleLibrary->getFunction ("FreeModule"));
 

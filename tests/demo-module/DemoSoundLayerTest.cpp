@@ -2,6 +2,7 @@
 // user's sample shown in the waveform view, where a click moves the play position. The
 // desktop test leaves a picture of the editor with the view in the screenshots folder.
 #include "controls/PSSoundView.h"
+#include "editor/GuiManager.h"
 #include "support/DesktopHelpers.h"
 #include "support/ModuleFixture.h"
 #include "support/ScreenshotFolder.h"

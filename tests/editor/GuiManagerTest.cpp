@@ -80,6 +80,8 @@ TEST_F (GuiManagerTest, TheModuleLoadShowsItsControlsOnThePanel)
 
     const auto controls = panel.GetRegisteredComponents();
     ASSERT_FALSE (controls.isEmpty());
+    // The demo's controls sit on its two pages; the Extras page waits behind the Main one.
+    auto* extrasPage = panel.FindComponentByName ("extrasPage")->GetComponent();
     for (auto* control : controls)
     {
         // A sound has no place on the panel; every other control shows on it.
@@ -87,8 +89,9 @@ TEST_F (GuiManagerTest, TheModuleLoadShowsItsControlsOnThePanel)
         ASSERT_EQ (component == nullptr, dynamic_cast<PSSound*> (control) != nullptr && dynamic_cast<PSSoundView*> (control) == nullptr);
         if (component == nullptr)
             continue;
-        EXPECT_EQ (component->getParentComponent(), &panel);
-        EXPECT_TRUE (component->isVisible());
+        EXPECT_TRUE (panel.isParentOf (component));
+        if (component != extrasPage && ! extrasPage->isParentOf (component))
+            EXPECT_TRUE (component->isVisible());
     }
 }
 

@@ -163,6 +163,8 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
     // Every control of the panel shows inside it: six knobs, five faders, and the switch,
     // toggles and buttons.
     const auto controls = panel.GetRegisteredComponents();
+    // The demo's controls sit on its two pages; the Extras page waits behind the Main one.
+    auto* extrasPage = panel.FindComponentByName ("extrasPage")->GetComponent();
     int knobsAndFaders = 0;
     for (auto* control : controls)
     {
@@ -172,7 +174,9 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
         // A sound has no place on the panel.
         if (component == nullptr)
             continue;
-        EXPECT_EQ (component->getParentComponent(), &panel);
+        EXPECT_TRUE (panel.isParentOf (component));
+        if (component == extrasPage || extrasPage->isParentOf (component))
+            continue;
         EXPECT_TRUE (component->isShowing());
         EXPECT_TRUE (panel.getLocalBounds().contains (component->getBounds()));
         EXPECT_TRUE (panelOnScreen.expanded (1).contains (component->getScreenBounds()));

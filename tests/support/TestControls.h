@@ -180,7 +180,12 @@ private:
 class ControlFixture : public ::testing::Test
 {
 protected:
-    ControlFixture() { core.CreateHost (ModuleInterface::HostApiLevel); }
+    // The panel stands for one whose module's resources are read: no waiting screen.
+    ControlFixture()
+    {
+        core.CreateHost (ModuleInterface::HostApiLevel);
+        Panel().EndWaitingScreen();
+    }
 
     // A control built and adopted the way the create slots do it.
     TestControl& MakeControl (TestModuleControl* moduleControl = nullptr, bool tellsModuleAtOnce = false,

@@ -94,7 +94,6 @@ TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
     const CreateRow rows[] {
         { 227, [] (PSHost& h, ModuleControl* c) { return h.CreateJack (c, 0); } },
         { 229, [] (PSHost& h, ModuleControl* c) { return h.CreateMultiJack (c, 1); } },
-        { 270, [] (PSHost& h, ModuleControl* c) { return h.CreateContainer (c); } },
     };
 
     PSHost* const module = core.Host;
