@@ -9,6 +9,8 @@
 #include "core/PSPrefs.h"
 #include "midi/window/ControllerMapTab.h"
 #include "midi/window/MPETab.h"
+#include "midi/window/MPETableListBox.h"
+#include "midi/mpe/MPEManager.h"
 #include "midi/window/MyTabbedComponent.h"
 #include "midi/window/TabbedPanel.h"
 
@@ -171,4 +173,23 @@ TEST_F (TabbedPanelTest, TheWindowWithAFewMappingsIsCaptured)
     const auto inRow = panel.getLocalPoint (&table, juce::Point<int> (3, table.getHeaderHeight() + 36 + 3));
     const auto rowPixel = picture.getPixelAt (inRow.x, inRow.y);
     EXPECT_EQ (rowPixel.getARGB(), 0xff7e7389u);
+}
+
+TEST_F (TabbedPanelTest, TheMPETabFollowsEditsAndTheirUndo)
+{
+    const ScopedMPEMode mpe (true, true);
+    core.Gui->ShowTabWindow (true, 1, false);
+    auto* tab = core.Gui->GetTabWindow()->GetMPETab();
+    ASSERT_NE (tab, nullptr);
+    auto& undo = core.Gui->GetUndoManager();
+
+    core.MPE->SetPitchBendRange (60, true, true);
+    EXPECT_EQ (tab->GetBendRange().getValue(), 60.0);
+    core.MPE->AssignControl (NamedControl ("cutoff"), MPEAssignment::TimbreY, 0, 0);
+    EXPECT_EQ (tab->GetTable().getNumRows(), 1);
+
+    undo.undo();
+    EXPECT_EQ (tab->GetTable().getNumRows(), 0);
+    undo.undo();
+    EXPECT_EQ (tab->GetBendRange().getValue(), 48.0);
 }
