@@ -22,6 +22,8 @@ public:
 
     bool IsHovered() const { return hover; }
     int GetSecondNumber() const { return secondNumber; }
+    void SetMinimumColumns (int columns) { minimumColumns = columns; }
+    int GetMinimumColumns() const { return minimumColumns; }
 
     void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,
                        int buttonW, int buttonH, juce::ComboBox& box) override;

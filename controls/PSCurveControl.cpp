@@ -414,7 +414,8 @@ void PSCurveControl::mouseUp (const juce::MouseEvent& event)
     bool changed = false;
     switch (dragMode)
     {
-        case HitCurve:         changed = point1.x != dragStart.x; break;
+        // A curve with symmetry 1 is dragged by its y; x only follows.
+        case HitCurve:         changed = symmetry == 1 ? point1.y != dragStart.y : point1.x != dragStart.x; break;
         case HitControlPoint1: changed = point1 != dragStart; break;
         case HitControlPoint2: changed = point2 != dragStart; break;
         case HitStartPoint:    changed = startValue != dragStart.x; break;

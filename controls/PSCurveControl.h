@@ -65,6 +65,8 @@ public:
     int GetSymmetry() const                 { return symmetry; }
     int GetCurveType() const                { return curveType; }
     int GetMouseState() const               { return mouseState; }
+    // True from a press until its release.
+    bool IsDragging() const                 { return mouseState == 2; }
     juce::uint32 GetBackgroundColor (int state) const { return backgroundColours[(size_t) juce::jlimit (0, 3, state)]; }
     juce::uint32 GetLineColor (int state) const       { return lineColours[(size_t) juce::jlimit (0, 3, state)]; }
 

@@ -101,6 +101,16 @@ void PSKnob::SetLayerRotation (bool back, bool top, bool toppermost)
     rotateToppermost = toppermost;
 }
 
+void PSKnob::SetOwnPictures (SvgPicture back, SvgPicture top, SvgPicture dialOff, SvgPicture dialOn, float dialSize)
+{
+    knobBack.SetStateSvg (SkinImage::StateNormal, back.data, back.size, 1.0f, {});
+    knobTop.SetStateSvg (SkinImage::StateNormal, top.data, top.size, 1.0f, {});
+    ringOff.SetStateSvg (SkinImage::StateNormal, dialOff.data, dialOff.size, 1.0f, {});
+    ringOn.SetStateSvg (SkinImage::StateNormal, dialOn.data, dialOn.size, 1.0f, {});
+    ringWidth = dialSize;
+    repaint();
+}
+
 bool PSKnob::HasRing() const
 {
     return ringOff.IsLoaded (true) || ringOff.IsLoaded (false) || ringOn.IsLoaded (true) || ringOn.IsLoaded (false);

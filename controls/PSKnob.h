@@ -62,6 +62,17 @@ public:
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,
                            float startAngle, float endAngle, juce::Slider& slider) override;
 
+protected:
+    // One SVG document of the program's own artwork.
+    struct SvgPicture
+    {
+        const char* data;
+        int size;
+    };
+    // The program's own pictures for a knob that belongs to no module: the back, the top,
+    // the ring's two layers and the ring's width in the ring pictures' pixels.
+    void SetOwnPictures (SvgPicture back, SvgPicture top, SvgPicture dialOff, SvgPicture dialOn, float dialSize);
+
 private:
     // Clamped into the range and, with an interval, moved to the nearest step.
     double LegalValue (double value) const override;

@@ -9,6 +9,7 @@
 #include "controls/lookandfeel/PSLookAndFeel.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mpe/MPEManager.h"
+#include "midi/window/TabbedPanel.h"
 #include "../presets/PresetManager.h"
 #include "app/standalone/PSStandaloneFilterApp.h"
 #include "PSContainer.h"
@@ -118,8 +119,9 @@ void GuiManager::resized()
     if (container == nullptr)
         return;
     auto area = getLocalBounds();
-    area.removeFromLeft (tabWindow ? TabWindowWidth : 0);
     area.removeFromTop (ToolbarAdded ? ToolbarHeight : 0);
+    if (tabWindow != nullptr)
+        tabWindow->setBounds (area.removeFromLeft (TabWindowWidth));
     if (zoomViewport != nullptr)
         zoomViewport->setBounds (area.reduced (1));
     else
@@ -141,6 +143,8 @@ void GuiManager::OnShutDown()
     undoManager.removeChangeListener (this);
     listensToUndoManager = false;
     cancelPendingUpdate();
+    // The MIDI window's cells refer to the panel's controls.
+    tabWindow.reset();
     container->UnloadModule();
     presetManager->removeChangeListener (this);
     presetManager.reset();
@@ -584,37 +588,51 @@ void GuiManager::AdjustDimensionsToFitOnscreen (int& width, int& height, juce::C
 
 void GuiManager::ShowTabWindow (bool show, int tab, bool notify)
 {
-    if (show != tabWindow)
+    if (show != HasTabWindow())
     {
-        tabWindow = show;
         if (show)
         {
             LogText ("Showing Tab Window + tab =" + juce::String (tab));
-            tabWindowTab = 0;
+            tabWindow = std::make_unique<TabbedPanel> (core);
+            addAndMakeVisible (*tabWindow);
             if (notify)
                 sendActionMessage ("TAB_PANEL_SHOWN");
             if (tab != 2)
             {
-                tabWindowTab = tab;
+                tabWindow->SetCurrentTab (tab);
                 PSPrefs::GetInstance()->lastTabShowing = tab;
             }
         }
         else
         {
             LogText ("Hiding Tab Window");
+            tabWindow.reset();
+            if (core.MappingManager != nullptr && core.MappingManager->IsLearning())
+                core.MappingManager->SetLearnMode (false);
             if (notify)
                 sendActionMessage ("TAB_PANEL_HIDDEN");
         }
+        resized();
     }
     else if (show)
     {
         LogText ("Switching to tab " + juce::String (tab));
-        if (tab == 0 || tab == 1)
-            tabWindowTab = tab;
+        tabWindow->SetCurrentTab (tab);
     }
 
     TabShown = show;
     TabIndex = tab;
+}
+
+int GuiManager::GetCurrentTab() const
+{
+    return tabWindow != nullptr ? tabWindow->GetCurrentTab() : 2;
+}
+
+void GuiManager::RefreshMPETab()
+{
+    if (tabWindow != nullptr)
+        tabWindow->RefreshMPETab();
 }
 
 bool GuiManager::IsStandaloneWindowFullScreen()

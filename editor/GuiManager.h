@@ -19,6 +19,7 @@ class PSStandaloneFilterApp;
 
 class MTK;
 class AboutBox;
+class TabbedPanel;
 
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
@@ -135,8 +136,8 @@ public:
     bool perform (const InvocationInfo& info) override;
     void NewPreset (bool withoutQuestion);
 
-    // Editor size and zoom, from the panel's content size and limits. The MIDI tab window and
-    // the toolbar are plain state here until those parts of the editor exist.
+    // Editor size and zoom, from the panel's content size and limits. The toolbar is plain
+    // state here until that part of the editor exists.
     static constexpr int TabWindowWidth = 390;
     static constexpr int ToolbarHeight = 37;
     int GetDefaultWidth() const;
@@ -151,11 +152,16 @@ public:
     // Shrinks a requested editor size, keeping its ratio, to the screen of the component
     // (or of the active editor).
     void AdjustDimensionsToFitOnscreen (int& width, int& height, juce::Component* component = nullptr);
-    // Broadcasts "TAB_PANEL_SHOWN" or "TAB_PANEL_HIDDEN" with notify when the window comes or goes.
+    // The MIDI window at the left edge, on tab 0 "MIDI" or 1 "MPE" (2: the tab it has).
+    // Broadcasts "TAB_PANEL_SHOWN" or "TAB_PANEL_HIDDEN" with notify when the window comes
+    // or goes; hiding it ends MIDI learn.
     void ShowTabWindow (bool show, int tab, bool notify);
-    bool HasTabWindow() const { return tabWindow; }
-    // The tab the window shows (0 "MIDI", 1 "MPE"); 2 without a window.
-    int GetCurrentTab() const { return tabWindow ? tabWindowTab : 2; }
+    bool HasTabWindow() const { return tabWindow != nullptr; }
+    TabbedPanel* GetTabWindow() const { return tabWindow.get(); }
+    // The tab the window shows; 2 without a window.
+    int GetCurrentTab() const;
+    // After an MPE edit: the window's "MPE" tab shows the links and pitch-bend settings again.
+    void RefreshMPETab();
     static bool IsStandaloneWindowFullScreen();
     // Places the status strip under the module panel after a layout changed the panel's
     // size; the editor has no status strip yet, so nothing moves.
@@ -259,8 +265,7 @@ private:
     std::unique_ptr<GuiManagerViewport> zoomViewport;
     juce::Point<int> scrollStart, scrollTarget;
     double scrollProgress = 0.0;
-    bool tabWindow = false;
-    int tabWindowTab = 0;
+    std::unique_ptr<TabbedPanel> tabWindow;
     bool mpeMode = false;
     std::unique_ptr<MTK> qwertyKeyboard;
     std::unique_ptr<AboutBox> aboutBox;

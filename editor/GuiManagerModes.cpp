@@ -8,11 +8,14 @@
 #include "PSContainer.h"
 #include "../core/processor/PspluginAudioProcessor.h"
 #include "../midi/keyboard/MTK.h"
+#include "../midi/window/TabbedPanel.h"
 
 void GuiManager::SetMPEMode (bool on)
 {
     LogText (juce::String ("MPE Mode = ") + (on ? "true" : "false"));
     mpeMode = on;
+    if (tabWindow != nullptr)
+        tabWindow->Rebuild (on && PSPrefs::GetInstance()->Options.OfferMPE);
 
     // The module hears of the mode; the controls' MPE highlights follow it.
     if (container != nullptr)

@@ -77,6 +77,7 @@ ControlMappingManager::ControlMappingManager (PSCore& owner)
 
 ControlMappingManager::~ControlMappingManager()
 {
+    stopTimer();
     cancelPendingUpdate();
     const juce::ScopedLock sl (MappingLock);
     mappings.clear();
@@ -231,6 +232,8 @@ void ControlMappingManager::SetLearnMode (bool on)
 {
     learning = on;
     learnTarget = nullptr;
+    // The MIDI window's learn button follows.
+    sendChangeMessage();
     if (core.Gui != nullptr)
         if (auto* panel = core.Gui->FindContainer())
             panel->RepaintAllComponents();
@@ -316,6 +319,11 @@ void ControlMappingManager::LoadGlobalMappings (bool mainFile)
 
 void ControlMappingManager::handleAsyncUpdate()
 {
+    if (auto* shown = table.getComponent())
+    {
+        shown->updateContent();
+        shown->repaint();
+    }
     if (IsPlugin())
         SaveGlobalMappings (false);
 }

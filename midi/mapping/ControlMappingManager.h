@@ -13,7 +13,14 @@ class PSComponent;
 class PSCore;
 
 class ControlMappingManager : public juce::KeyListener,
-                              public juce::AsyncUpdater
+                              public juce::AsyncUpdater,
+                              public juce::TableListBoxModel,
+                              public juce::ComboBox::Listener,
+                              public juce::Button::Listener,
+                              public juce::Slider::Listener,
+                              public juce::ChangeListener,
+                              public juce::ChangeBroadcaster,
+                              private juce::Timer
 {
 public:
     // Which mappings SaveMappingsToValueTree writes.
@@ -104,6 +111,55 @@ public:
     // Whether a key is down now; replaceable where no keyboard can be asked.
     std::function<bool (int keyCode)> IsKeyCurrentlyDown;
 
+    //==============================================================================
+    // The mapping table of the MIDI window, message thread. Columns by id: 1 the control's
+    // name with its live value, 2 the message kind, 3 the note, controller, MMC command or
+    // key, 4 preset or global, 5 and 6 the range, 7 the curve. Every edit of a cell is one
+    // undo step; a knob or curve drag changes the mapping live and records its step at the end.
+    enum MessageKindId
+    {
+        UnsetKind = 1,
+        NoteKind = 2,
+        ControllerKind = 3,
+        MMCKind = 4,
+        PressureKind = 5,
+        KeyKind = 6
+    };
+    enum ColumnId
+    {
+        NameColumn = 1,
+        TypeColumn,
+        ValueColumn,
+        PresetColumn,
+        MinColumn,
+        MaxColumn,
+        CurveColumn
+    };
+    static int GetMessageKindId (const MappingData& data);
+
+    // The table refreshed after every list change; null for none.
+    void SetTable (juce::TableListBox* newTable);
+    juce::TableListBox* GetTable() const { return table.getComponent(); }
+    // Starts (every 20 ms) or stops the refresh of the rows' live values.
+    void SetLiveValueTimer (bool on);
+    // The row's live value in pixels of its bar, 0 before the first refresh.
+    int GetLiveValue (int row) const { return liveValues[row]; }
+    // The live values from the controls' values now, repainting the rows that changed.
+    void RefreshLiveValues();
+
+    int getNumRows() override;
+    void paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected) override;
+    void paintCell (juce::Graphics& g, int row, int column, int width, int height, bool selected) override;
+    juce::Component* refreshComponentForCell (int row, int column, bool selected, juce::Component* existing) override;
+    void cellClicked (int row, int column, const juce::MouseEvent& event) override;
+    void sortOrderChanged (int column, bool forwards) override;
+
+    void comboBoxChanged (juce::ComboBox* box) override;
+    void buttonClicked (juce::Button* button) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
     // Guards the mapping list and the held keys. Taken by the audio thread for every
     // message it looks at, so it is held only briefly elsewhere; before the panel's
     // RegistryLock and the update queue's QueueLock.
@@ -114,12 +170,29 @@ private:
     void handleAsyncUpdate() override;
     bool IsPlugin() const;
 
+    // The table's cell editors find their mapping through the control's name: the index of
+    // the last mapping of that control, or -1.
+    int FindRowForControlName (const juce::String& controlName);
+    PSComponent* FindControl (const juce::String& controlName);
+    // Puts a new mapping object with the data in place of the one at the index.
+    void ReplaceMapping (int index, const MappingData& data);
+    void RecordChange (const juce::String& transactionName, const MappingData& before, const MappingData& after);
+    juce::Component* RefreshKindBox (const MappingData& data, juce::Component* existing);
+    juce::Component* RefreshNumberBox (const MappingData& data, int kindId, juce::Component* existing);
+    void FillNumberBox (juce::ComboBox& box, int kindId);
+    juce::Component* RefreshScopeToggle (const MappingData& data, juce::Component* existing);
+    juce::Component* RefreshRangeKnob (const MappingData& data, int column, juce::Component* existing);
+    juce::Component* RefreshCurve (const MappingData& data, juce::Component* existing);
+    void timerCallback() override;
+
     PSCore& core;
     juce::OwnedArray<TessaryMapping> mappings;
     // Mapped keys that are down, in the order they went down.
     juce::Array<int> heldKeys;
     bool learning = false;
     juce::WeakReference<PSComponent> learnTarget;
+    juce::Component::SafePointer<juce::TableListBox> table;
+    juce::Array<int> liveValues;
 
     JUCE_DECLARE_NON_COPYABLE (ControlMappingManager)
 };

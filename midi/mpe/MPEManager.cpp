@@ -133,6 +133,7 @@ void MPEManager::Store (PSComponent& control, MPEAssignment assignment, bool wit
     if (appended)
         SendEvent (ModuleEvent::MPEAssignmentsChanged, 0.0);
     control.RepaintThreadSafe ({}, false);
+    RefreshWindow();
 }
 
 void MPEManager::RemoveAssignment (PSComponent& control, bool withUndo)
@@ -154,6 +155,7 @@ void MPEManager::RemoveAssignment (PSComponent& control, bool withUndo)
         }
     }
     SendEvent (ModuleEvent::MPEAssignmentsChanged, 0.0);
+    RefreshWindow();
 }
 
 void MPEManager::RemoveAssignmentAt (int index, bool withUndo)
@@ -175,6 +177,7 @@ void MPEManager::RemoveAssignmentAt (int index, bool withUndo)
         }
     }
     SendEvent (ModuleEvent::MPEAssignmentsChanged, 0.0);
+    RefreshWindow();
 }
 
 void MPEManager::ClearAll (bool withUndo)
@@ -194,6 +197,7 @@ void MPEManager::ClearAll (bool withUndo)
         pitchBendRange = MPEStateTree::DefaultPitchBendRange;
         SendEvent (ModuleEvent::MPEPitchBendRangeChanged, pitchBendRange);
     }
+    RefreshWindow();
 }
 
 void MPEManager::ForgetControl (PSComponent& control)
@@ -212,6 +216,7 @@ void MPEManager::SortAssignments (int columnId, bool forwards)
     {
         return CompareAssignments (a, b, columnId, forwards) < 0;
     });
+    RefreshWindow();
 }
 
 int MPEManager::CompareAssignments (const MPEAssignment& a, const MPEAssignment& b, int columnId, bool forwards)
@@ -263,6 +268,7 @@ void MPEManager::SetPitchBendRange (int range, bool withUndo, bool withTransacti
     usesPitchBend = true;
     pitchBendRange = range;
     SendEvent (ModuleEvent::MPEPitchBendRangeChanged, pitchBendRange);
+    RefreshWindow();
 }
 
 void MPEManager::SetUsesPitchBend (bool on, bool withUndo, bool withTransactionName)
@@ -278,6 +284,7 @@ void MPEManager::SetUsesPitchBend (bool on, bool withUndo, bool withTransactionN
     }
     usesPitchBend = on;
     SendEvent (ModuleEvent::MPEPitchBendRangeChanged, GetPitchValue());
+    RefreshWindow();
 }
 
 void MPEManager::RecordPitchChange (juce::UndoManager& undoManager, int newRange)
@@ -298,6 +305,7 @@ void MPEManager::ApplyPitchValue (int pitchValue)
             return;
         usesPitchBend = false;
         SendEvent (ModuleEvent::MPEPitchBendRangeChanged, 0.0);
+        RefreshWindow();
         return;
     }
 
@@ -306,6 +314,7 @@ void MPEManager::ApplyPitchValue (int pitchValue)
     usesPitchBend = true;
     pitchBendRange = juce::jlimit (MPEStateTree::LowestPitchBendRange, MPEStateTree::HighestPitchBendRange, pitchValue);
     SendEvent (ModuleEvent::MPEPitchBendRangeChanged, pitchBendRange);
+    RefreshWindow();
 }
 
 //==============================================================================
@@ -475,12 +484,19 @@ void MPEManager::LoadFromValueTree (const juce::ValueTree& tree)
 
     SendEvent (ModuleEvent::MPEPitchBendRangeChanged, GetPitchValue());
     SendEvent (ModuleEvent::MPEAssignmentsChanged, 0.0);
+    RefreshWindow();
 }
 
 //==============================================================================
 juce::UndoManager* MPEManager::GetUndoManager() const
 {
     return core.Gui != nullptr ? &core.Gui->GetUndoManager() : nullptr;
+}
+
+void MPEManager::RefreshWindow()
+{
+    if (core.Gui != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        core.Gui->RefreshMPETab();
 }
 
 void MPEManager::SendEvent (int event, double value)

@@ -85,6 +85,8 @@ private:
     void RecordPitchChange (juce::UndoManager& undoManager, int newRange);
     juce::UndoManager* GetUndoManager() const;
     void SendEvent (int event, double value);
+    // The MIDI window's "MPE" tab shows the edit.
+    void RefreshWindow();
 
     std::vector<MPEAssignment> assignments;
     int pitchBendRange = 48;

@@ -9,6 +9,7 @@
 #include "editor/dialogs/SafeDialog.h"
 #include "editor/dialogs/SafeMsgDialog.h"
 #include "presets/PresetManager.h"
+#include "support/ScopedMPEMode.h"
 #include "support/WaitUntil.h"
 
 namespace
@@ -206,13 +207,15 @@ TEST_F (EditorCommandsTest, TabCommandsOpenSwitchAndCloseTheTabWindow)
 {
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
+    // Only in MPE mode has the window a tab bar to switch.
+    const ScopedMPEMode mpe (true, true);
 
     Invoke (gui, GuiManager::MpeTabCommand);
     EXPECT_TRUE (gui.HasTabWindow());
-    EXPECT_EQ (gui.GetCurrentTab(), 1);
+    EXPECT_TRUE (WaitUntil ([&] { return gui.GetCurrentTab() == 1; }));
     Invoke (gui, GuiManager::MidiTabCommand);
     EXPECT_TRUE (gui.HasTabWindow());
-    EXPECT_EQ (gui.GetCurrentTab(), 0);
+    EXPECT_TRUE (WaitUntil ([&] { return gui.GetCurrentTab() == 0; }));
     Invoke (gui, GuiManager::MidiTabCommand);
     EXPECT_FALSE (gui.HasTabWindow());
     EXPECT_EQ (gui.GetCurrentTab(), 2);

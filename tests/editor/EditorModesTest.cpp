@@ -5,6 +5,7 @@
 #include "controls/PSKnob.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "support/ScopedMPEMode.h"
 #include "support/WaitUntil.h"
 
 namespace
@@ -35,17 +36,19 @@ TEST_F (EditorModesTest, TheTabWindowOpensSwitchesAndClosesWithOneBroadcastEach)
     gui.addActionListener (&broadcasts);
     auto& prefs = *PSPrefs::GetInstance();
     prefs.lastTabShowing = 1;
+    // Only in MPE mode has the window a tab bar to switch.
+    const ScopedMPEMode mpe (true, true);
 
-    // Opened without choosing a tab: the stored tab stays.
+    // Opened without choosing a tab: none is chosen, and the stored tab stays.
     gui.ShowTabWindow (true, 2, true);
     EXPECT_TRUE (gui.HasTabWindow());
-    EXPECT_EQ (gui.GetCurrentTab(), 0);
+    EXPECT_EQ (gui.GetCurrentTab(), -1);
     EXPECT_EQ (prefs.lastTabShowing, 1);
     EXPECT_GE (log.IndexOf ("Showing Tab Window + tab =2"), 0);
 
-    // Already open: another tab, no broadcast, the setting untouched.
+    // Already open: another tab, no broadcast; off screen the switch waits for the message loop.
     gui.ShowTabWindow (true, 1, true);
-    EXPECT_EQ (gui.GetCurrentTab(), 1);
+    EXPECT_TRUE (WaitUntil ([&] { return gui.GetCurrentTab() == 1; }));
     EXPECT_GE (log.IndexOf ("Switching to tab 1"), 0);
     EXPECT_EQ (gui.TabIndex, 1);
 
@@ -57,8 +60,8 @@ TEST_F (EditorModesTest, TheTabWindowOpensSwitchesAndClosesWithOneBroadcastEach)
 
     // Opened on a tab: chosen and stored.
     gui.ShowTabWindow (true, 0, false);
-    EXPECT_EQ (gui.GetCurrentTab(), 0);
     EXPECT_EQ (prefs.lastTabShowing, 0);
+    EXPECT_TRUE (WaitUntil ([&] { return gui.GetCurrentTab() == 0; }));
 
     ASSERT_TRUE (WaitUntil ([&] { return broadcasts.messages.size() >= 2; }));
     EXPECT_EQ (broadcasts.messages, juce::StringArray ({ "TAB_PANEL_SHOWN", "TAB_PANEL_HIDDEN" }));

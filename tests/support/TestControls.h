@@ -51,6 +51,7 @@ public:
     void MouseDoubleClick (int x, int y, int modifiers) override       { Record ("MouseDoubleClick", 0.0, x, y, modifiers); }
     // The module decides itself whether MPE is on (mpeEnabled); this one leaves it to the test.
     void SetMPEEnabled (bool enabled) override                         { Record ("SetMPEEnabled", enabled ? 1.0 : 0.0); }
+    double GetMPEValue() override                                      { return mpeValue; }
 
     int Count (const juce::String& what) const
     {
@@ -60,6 +61,8 @@ public:
     std::vector<Call> calls;
     std::string valueText;
     double values[16] {};
+    // What GetMPEValue answers.
+    double mpeValue = 0.0;
 
 private:
     void Record (const char* what, double value, int x = 0, int y = 0, int modifiers = 0)

@@ -4,6 +4,7 @@
 // audio path running while the message thread edits.
 #include "midi/mpe/MPETestFixture.h"
 #include "core/PSPrefs.h"
+#include "support/ScopedMPEMode.h"
 #include <thread>
 
 namespace
@@ -21,24 +22,6 @@ namespace
     {
         return { std::begin (module.values), std::end (module.values) };
     }
-
-    // Switches the product's MPE offer and the user's MPE mode for the test's duration.
-    struct ScopedMPEMode
-    {
-        ScopedMPEMode (bool offered, bool mode)
-            : prefs (*PSPrefs::GetInstance()), wasOffered (prefs.Options.OfferMPE), wasMode (prefs.bMPEMode)
-        {
-            prefs.Options.OfferMPE = offered;
-            prefs.bMPEMode = mode;
-        }
-        ~ScopedMPEMode()
-        {
-            prefs.Options.OfferMPE = wasOffered;
-            prefs.bMPEMode = wasMode;
-        }
-        PSPrefs& prefs;
-        bool wasOffered, wasMode;
-    };
 }
 
 class MPEManagerTest : public MPEFixture
