@@ -171,6 +171,8 @@ void PSKnob::mouseDown (const juce::MouseEvent& event)
     mouseIsDown = true;
     doubleClicked = false;
     gestureStartValue = getValue();
+    if (PressPicksLearnTarget (event))
+        return;
     juce::Slider::mouseDown (event);
     mouseDownPosition = lastPosition = event.position;
     valueAtMouseDown = dragValue = getValue();
@@ -179,7 +181,7 @@ void PSKnob::mouseDown (const juce::MouseEvent& event)
 
 void PSKnob::mouseDrag (const juce::MouseEvent& event)
 {
-    if (! isEnabled())
+    if (! isEnabled() || pressTakenByLearn)
         return;
 
     dragging = true;
@@ -245,7 +247,7 @@ void PSKnob::DragLinearSteps (const juce::MouseEvent& event)
 
 void PSKnob::mouseUp (const juce::MouseEvent& event)
 {
-    if (! isEnabled())
+    if (! isEnabled() || EndLearnPress())
         return;
 
     dragging = false;
@@ -366,6 +368,7 @@ void PSKnob::drawRotarySlider (juce::Graphics& g, int, int, int, int, float prop
             knobToppermost.Draw (g, state, rotateToppermost, valueAngle, &area);
     }
 
+    PaintMappingOverlayWhileLearning (g);
     if (auto* instance = GetCore(); instance != nullptr && instance->MPE != nullptr)
         instance->MPE->PaintMPEOverlay (g, *this);
 }

@@ -5,6 +5,7 @@
 #include "../core/PSPrefs.h"
 #include "../presets/PresetManager.h"
 #include "dialogs/SafeMsgDialog.h"
+#include "midi/mapping/ControlMappingManager.h"
 
 void GuiManager::ShowMessage (juce::String dialogName, juce::String title, juce::String body, int icon,
                               bool isQuestion, juce::String userData, bool withToggle, juce::String toggleText)
@@ -56,6 +57,14 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
                 else
                     presetManager->LoadPresetAtIndex (userData);
             }
+        }
+    }
+    else if (dialogName == "unlearnall")
+    {
+        if (result == SafeMsgDialog::yesResult && core.MappingManager != nullptr)
+        {
+            undoManager.beginNewTransaction ("Unlearn MIDI");
+            core.MappingManager->UnlearnAll();
         }
     }
     else if (dialogName == "mpeWarning")

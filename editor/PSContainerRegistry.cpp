@@ -7,6 +7,8 @@
 #include "GuiManager.h"
 #include <cstring>
 
+std::atomic<juce::uint32> PSContainer::RegistryChanges { 0 };
+
 PSContainer::~PSContainer()
 {
     DeleteRegisteredControls();
@@ -35,6 +37,7 @@ void PSContainer::RegisterComponent (PSComponent* control)
         const juce::ScopedLock sl (RegistryLock);
         registry.insert (InsertPosition (control->handle), control);
     }
+    ++RegistryChanges;
 
     if (auto* controlComponent = control->GetComponent())
         controlComponent->addMouseListener (this, true);
@@ -48,8 +51,11 @@ void PSContainer::UnregisterComponent (PSComponent* control)
     if (auto* controlComponent = control->GetComponent())
         controlComponent->removeMouseListener (this);
 
-    const juce::ScopedLock sl (RegistryLock);
-    registry.removeFirstMatchingValue (control);
+    {
+        const juce::ScopedLock sl (RegistryLock);
+        registry.removeFirstMatchingValue (control);
+    }
+    ++RegistryChanges;
 }
 
 juce::WeakReference<PSComponent> PSContainer::FindComponentByHandle (int wanted)
@@ -120,6 +126,7 @@ void PSContainer::ChangeComponentHandle (PSComponent& control, int newHandle)
     control.handle = newHandle;
     if (listed)
         registry.insert (InsertPosition (newHandle), &control);
+    ++RegistryChanges;
 }
 
 void PSContainer::DetachModuleControls()
