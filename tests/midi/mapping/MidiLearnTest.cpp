@@ -308,7 +308,10 @@ TEST_F (MidiLearnTest, TheAudioThreadNeverWaitsForABusyList)
         while (! release)
             std::this_thread::yield();
     });
-    WaitUntil ([&] { return held.load(); });
+    // Waited for without running the message loop: its turn at the mapped values would wait
+    // for the lock too.
+    while (! held)
+        std::this_thread::yield();
     bool noteConsumed = false, otherNoteConsumed = true;
     std::thread ([&]
     {
