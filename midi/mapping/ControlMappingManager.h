@@ -90,8 +90,8 @@ public:
     juce::String GetLearnTargetName() const;
     bool IsSingleShotLearn() const;
     static bool IsLearnable (const PSComponent& control);
-    // Learns one message waiting from the audio thread; applies it instead once learn mode
-    // has ended. Under MappingLock.
+    // Learns one message, as the update learns those the audio thread kept; applies it
+    // instead once learn mode has ended.
     void LearnFromMessage (const juce::MidiMessage& message);
     // Removes the control's first mapping, as an undo step.
     void UnlearnControl (PSComponent* control);
@@ -117,7 +117,7 @@ public:
     // In learn mode with a target, an event to learn is kept for the message thread and
     // consumed. It never waits for MappingLock: while another thread holds it, the event is
     // kept and applied as soon as the lock is free, and a note is consumed when a mapping
-    // answers it. Nothing here touches the heap.
+    // answers it. Outside learn mode nothing here touches the heap.
     bool ProcessMidiMessage (const juce::MidiMessage& message);
     bool ProcessMidiMessage (const juce::uint8* bytes, int size);
     // The same with MappingLock already held.
