@@ -25,7 +25,6 @@ public:
     bool Push (const juce::uint8* bytes, int size) noexcept;
     // The oldest message; false when the ring is empty.
     bool Pop (Message& message) noexcept;
-    bool IsEmpty() const noexcept { return readIndex.load (std::memory_order_acquire) == writeIndex.load (std::memory_order_acquire); }
     // Drops every waiting message; from the taking side.
     void Clear() noexcept;
 
