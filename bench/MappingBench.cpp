@@ -100,18 +100,25 @@ namespace
         return events;
     }
 
-    // One timed pass over the events on a thread of its own; the queue is emptied on the
-    // message thread before and after, outside the timing.
+    // The display updates the pass left: the mapped values and the update queue, shown on
+    // the message thread outside the timing.
+    void ShowWaitingUpdates (PSCore& core)
+    {
+        core.MappingManager->ApplyMappedValues();
+        core.Gui->GetUpdateQueue().timerCallback();
+    }
+
+    // One timed pass over the events on a thread of its own; what it leaves for the display
+    // is shown before and after, outside the timing.
     Result RunOnce (PSCore& core, const std::vector<juce::MidiMessage>& events)
     {
-        auto& queue = core.Gui->GetUpdateQueue();
-        queue.timerCallback();
+        ShowWaitingUpdates (core);
 
         Result result {};
         std::thread audio ([&]
         {
             auto& manager = *core.MappingManager;
-            // Warm-up: the queue reaches its steady length.
+            // Warm-up: every mapped control is found once.
             for (size_t i = 0; i < std::min<size_t> (events.size(), 256); ++i)
                 manager.ProcessMidiMessage (events[i]);
 
@@ -128,7 +135,7 @@ namespace
         });
         audio.join();
 
-        queue.timerCallback();
+        ShowWaitingUpdates (core);
         return result;
     }
 

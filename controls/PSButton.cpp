@@ -227,15 +227,21 @@ void PSButton::StartPress (const juce::MouseEvent& event)
     pressed = true;
     pressStarted = true;
     value = 1.0;
-    BeginHostGesture();
-    NotifyHostWithGesture (false);
-    TellModule (1.0);
+    // While the module's file chooser is open the button only draws pressed.
+    const bool chooserOpen = IsFileChooserOpen();
+    if (! chooserOpen)
+    {
+        BeginHostGesture();
+        NotifyHostWithGesture (false);
+        TellModule (1.0);
+    }
 
     if (dragAcross)
     {
         draggedOver.clearQuick();
         draggedOver.add (this);
-        SendControlEvent (ControlEvent::ButtonPressed, nullptr);
+        if (! chooserOpen)
+            SendControlEvent (ControlEvent::ButtonPressed, nullptr);
     }
 }
 
@@ -275,11 +281,14 @@ void PSButton::EndPress (const juce::MouseEvent& event)
     pressed = false;
     pressStarted = false;
     value = 0.0;
-    NotifyHostWithGesture (false);
-    EndHostGesture();
-    TellModule (0.0);
-    if (dragAcross)
-        SendControlEvent (ControlEvent::ButtonReleased, nullptr);
+    if (! IsFileChooserOpen())
+    {
+        NotifyHostWithGesture (false);
+        EndHostGesture();
+        TellModule (0.0);
+        if (dragAcross)
+            SendControlEvent (ControlEvent::ButtonReleased, nullptr);
+    }
     repaint();
 }
 
@@ -330,17 +339,18 @@ void PSButton::UpdateDragAcross (const juce::MouseEvent& event)
         const auto bounds = panel->getLocalArea (other, other->getLocalBounds());
         const bool touched = dragArea.intersects (bounds);
         const int index = draggedOver.indexOf (other);
+        const bool tell = GetModuleControl() != nullptr && ! IsFileChooserOpen();
         if (touched && index < 0)
         {
             draggedOver.add (other);
-            if (GetModuleControl() != nullptr)
+            if (tell)
                 other->SendControlEvent (ControlEvent::ButtonDragEnter, GetModuleControl());
             other->repaint();
         }
         else if (! touched && index >= 0)
         {
             draggedOver.remove (index);
-            if (GetModuleControl() != nullptr)
+            if (tell)
                 other->SendControlEvent (ControlEvent::ButtonDragExit, GetModuleControl());
             other->repaint();
         }
@@ -414,4 +424,5 @@ void PSButton::paintButton (juce::Graphics& g, bool highlighted, bool)
         const auto argb = (textColours[state] >> 24) != 0 ? textColours[state] : textColours[0];
         DrawContent (g, overlay, argb);
     }
+    PaintMappingOverlayWhileLearning (g);
 }

@@ -146,6 +146,7 @@ juce::String PSComponent::GetTypeName() { return {}; }
 void PSComponent::SetName (const juce::String& newName)
 {
     name = newName;
+    ++PSContainer::RegistryChanges;
     if (component != nullptr)
         component->setName (newName);
 }
@@ -599,6 +600,18 @@ bool PSComponent::IsMidiLearnRunning() const
 bool PSComponent::OfferAsLearnTarget()
 {
     return IsMidiLearnRunning() && core->MappingManager->SetLearnTarget (this, false);
+}
+
+void PSComponent::PaintMappingOverlayWhileLearning (juce::Graphics& g)
+{
+    if (IsParameterControl() && IsMidiLearnRunning())
+        core->MappingManager->PaintMappingOverlay (g, *this);
+}
+
+bool PSComponent::IsFileChooserOpen() const
+{
+    const auto* gui = GetGuiManager();
+    return gui != nullptr && gui->FileChooserOpen;
 }
 
 void PSComponent::FollowVisibilityForSkin (bool nowVisible)

@@ -172,6 +172,15 @@ public:
     bool IsMidiLearnRunning() const;
     // While MIDI learn runs, offers the control as the one to learn for; true when taken.
     bool OfferAsLearnTarget();
+    // The learn highlight, drawn last by the mappable controls while MIDI learn runs.
+    void PaintMappingOverlayWhileLearning (juce::Graphics& g);
+    // A file chooser the module opened is showing: presses then reach neither the module
+    // nor the host.
+    bool IsFileChooserOpen() const;
+    // Marks the next SetValue as the module's: its change shows no value tooltip. Any thread.
+    void SuppressNextValueTooltip()                 { noValueTooltipOnce = true; }
+    // Whether this SetValue is the module's; clears the mark, which serves one call only.
+    bool TakeNoValueTooltipMark()                   { return noValueTooltipOnce.exchange (false); }
     // Shown again, the control reloads its remembered skin; hidden, it gives the skin up
     // while "bUnloadSkinsWhenControlsAreHidden" is on.
     void FollowVisibilityForSkin (bool nowVisible);
@@ -317,6 +326,7 @@ private:
     juce::String currentSkinName;
     bool hoverIsOverlay = false;
     std::atomic<bool> hiddenByModule { false };
+    std::atomic<bool> noValueTooltipOnce { false };
     juce::WeakReference<PSComponent>::Master masterReference;
 
     JUCE_DECLARE_NON_COPYABLE (PSComponent)

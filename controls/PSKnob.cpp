@@ -181,6 +181,8 @@ void PSKnob::mouseDown (const juce::MouseEvent& event)
     mouseIsDown = true;
     doubleClicked = false;
     gestureStartValue = getValue();
+    if (PressPicksLearnTarget (event))
+        return;
     juce::Slider::mouseDown (event);
     mouseDownPosition = lastPosition = event.position;
     valueAtMouseDown = dragValue = getValue();
@@ -189,7 +191,7 @@ void PSKnob::mouseDown (const juce::MouseEvent& event)
 
 void PSKnob::mouseDrag (const juce::MouseEvent& event)
 {
-    if (! isEnabled())
+    if (! isEnabled() || pressTakenByLearn)
         return;
 
     dragging = true;
@@ -255,7 +257,7 @@ void PSKnob::DragLinearSteps (const juce::MouseEvent& event)
 
 void PSKnob::mouseUp (const juce::MouseEvent& event)
 {
-    if (! isEnabled())
+    if (! isEnabled() || EndLearnPress())
         return;
 
     dragging = false;
@@ -376,6 +378,7 @@ void PSKnob::drawRotarySlider (juce::Graphics& g, int, int, int, int, float prop
             knobToppermost.Draw (g, state, rotateToppermost, valueAngle, &area);
     }
 
+    PaintMappingOverlayWhileLearning (g);
     if (auto* instance = GetCore(); instance != nullptr && instance->MPE != nullptr)
         instance->MPE->PaintMPEOverlay (g, *this);
 }

@@ -1,4 +1,5 @@
 #include "PSSlider.h"
+#include <ZenthaArt.h>
 #include "ControlTypeNames.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
@@ -177,6 +178,20 @@ void PSSlider::UpdateHandleMask()
     handleMask = handle.GetMask (getWidth(), getHeight());
 }
 
+void PSSlider::UseBuiltInPictures()
+{
+    ClearPictures();
+    trackBack.SetStateSvg (SkinImage::StateNormal, ZenthaArt::bar_svg, ZenthaArt::bar_svgSize, 1.0f, {});
+    handle.SetStateSvg (SkinImage::StateNormal, ZenthaArt::disc_svg, ZenthaArt::disc_svgSize, 1.0f, {});
+    const int handleHeight = NaturalHeight (handle);
+    handleAspect = handleHeight == 0 ? 1.0 : (double) NaturalWidth (handle) / (double) handleHeight;
+    // Resizing works out the handle's share of the track and its mask.
+    setSize (NaturalWidth (trackBack), NaturalHeight (trackBack));
+    UpdateHandleLengthRatio();
+    UpdateHandleMask();
+    repaint();
+}
+
 void PSSlider::ApplySkin (PSSkin& newSkin)
 {
     PSComponent::ApplySkin (newSkin);
@@ -243,6 +258,8 @@ void PSSlider::mouseDown (const juce::MouseEvent& event)
         return;
 
     mouseIsDown = true;
+    if (PressPicksLearnTarget (event))
+        return;
     // A right press never moves the value.
     if (! event.mods.isRightButtonDown())
         juce::Slider::mouseDown (event);
@@ -251,7 +268,7 @@ void PSSlider::mouseDown (const juce::MouseEvent& event)
 
 void PSSlider::mouseDrag (const juce::MouseEvent& event)
 {
-    if (! isEnabled())
+    if (! isEnabled() || pressTakenByLearn)
         return;
 
     if (event.mods.isLeftButtonDown())
@@ -264,7 +281,7 @@ void PSSlider::mouseDrag (const juce::MouseEvent& event)
 
 void PSSlider::mouseUp (const juce::MouseEvent& event)
 {
-    if (! isEnabled())
+    if (! isEnabled() || EndLearnPress())
         return;
 
     dragging = false;
@@ -449,6 +466,7 @@ void PSSlider::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, f
         handle.Draw (g, state, false, 0.0f, &handleBounds);
     }
 
+    PaintMappingOverlayWhileLearning (g);
     if (auto* instance = GetCore(); instance != nullptr && instance->MPE != nullptr)
         instance->MPE->PaintMPEOverlay (g, *this);
 }

@@ -39,6 +39,9 @@ public:
     void SetHandleOverhang (bool on, int first, int second);
     // Rebuilds the click outline: cleared, and built only while it is on.
     void UpdateTrackPath();
+    // The program's own pictures instead of a skin: a dark bar with light ends as the track
+    // and a yellow disc as the handle; the slider takes the bar's size where it stands.
+    void UseBuiltInPictures();
 
     bool IsVertical() const                        { return getSliderStyle() == juce::Slider::LinearVertical; }
     juce::Rectangle<int> GetHandleBounds() const   { return handleBounds; }

@@ -4,6 +4,7 @@
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
+#include "../editor/GuiManager.h"
 #include <cmath>
 
 PSSwitch::PSSwitch (PSCore* owner)
@@ -127,12 +128,16 @@ void PSSwitch::TellModule (double value, bool firstChange)
 
 void PSSwitch::SetValue (double value, bool updateControl, bool notifyModule, bool)
 {
+    const bool fromModule = TakeNoValueTooltipMark();
     if (mouseIsDown || ! std::isfinite (value))
         return;
 
     value = LegalValue (value);
     if (updateControl && value != getValue())
+    {
+        const juce::ScopedValueSetter<bool> quiet (moduleChange, fromModule);
         SetSliderValueFromCode (value);
+    }
     if (notifyModule)
         TellModule (value, false);
 }
@@ -202,7 +207,8 @@ void PSSwitch::mouseDown (const juce::MouseEvent& event)
 
     mouseIsDown = true;
     gestureStartValue = getValue();
-    if (event.mods.isLeftButtonDown() && OfferAsLearnTarget())
+    pressTakenByLearn = event.mods.isLeftButtonDown() && OfferAsLearnTarget();
+    if (pressTakenByLearn)
         return;
 
     if (! event.mods.isRightButtonDown())
@@ -212,7 +218,7 @@ void PSSwitch::mouseDown (const juce::MouseEvent& event)
 
 void PSSwitch::mouseDrag (const juce::MouseEvent& event)
 {
-    if (IsDisabled())
+    if (IsDisabled() || pressTakenByLearn)
         return;
 
     dragging = true;
@@ -249,10 +255,11 @@ void PSSwitch::StepOnce()
 
 void PSSwitch::mouseUp (const juce::MouseEvent& event)
 {
-    if (IsDisabled() || IsMidiLearnRunning())
+    if (IsDisabled() || pressTakenByLearn || (IsMidiLearnRunning() && IsParameterControl()))
     {
         // The press is over all the same: setters must not stay locked out.
         mouseIsDown = false;
+        pressTakenByLearn = false;
         return;
     }
 
@@ -355,13 +362,21 @@ void PSSwitch::stoppedDragging()
 
 void PSSwitch::sliderValueChanged (juce::Slider*)
 {
-    if (changeFromSetter)
-        changeFromSetter = false;
-    else
-        TellModule (getValue(), firstChangeOfGesture);
+    // While the module's file chooser is open the module is not called; a setter's mark
+    // stays for the change it belongs to.
+    if (! IsFileChooserOpen())
+    {
+        if (changeFromSetter)
+            changeFromSetter = false;
+        else
+            TellModule (getValue(), firstChangeOfGesture);
+    }
     firstChangeOfGesture = false;
 
     NotifyHostWithGesture (false);
+
+    if (auto* gui = GetGuiManager(); gui != nullptr && ! moduleChange && IsOnScreen() && (dragging || ! mouseIsDown))
+        gui->ShowControlTooltip (this, mouseIsDown, false);
 }
 
 void PSSwitch::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, float, float,
@@ -369,12 +384,13 @@ void PSSwitch::drawLinearSlider (juce::Graphics& g, int, int, int, int, float, f
 {
     const int state = IsDisabled() ? SkinImage::StateDisabled : hover ? SkinImage::StateHover : SkinImage::StateNormal;
     const double value = getValue();
-    if (value < 0.0 || value >= positions.size())
-        return;
-
-    auto* picture = positions.getUnchecked ((int) value);
-    const auto area = getLocalBounds();
-    if (GetHoverIsOverlay() && state == SkinImage::StateHover)
-        picture->Draw (g, SkinImage::StateNormal, false, 0.0f, &area);
-    picture->Draw (g, state, false, 0.0f, &area);
+    if (value >= 0.0 && value < positions.size())
+    {
+        auto* picture = positions.getUnchecked ((int) value);
+        const auto area = getLocalBounds();
+        if (GetHoverIsOverlay() && state == SkinImage::StateHover)
+            picture->Draw (g, SkinImage::StateNormal, false, 0.0f, &area);
+        picture->Draw (g, state, false, 0.0f, &area);
+    }
+    PaintMappingOverlayWhileLearning (g);
 }

@@ -90,6 +90,10 @@ private:
     bool changeFromSetter = false;
     int stepDirection = 1;
     bool firstChangeOfGesture = false;
+    // The press picked the switch as MIDI learn's target: it neither drags nor steps.
+    bool pressTakenByLearn = false;
+    // The change being made is the module's own: no value tooltip for it.
+    bool moduleChange = false;
 
     JUCE_DECLARE_NON_COPYABLE (PSSwitch)
 };

@@ -250,9 +250,12 @@ void PSToggle::StartPress (const juce::MouseEvent& event)
     if (IsInRadioGroup())
     {
         value = 1.0;
-        TellModule (1.0);
-        BeginHostGesture();
-        NotifyHostWithGesture (false);
+        if (! IsFileChooserOpen())
+        {
+            TellModule (1.0);
+            BeginHostGesture();
+            NotifyHostWithGesture (false);
+        }
     }
 
     juce::Button::mouseDown (event);
@@ -268,8 +271,11 @@ void PSToggle::EndPress (const juce::MouseEvent& event)
     if (! IsInRadioGroup())
     {
         value = getToggleState() ? 1.0 : 0.0;
-        TellModule (value);
-        NotifyHostWithGesture (false);
+        if (! IsFileChooserOpen())
+        {
+            TellModule (value);
+            NotifyHostWithGesture (false);
+        }
     }
     // A radio member opened its gesture at the press; it closes here as well.
     EndHostGesture();
@@ -307,22 +313,23 @@ void PSToggle::paintButton (juce::Graphics& g, bool highlighted, bool down)
         pictures.Draw (g, 0, false, 0.0f, &area);
     pictures.Draw (g, state, false, 0.0f, &area);
 
-    if (! contentVisible)
-        return;
-
-    SkinImage* overlay = nullptr;
-    if (overlayFlag)
+    if (contentVisible)
     {
-        if (on)
-            overlay = HasPicture (*onOverlays[state]) ? onOverlays[state]
-                    : state != 0 && HasPicture (*onOverlays[0]) ? onOverlays[0] : overlays[0];
-        else
-            overlay = state != 0 && HasPicture (*overlays[state]) ? overlays[state] : overlays[0];
-    }
+        SkinImage* overlay = nullptr;
+        if (overlayFlag)
+        {
+            if (on)
+                overlay = HasPicture (*onOverlays[state]) ? onOverlays[state]
+                        : state != 0 && HasPicture (*onOverlays[0]) ? onOverlays[0] : overlays[0];
+            else
+                overlay = state != 0 && HasPicture (*overlays[state]) ? overlays[state] : overlays[0];
+        }
 
-    juce::uint32 argb = Opaque (textColours[state]) ? textColours[state] : textColours[0];
-    if (on)
-        argb = Opaque (onTextColours[state]) ? onTextColours[state]
-             : Opaque (onTextColours[0]) ? onTextColours[0] : textColours[0];
-    DrawContent (g, overlay, argb);
+        juce::uint32 argb = Opaque (textColours[state]) ? textColours[state] : textColours[0];
+        if (on)
+            argb = Opaque (onTextColours[state]) ? onTextColours[state]
+                 : Opaque (onTextColours[0]) ? onTextColours[0] : textColours[0];
+        DrawContent (g, overlay, argb);
+    }
+    PaintMappingOverlayWhileLearning (g);
 }

@@ -71,12 +71,16 @@ double PSValueSlider::LegalValue (double value) const
 
 void PSValueSlider::SetValue (double value, bool updateControl, bool notifyModule, bool)
 {
+    const bool fromModule = TakeNoValueTooltipMark();
     if (mouseIsDown)
         return;
 
     value = LegalValue (value);
     if (updateControl && value != getValue())
+    {
+        const juce::ScopedValueSetter<bool> quiet (moduleChange, fromModule);
         SetSliderValueFromCode (value, true);
+    }
     if (notifyModule)
         TellModule (value, false);
 }
@@ -138,6 +142,22 @@ void PSValueSlider::TellModule (double value, bool firstChange)
 {
     if (auto* control = GetModuleControl())
         control->ValueChanged (ValueForModule (value), 0, true, firstChange);
+}
+
+bool PSValueSlider::PressPicksLearnTarget (const juce::MouseEvent& event)
+{
+    pressTakenByLearn = event.mods.isLeftButtonDown() && OfferAsLearnTarget();
+    return pressTakenByLearn;
+}
+
+bool PSValueSlider::EndLearnPress()
+{
+    if (! pressTakenByLearn)
+        return false;
+    pressTakenByLearn = false;
+    mouseIsDown = false;
+    dragging = false;
+    return true;
 }
 
 int PSValueSlider::PictureState (bool pointerOver) const
@@ -257,6 +277,6 @@ void PSValueSlider::sliderValueChanged (juce::Slider*)
     if (IsParameterControl())
         NotifyHostWithGesture (false);
 
-    if (auto* gui = GetGuiManager(); gui != nullptr && IsOnScreen() && (dragging || ! mouseIsDown))
+    if (auto* gui = GetGuiManager(); gui != nullptr && ! moduleChange && IsOnScreen() && (dragging || ! mouseIsDown))
         gui->ShowControlTooltip (this, mouseIsDown, TooltipStaysUntilMouseMoves());
 }

@@ -71,6 +71,11 @@ protected:
     // slider's change callback.
     void SetSliderValueFromCode (double value, bool notifyListeners);
     void TellModule (double value, bool firstChangeOfGesture);
+    // With the left button while MIDI learn runs, the press picks the control as the learn
+    // target; true then, and the press goes no further.
+    bool PressPicksLearnTarget (const juce::MouseEvent& event);
+    // The end of a press that picked the learn target; true when it was one.
+    bool EndLearnPress();
     // Disabled, or hover while the pointer is over the control and no value is being typed
     // into its value tooltip, else normal.
     int PictureState (bool pointerOver) const;
@@ -92,6 +97,10 @@ protected:
     bool dragging = false;
     bool changeFromSetter = false;
     bool firstChangeOfGesture = false;
+    // The press picked the control as MIDI learn's target: it neither moves nor drags.
+    bool pressTakenByLearn = false;
+    // The change being made is the module's own: no value tooltip for it.
+    bool moduleChange = false;
 
 private:
     void sliderValueChanged (juce::Slider* slider) override;

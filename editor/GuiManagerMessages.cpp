@@ -6,6 +6,7 @@
 #include "../presets/PresetManager.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/SafeMsgDialog.h"
+#include "midi/mapping/ControlMappingManager.h"
 
 void GuiManager::ShowMessage (juce::String dialogName, juce::String title, juce::String body, int icon,
                               bool isQuestion, juce::String userData, bool withToggle, juce::String toggleText)
@@ -77,6 +78,14 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
     {
         if (result == SafeMsgDialog::yesResult)
             ImportCollectionFromZip (userData["zip"].toString(), userData["name"].toString(), true);
+    }
+    else if (dialogName == "unlearnall")
+    {
+        if (result == SafeMsgDialog::yesResult && core.MappingManager != nullptr)
+        {
+            undoManager.beginNewTransaction ("Unlearn MIDI");
+            core.MappingManager->UnlearnAll();
+        }
     }
     else if (dialogName == "mpeWarning")
     {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,6 +164,10 @@ public:
     void DeleteRegisteredControls();
 
     juce::CriticalSection RegistryLock;
+    // Counts every change that can make a name find another control (or none): a control
+    // registered, unregistered, renumbered or renamed, in any panel of the process. Whoever
+    // keeps a control found by name finds it again when this moved on.
+    static std::atomic<juce::uint32> RegistryChanges;
 
 private:
     // Where a control with that handle goes: after every entry with that handle or a lower one.

@@ -10,6 +10,8 @@
 #include "controls/PSComponentContainer.h"
 #include <cstring>
 
+std::atomic<juce::uint32> PSContainer::RegistryChanges { 0 };
+
 PSContainer::~PSContainer()
 {
     DeleteRegisteredControls();
@@ -38,6 +40,7 @@ void PSContainer::RegisterComponent (PSComponent* control)
         const juce::ScopedLock sl (RegistryLock);
         registry.insert (InsertPosition (control->handle), control);
     }
+    ++RegistryChanges;
 
     if (auto* controlComponent = control->GetComponent())
         controlComponent->addMouseListener (this, true);
@@ -62,6 +65,7 @@ void PSContainer::UnregisterComponent (PSComponent* control)
     for (auto* other : GetRegisteredComponents())
         if (auto* container = dynamic_cast<PSComponentContainer*> (other))
             container->RemoveChild (control);
+    ++RegistryChanges;
 }
 
 juce::WeakReference<PSComponent> PSContainer::FindComponentByHandle (int wanted)
@@ -132,6 +136,7 @@ void PSContainer::ChangeComponentHandle (PSComponent& control, int newHandle)
     control.handle = newHandle;
     if (listed)
         registry.insert (InsertPosition (newHandle), &control);
+    ++RegistryChanges;
 }
 
 void PSContainer::DetachModuleControls()

@@ -61,6 +61,9 @@ void PSHost::SetValue (int handle, double value, bool notifyHost)
     if (control == nullptr)
         return;
 
+    // What the module sets shows no value tooltip.
+    control->SuppressNextValueTooltip();
+
     // Unless the host is to hear of it, the parameter follows quietly; it sets the control
     // (and tells the module) only when the proportion changed.
     auto* parameter = control->GetHostParameter();

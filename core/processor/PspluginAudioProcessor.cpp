@@ -592,9 +592,9 @@ void PspluginAudioProcessor::FilterIncomingMidi (juce::MidiBuffer& midi)
 
     for (const auto event : midi)
     {
-        // Mappings only ever match short messages; a long system-exclusive message would
-        // cost an allocation to wrap, so it passes straight through.
-        if (event.numBytes <= 8 && core->MappingManager->ProcessMidiMessage (event.getMessage()))
+        // The mapping engine reads the bytes where they are; a long system-exclusive message
+        // is no mapped message and passes straight through.
+        if (event.numBytes <= 8 && core->MappingManager->ProcessMidiMessage (event.data, event.numBytes))
             continue;
 
         filteredMidi.addEvent (event.data, event.numBytes, event.samplePosition);

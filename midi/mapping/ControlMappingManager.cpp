@@ -58,29 +58,27 @@ namespace
         return control.GetNormalizedValue() >= 0.5;
     }
 
-    void SetMappedControl (PSComponent& control, double value)
+    bool OnMessageThread()
     {
-        if (auto* parameter = control.GetHostParameter())
-        {
-            parameter->setValue ((float) value);
-            parameter->Value = (float) value;
-        }
-        control.SetNormalizedValueThreadSafe (value, true, true, true);
+        return juce::MessageManager::existsAndIsCurrentThread();
     }
 }
 
 ControlMappingManager::ControlMappingManager (PSCore& owner)
     : IsKeyCurrentlyDown ([] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); }),
-      core (owner)
+      core (owner),
+      valueTimer (std::make_unique<MappedValueTimer> ([this] { ApplyMappedValues(); }))
 {
 }
 
 ControlMappingManager::~ControlMappingManager()
 {
     stopTimer();
+    valueTimer.reset();
     cancelPendingUpdate();
     const juce::ScopedLock sl (MappingLock);
     mappings.clear();
+    ListChanged();
 }
 
 juce::String ControlMappingManager::GetMMCCommandName (int command)
@@ -106,6 +104,7 @@ void ControlMappingManager::AddMapping (const MappingData& data)
     {
         const juce::ScopedLock sl (MappingLock);
         mappings.add (mapping.release());
+        ListChanged();
     }
     triggerAsyncUpdate();
 }
@@ -119,6 +118,7 @@ void ControlMappingManager::UpdateMapping (const MappingData& data)
             if (mappings[i]->Data.controlHandle == data.controlHandle)
             {
                 mappings[i]->Data = data;
+                ListChanged();
                 break;
             }
         }
@@ -149,6 +149,7 @@ void ControlMappingManager::RemoveMapping (const MappingData& data)
             if (answersSameInput (*mappings[i]))
             {
                 removed.reset (mappings.removeAndReturn (i));
+                ListChanged();
                 break;
             }
         }
@@ -171,6 +172,7 @@ void ControlMappingManager::ClearMappings (bool keepGlobal)
         {
             removed.swapWith (mappings);
         }
+        ListChanged();
     }
     triggerAsyncUpdate();
 }
@@ -206,6 +208,7 @@ void ControlMappingManager::LoadMappingsFromValueTree (const juce::ValueTree& tr
         for (auto* mapping : read)
             mappings.add (mapping);
         read.clearQuick (false);
+        ListChanged();
     }
     triggerAsyncUpdate();
 }
@@ -226,41 +229,6 @@ juce::String ControlMappingManager::GetMappingTextForHandle (int handle) const
         if (mappings[i]->Data.controlHandle == handle)
             return mappings[i]->GetMappingText();
     return {};
-}
-
-void ControlMappingManager::SetLearnMode (bool on)
-{
-    learning = on;
-    learnTarget = nullptr;
-    // The MIDI window's learn button follows.
-    sendChangeMessage();
-    if (core.Gui != nullptr)
-        if (auto* panel = core.Gui->FindContainer())
-            panel->RepaintAllComponents();
-}
-
-bool ControlMappingManager::SetLearnTarget (PSComponent* control, bool)
-{
-    if (! learning || control == nullptr)
-        return false;
-    learnTarget = control;
-    return true;
-}
-
-void ControlMappingManager::UnlearnControl (PSComponent* control)
-{
-    if (control == nullptr)
-        return;
-
-    juce::OwnedArray<TessaryMapping> removed;
-    {
-        const juce::ScopedLock sl (MappingLock);
-        for (int i = mappings.size(); --i >= 0;)
-            if (mappings[i]->Data.controlHandle == control->GetHandle())
-                removed.add (mappings.removeAndReturn (i));
-    }
-    if (! removed.isEmpty())
-        triggerAsyncUpdate();
 }
 
 int ControlMappingManager::GetNumMappings() const
@@ -319,6 +287,16 @@ void ControlMappingManager::LoadGlobalMappings (bool mainFile)
 
 void ControlMappingManager::handleAsyncUpdate()
 {
+    {
+        // All taken out first: a single-shot learn that ends on the first empties the queue,
+        // and the rest are then applied rather than learnt.
+        const juce::ScopedLock sl (MappingLock);
+        std::vector<ShortMidiRing::Message> waiting;
+        for (ShortMidiRing::Message message; learnQueue.Pop (message);)
+            waiting.push_back (message);
+        for (const auto& message : waiting)
+            LearnFromBytes (message.bytes.data(), message.size);
+    }
     if (auto* shown = table.getComponent())
     {
         shown->updateContent();
@@ -334,41 +312,84 @@ bool ControlMappingManager::IsPlugin() const
 }
 
 //==============================================================================
+void ControlMappingManager::ListChanged()
+{
+    matchIndex.Rebuild (mappings);
+}
+
 bool ControlMappingManager::ProcessMidiMessage (const juce::MidiMessage& message)
 {
-    const auto* bytes = message.getRawData();
-    const int size = message.getRawDataSize();
+    return ProcessMidiMessage (message.getRawData(), message.getRawDataSize());
+}
+
+bool ControlMappingManager::ProcessMidiMessage (const juce::uint8* bytes, int size)
+{
     using namespace MappedMessage;
-    if (! (IsNote (bytes, size) || IsController (bytes, size) || IsChannelPressure (bytes, size)
-           || IsMMC (bytes, size) || IsTransport (bytes, size)))
+    // Start, Continue and Stop are looked at too, but no mapping answers them and they are
+    // never learnt: they reach the module.
+    if (! (IsNote (bytes, size) || IsController (bytes, size) || IsChannelPressure (bytes, size) || IsMMC (bytes, size)))
         return false;
 
-    const juce::ScopedLock sl (MappingLock);
-    return ApplyMappedMessage (message);
+    const juce::ScopedTryLock sl (MappingLock);
+    if (! sl.isLocked())
+    {
+        // Applied (or learnt) once the lock is free; a full ring drops it.
+        keptMessages.Push (bytes, size);
+        if (learning && learnTargetHandle != 0)
+            return true;
+        return IsNote (bytes, size) && matchIndex.IsNoteMapped (bytes[1]);
+    }
+
+    ApplyKeptMessages();
+    if (learning)
+        return QueueForLearning (bytes, size);
+    return ApplyMappedMessage (bytes, size);
+}
+
+void ControlMappingManager::ApplyKeptMessages()
+{
+    ShortMidiRing::Message kept;
+    while (keptMessages.Pop (kept))
+    {
+        if (learning)
+            QueueForLearning (kept.bytes.data(), kept.size);
+        else
+            ApplyMappedMessage (kept.bytes.data(), kept.size);
+    }
 }
 
 bool ControlMappingManager::ApplyMappedMessage (const juce::MidiMessage& message)
 {
-    const auto* bytes = message.getRawData();
-    const int size = message.getRawDataSize();
+    return ApplyMappedMessage (message.getRawData(), message.getRawDataSize());
+}
+
+bool ControlMappingManager::ApplyMappedMessage (const juce::uint8* bytes, int size)
+{
     const bool isNote = MappedMessage::IsNote (bytes, size);
     const bool isController = MappedMessage::IsController (bytes, size);
     const bool isPressure = MappedMessage::IsChannelPressure (bytes, size);
     bool consumed = false;
+    // Mappings of one input mostly share their curve: the bent position is worked out once.
+    double lastPosition = -1.0, lastCurve = 0.0, lastBent = 0.0;
 
-    for (auto* mapping : mappings)
+    const auto [first, last] = matchIndex.Find (bytes, size);
+    for (auto* entry = first; entry != last; ++entry)
     {
-        if (! mapping->MatchesMessage (bytes, size))
-            continue;
+        auto& mapping = *entry->mapping;
+        auto& slot = *entry->slot;
         if (isNote)
             consumed = true;
 
-        const auto found = mapping->GetControl();
-        auto* control = found.get();
+        auto* control = ResolveSlot (slot);
         if (control == nullptr)
             continue;
 
         const bool latching = control->IsLatchingToggle();
+        // A flip still on its way to the display is where the toggle stands.
+        const auto isOn = [&]
+        {
+            return slot.pending.load (std::memory_order_acquire) ? slot.value.load() >= 0.5 : IsToggledOn (*control);
+        };
         double position = 0.0;
         bool apply = true;
 
@@ -377,14 +398,14 @@ bool ControlMappingManager::ApplyMappedMessage (const juce::MidiMessage& message
             const int value = bytes[2];
             if (latching)
             {
-                apply = value >= 64 && mapping->LastControllerValue < 64;
-                position = IsToggledOn (*control) ? 0.0 : 1.0;
+                apply = value >= 64 && mapping.LastControllerValue < 64;
+                position = isOn() ? 0.0 : 1.0;
             }
             else
             {
                 position = value / 127.0;
             }
-            mapping->LastControllerValue = value;
+            mapping.LastControllerValue = value;
         }
         else if (isPressure)
         {
@@ -396,7 +417,7 @@ bool ControlMappingManager::ApplyMappedMessage (const juce::MidiMessage& message
             if (latching)
             {
                 apply = noteOn;
-                position = IsToggledOn (*control) ? 0.0 : 1.0;
+                position = isOn() ? 0.0 : 1.0;
             }
             else
             {
@@ -408,17 +429,85 @@ bool ControlMappingManager::ApplyMappedMessage (const juce::MidiMessage& message
         if (! apply)
             continue;
 
-        position = ApplyCurve (position, mapping->Data.curve);
-        const auto& data = mapping->Data;
-        SetMappedControl (*control, data.controller_min + (data.controller_max - data.controller_min) * position);
+        const auto& data = mapping.Data;
+        if (position != lastPosition || data.curve != lastCurve)
+        {
+            lastPosition = position;
+            lastCurve = data.curve;
+            lastBent = ApplyCurve (position, data.curve);
+        }
+        SetMappedControl (slot, *control, data.controller_min + (data.controller_max - data.controller_min) * lastBent);
     }
     return consumed;
+}
+
+PSComponent* ControlMappingManager::ResolveSlot (MappingIndex::ControlSlot& slot)
+{
+    const auto changes = PSContainer::RegistryChanges.load();
+    if (! slot.resolved || slot.resolvedAt != changes)
+    {
+        auto* gui = core.Gui.get();
+        auto* panel = gui != nullptr ? gui->FindContainer() : nullptr;
+        slot.control = panel != nullptr ? panel->FindComponentByName (slot.name) : juce::WeakReference<PSComponent>();
+        slot.resolvedAt = changes;
+        slot.resolved = true;
+    }
+    return slot.control.get();
+}
+
+void ControlMappingManager::SetMappedControl (MappingIndex::ControlSlot& slot, PSComponent& control, double value)
+{
+    auto* parameter = control.GetHostParameter();
+    if (OnMessageThread())
+    {
+        if (parameter != nullptr)
+        {
+            parameter->setValue ((float) value);
+            parameter->Value = (float) value;
+        }
+        control.SetNormalizedValueThreadSafe (value, true, true, true);
+        return;
+    }
+
+    // The parameter takes the value the control is about to show, so that showing it pushes
+    // nothing back to the host.
+    if (parameter != nullptr)
+        parameter->Value = (float) value;
+    const bool toldAtOnce = control.TellsModuleAtOnce();
+    if (toldAtOnce)
+        control.SetNormalizedValue (value, false, true, true);
+    // The lock orders these with the message thread's reading; they only need to be atomic.
+    slot.value.store (value, std::memory_order_relaxed);
+    slot.notifyModule.store (! toldAtOnce, std::memory_order_relaxed);
+    slot.pending.store (true, std::memory_order_relaxed);
+    valuesWaiting.store (true, std::memory_order_relaxed);
+}
+
+void ControlMappingManager::ApplyMappedValues()
+{
+    {
+        const juce::ScopedLock sl (MappingLock);
+        ApplyKeptMessages();
+        if (valuesWaiting.exchange (false, std::memory_order_acq_rel))
+            for (auto& slot : matchIndex.GetSlots())
+                if (slot->pending.exchange (false, std::memory_order_acq_rel))
+                    valuesToShow.push_back ({ slot->control, slot->value.load(), slot->notifyModule.load() });
+    }
+
+    // Outside the lock: showing a value may call the module and the host.
+    for (auto& shown : valuesToShow)
+        if (auto* control = shown.control.get())
+            control->SetNormalizedValue (shown.value, true, shown.notifyModule, true);
+    valuesToShow.clear();
 }
 
 //==============================================================================
 bool ControlMappingManager::HandleMappedKey (int keyCode, bool down)
 {
     const juce::ScopedLock sl (MappingLock);
+    if (learning)
+        return LearnFromKey (keyCode);
+
     bool handled = false;
 
     for (auto* mapping : mappings)

@@ -5,8 +5,14 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
+#include "midi/mapping/MappedValueTimer.h"
 #include "midi/mapping/MappingData.h"
+#include "midi/mapping/MappingIndex.h"
+#include "midi/mapping/ShortMidiRing.h"
 #include "midi/mapping/TessaryMapping.h"
 
 class PSComponent;
@@ -71,17 +77,35 @@ public:
     MappingData GetMappingData (int index) const;
 
     //==============================================================================
-    // MIDI learn, message thread. Until learning itself exists the manager only keeps the
-    // learn flag and the control that was picked; nothing is learnt from the input.
-    bool IsLearning() const { return learning; }
-    // Switches learning on or off, forgets the picked control and repaints the panel.
+    // MIDI learn, message thread. While learn mode is on, a picked control (the learn
+    // target) takes the next MIDI message or computer key as its mapping, replacing its
+    // first one; every mapping learnt or unlearnt is one undo step of the transaction the
+    // caller began ("MIDI Learn", "Unlearn MIDI").
+    bool IsLearning() const;
+    // Nothing when already so. Otherwise forgets the target and the messages waiting to be
+    // learnt, repaints the panel and tells the listeners. Whoever ends learning (the MIDI
+    // window hiding, its learn button, "Stop Learning") calls it with false.
     void SetLearnMode (bool on);
-    // While learning, the pressed control becomes the one to learn for: true, and the
-    // control's own press handling goes no further. False while not learning.
-    bool SetLearnTarget (PSComponent* control, bool notify);
-    PSComponent* GetLearnTarget() const { return learnTarget.get(); }
-    // Removes every mapping of the control.
+    // Makes a learnable control (mappable, with a host parameter index) the learn target:
+    // true, and a pressed control then goes no further. With singleShot, learning starts
+    // for this one input and ends by itself. False for any other control, and while learn
+    // mode is off unless singleShot.
+    bool SetLearnTarget (PSComponent* control, bool singleShot);
+    // The target's control while it is on the panel; null without one.
+    PSComponent* GetLearnTarget() const;
+    juce::String GetLearnTargetName() const;
+    bool IsSingleShotLearn() const;
+    static bool IsLearnable (const PSComponent& control);
+    // Learns one message, as the update learns those the audio thread kept; applies it
+    // instead once learn mode has ended.
+    void LearnFromMessage (const juce::MidiMessage& message);
+    // Removes the control's first mapping, as an undo step.
     void UnlearnControl (PSComponent* control);
+    // Removes every mapping, each as an undo step.
+    void UnlearnAll();
+    // The learn highlight over a control, with its mapping's number: the target's in blue,
+    // every other learnable control's in purple (only the target's in single-shot learn).
+    void PaintMappingOverlay (juce::Graphics& g, PSComponent& control);
 
     //==============================================================================
     // Message thread. The global mappings go to "controllers" (mainFile) or, while
@@ -96,9 +120,18 @@ public:
     //==============================================================================
     // Audio thread, for every incoming event: sets the controls of every matching mapping.
     // True when the event is a note that a mapping answers: it must not reach the module.
+    // In learn mode with a target, an event to learn is kept for the message thread and
+    // consumed. It never waits for MappingLock: while another thread holds it, the event is
+    // kept and applied as soon as the lock is free, and a note is consumed when a mapping
+    // answers it. Outside learn mode nothing here touches the heap.
     bool ProcessMidiMessage (const juce::MidiMessage& message);
+    bool ProcessMidiMessage (const juce::uint8* bytes, int size);
     // The same with MappingLock already held.
     bool ApplyMappedMessage (const juce::MidiMessage& message);
+    bool ApplyMappedMessage (const juce::uint8* bytes, int size);
+    // Message thread: shows the values the audio thread gave the mapped controls and applies
+    // the events it had to keep. Runs every MappedValueTimer::PeriodMs by itself.
+    void ApplyMappedValues();
 
     // Message thread: the Keyboard mappings of one key going down or up; true when the key
     // has mappings.
@@ -160,13 +193,14 @@ public:
     void sliderDragEnded (juce::Slider* slider) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    // Guards the mapping list and the held keys. Taken by the audio thread for every
-    // message it looks at, so it is held only briefly elsewhere; before the panel's
-    // RegistryLock and the update queue's QueueLock.
+    // Guards the mapping list, the held keys and the learn state. The audio thread only
+    // tries it; elsewhere it is held briefly. Before the panel's RegistryLock and the
+    // update queue's QueueLock.
     juce::CriticalSection MappingLock;
 
 private:
-    // Message thread: a plug-in rewrites its new-instance mapping file after every change.
+    // Message thread: learns the waiting messages; a plug-in rewrites its new-instance
+    // mapping file after every change.
     void handleAsyncUpdate() override;
     bool IsPlugin() const;
 
@@ -184,15 +218,65 @@ private:
     juce::Component* RefreshRangeKnob (const MappingData& data, int column, juce::Component* existing);
     juce::Component* RefreshCurve (const MappingData& data, juce::Component* existing);
     void timerCallback() override;
+    // Under MappingLock, after every change of the list or of a mapping's data: the audio
+    // thread reads the list only through the index.
+    void ListChanged();
+    // Under MappingLock: the audio thread's step for one message in learn mode.
+    bool QueueForLearning (const juce::uint8* bytes, int size);
+    // Under MappingLock: LearnFromMessage for raw bytes; messages that are no single
+    // complete note, controller, pressure or MMC message are refused with a log line.
+    void LearnFromBytes (const juce::uint8* bytes, int size);
+    // Under MappingLock, in learn mode: a key pressed for the target; false without one.
+    bool LearnFromKey (int keyCode);
+    // Under MappingLock: applies what the audio thread kept while the lock was taken.
+    void ApplyKeptMessages();
+    // The control of a slot, found again when the panel changed. Under MappingLock.
+    PSComponent* ResolveSlot (MappingIndex::ControlSlot& slot);
+    // Sets a mapped control: directly on the message thread; from the audio thread the
+    // module hears of it at once where the control allows and the slot carries the display.
+    void SetMappedControl (MappingIndex::ControlSlot& slot, PSComponent& control, double value);
+    // Records a step in the instance's undo manager; none without an editor root.
+    void RecordUndo (int kind, const MappingData& data);
+    // Queued repaints: of a control found by name, and of the editor root.
+    void RepaintControl (const juce::String& name);
+    void RepaintEditor();
+    // Under MappingLock: the target takes the input (its first mapping replaced, unless that
+    // one answers already). True when this ended a single-shot learn.
+    bool LearnInput (const MappingData& input, const std::function<bool (const TessaryMapping&)>& answers);
+    // A new mapping for the learn target, appended with its undo step.
+    void AddLearntMapping (MappingData data);
+    // Under MappingLock: removes the target's first mapping unless keep says it already
+    // answers the input; true when it does (nothing to learn then).
+    bool ReplaceTargetsFirstMapping (const std::function<bool (const TessaryMapping&)>& keep);
 
     PSCore& core;
     juce::OwnedArray<TessaryMapping> mappings;
+    MappingIndex matchIndex;
     // Mapped keys that are down, in the order they went down.
     juce::Array<int> heldKeys;
-    bool learning = false;
-    juce::WeakReference<PSComponent> learnTarget;
     juce::Component::SafePointer<juce::TableListBox> table;
     juce::Array<int> liveValues;
+
+    // Read by the audio thread also when it cannot take the lock.
+    std::atomic<bool> learning { false };
+    bool singleShotLearn = false;
+    juce::String learnTargetName;
+    std::atomic<int> learnTargetHandle { 0 };
+    // The range and curve new mappings start with.
+    static constexpr double learnMinimum = 0.0, learnMaximum = 1.0, learnCurve = 0.0;
+    // Messages from the audio thread waiting to be learnt, and those it could not apply
+    // while the lock was taken. Each has one adding and one taking thread.
+    ShortMidiRing learnQueue, keptMessages;
+    std::atomic<bool> valuesWaiting { false };
+    // Message thread: the values being shown, kept between turns.
+    struct ShownValue
+    {
+        juce::WeakReference<PSComponent> control;
+        double value;
+        bool notifyModule;
+    };
+    std::vector<ShownValue> valuesToShow;
+    std::unique_ptr<MappedValueTimer> valueTimer;
 
     JUCE_DECLARE_NON_COPYABLE (ControlMappingManager)
 };

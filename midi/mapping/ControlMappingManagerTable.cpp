@@ -411,6 +411,7 @@ void ControlMappingManager::sortOrderChanged (int column, bool forwards)
         const juce::ScopedLock sl (MappingLock);
         std::stable_sort (mappings.begin(), mappings.end(),
                           [&] (const TessaryMapping* a, const TessaryMapping* b) { return compare (*a, *b) < 0; });
+        ListChanged();
     }
     triggerAsyncUpdate();
 }
@@ -433,7 +434,10 @@ void ControlMappingManager::ReplaceMapping (int index, const MappingData& data)
     auto replacement = std::make_unique<TessaryMapping> (core, data);
     const juce::ScopedLock sl (MappingLock);
     if (juce::isPositiveAndBelow (index, mappings.size()))
+    {
         mappings.set (index, replacement.release(), true);
+        ListChanged();
+    }
 }
 
 void ControlMappingManager::RecordChange (const juce::String& transactionName, const MappingData& before, const MappingData& after)
@@ -494,6 +498,7 @@ void ControlMappingManager::buttonClicked (juce::Button* button)
         const juce::ScopedLock sl (MappingLock);
         if (auto* mapping = mappings[row])
             mapping->Data.isGlobal = after.isGlobal;
+        ListChanged();
     }
     RecordChange ("Mapped MIDI Control Changed", before, after);
     if (auto* control = FindControl (controlName))
@@ -507,7 +512,10 @@ void ControlMappingManager::sliderValueChanged (juce::Slider* slider)
     const int row = FindRowForControlName (slider->getProperties()[mappingTableKnobName].toString());
     const juce::ScopedLock sl (MappingLock);
     if (auto* mapping = mappings[row])
+    {
         (slider->getName() == "max" ? mapping->Data.controller_max : mapping->Data.controller_min) = slider->getValue();
+        ListChanged();
+    }
 }
 
 void ControlMappingManager::sliderDragEnded (juce::Slider* slider)
@@ -541,6 +549,7 @@ void ControlMappingManager::changeListenerCallback (juce::ChangeBroadcaster* sou
         const juce::ScopedLock sl (MappingLock);
         if (auto* mapping = mappings[row])
             mapping->Data.curve = curveOf (curve->GetValue());
+        ListChanged();
     }
     if (! curve->IsDragging())
     {

@@ -135,11 +135,16 @@ void TessaryMapping::ReadFromValueTree (const juce::ValueTree& tree)
         case MappingData::Midi:
             if (const auto* block = tree.getProperty (MappingTree::data).getBinaryData())
             {
-                if (MappedMessage::IsWellFormed (block->getData(), block->getSize()))
-                    Data.message = juce::MidiMessage (block->getData(), (int) block->getSize());
-                else
+                const auto* bytes = static_cast<const juce::uint8*> (block->getData());
+                const int size = (int) block->getSize();
+                if (! MappedMessage::IsWellFormed (bytes, block->getSize()))
                     corrections.add ("data of " + juce::String ((juce::int64) block->getSize())
                                      + " bytes is no MIDI message, refused");
+                // Of the system-exclusive messages only MMC commands are ever mapped.
+                else if (bytes[0] == 0xf0 && ! MappedMessage::IsMMC (bytes, size))
+                    corrections.add ("system-exclusive data that is no MMC command refused");
+                else
+                    Data.message = juce::MidiMessage (bytes, size);
             }
             else if (tree.hasProperty (MappingTree::data))
             {

@@ -151,9 +151,11 @@ TEST_F (ControlContextMenuTest, MidiLearnShowsTheLastMappingOfTheControl)
     EXPECT_TRUE (line.contains ("21")) << line;
     EXPECT_FALSE (line.contains ("20")) << line;
 
+    // "Unlearn" takes the first mapping only, as an undo step.
     ControlContextMenu (knob, false).Perform (ControlContextMenu::Unlearn);
-    EXPECT_EQ (core.MappingManager->GetNumMappings(), 0);
-    EXPECT_EQ (Undo().getCurrentTransactionName(), "Unlearn MIDI");
+    ASSERT_EQ (core.MappingManager->GetNumMappings(), 1);
+    EXPECT_TRUE (core.MappingManager->GetMappingData (0).message->isControllerOfType (21));
+    EXPECT_EQ (Undo().getUndoDescription(), "Unlearn MIDI");
 }
 
 TEST_F (ControlContextMenuTest, ReturnToDefaultIsOneUndoStepThatTellsTheModule)

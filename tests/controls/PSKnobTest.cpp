@@ -6,6 +6,7 @@
 #include "support/TestControls.h"
 #include "core/PSPrefs.h"
 #include "support/ResourceFixtures.h"
+#include "midi/mapping/ControlMappingManager.h"
 
 class PSKnobTest : public ControlFixture
 {
@@ -719,4 +720,50 @@ TEST_F (PSKnobDrawingTest, AHiddenKnobGivesBackItsSkinAndTakesItAgainWhenShown)
     EXPECT_TRUE (knob.IsSkinLoaded());
     EXPECT_EQ (knob.GetNumFrames(), 3);
     prefs.bUnloadSkinsWhenControlsAreHidden = saved;
+}
+
+TEST_F (PSKnobOnDesktopTest, AValueTheModuleSetsShowsNoTooltipAndOtherSettersStillDo)
+{
+    const bool savedShow = prefs.bShowTooltipsWhenAdjustingAControl;
+    prefs.bShowTooltipsWhenAdjustingAControl = true;
+    TestModuleControl module ("cutoff", "Cutoff");
+    auto& knob = PlacedKnob (&module, 0.0, 1.0, 0.0);
+    auto& tooltips = core.Gui->GetToolTipManager();
+
+    Host().SetValue (knob.GetHandle(), 0.4, false);
+    EXPECT_EQ (knob.getValue(), 0.4);
+    EXPECT_EQ (tooltips.FindToolTip (&knob), nullptr);
+
+    // The mark covers that one change: an undo or a preset value afterwards shows its value.
+    knob.SetValue (0.6, true, true, false);
+    EXPECT_NE (tooltips.FindToolTip (&knob), nullptr);
+    tooltips.DeleteAll();
+
+    // A module value equal to the shown one changes nothing, and leaves no mark behind.
+    Host().SetValue (knob.GetHandle(), 0.6, false);
+    EXPECT_EQ (tooltips.FindToolTip (&knob), nullptr);
+    knob.SetValue (0.7, true, true, false);
+    EXPECT_NE (tooltips.FindToolTip (&knob), nullptr);
+    tooltips.DeleteAll();
+    prefs.bShowTooltipsWhenAdjustingAControl = savedShow;
+}
+
+TEST_F (PSKnobOnDesktopTest, DuringMidiLearnADragPicksTheKnobAndMovesNothing)
+{
+    TestModuleControl module ("cutoff", "Cutoff");
+    auto& knob = PlacedKnob (&module, 0.0, 1.0, 0.3);
+    Host().SetParameterIndex (knob.GetHandle(), 0);
+    Undo().clearUndoHistory();
+    core.MappingManager->SetLearnMode (true);
+
+    DragBy (knob, 0.0f, -50.0f);
+    EXPECT_EQ (core.MappingManager->GetLearnTarget(), &knob);
+    EXPECT_EQ (knob.getValue(), 0.3);
+    EXPECT_TRUE (ValuesTold (module).empty());
+    EXPECT_FALSE (Undo().canUndo());
+
+    // Once learning ends, a drag turns it again.
+    core.MappingManager->SetLearnMode (false);
+    DragBy (knob, 0.0f, -50.0f);
+    EXPECT_NEAR (knob.getValue(), 0.5, 1e-9);
 }

@@ -132,6 +132,26 @@ TEST_F (PSSliderTest, ConversionsFollowTheRangeAndSkew)
     EXPECT_DOUBLE_EQ (slider.NormalizedToValue (0.25), 2.5);
 }
 
+TEST_F (PSSliderTest, TheBuiltInPicturesAreADarkBarWithLightEndsAndAYellowDisc)
+{
+    auto& slider = MakeSlider (nullptr, juce::Slider::LinearHorizontal, 0.0, 1.0, 1.0);
+    slider.setBounds (30, 40, 200, 200);
+    slider.UseBuiltInPictures();
+    EXPECT_EQ (slider.getBounds(), juce::Rectangle<int> (30, 40, 121, 33));
+
+    const auto picture = slider.createComponentSnapshot (slider.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (picture.getPixelAt (60, 16), juce::Colour (0xff4e4f4f));
+    EXPECT_EQ (picture.getPixelAt (11, 16), juce::Colour (0xfff9f7c4));
+    EXPECT_EQ (picture.getPixelAt (60, 5), juce::Colours::transparentBlack);
+    // At its maximum the disc sits at the right end of the bar.
+    int yellowFrom = picture.getWidth(), yellowTo = -1;
+    for (int x = 0; x < picture.getWidth(); ++x)
+        if (picture.getPixelAt (x, 16) == juce::Colour (0xfffff200))
+            yellowFrom = juce::jmin (yellowFrom, x), yellowTo = x;
+    EXPECT_GT (yellowFrom, 90);
+    EXPECT_GE (yellowTo - yellowFrom, 10);
+}
+
 TEST_F (PSSliderTest, DoubleClickOpensTypingOnlyForASliderBoundToAHostParameter)
 {
     auto& prefs = *PSPrefs::GetInstance();

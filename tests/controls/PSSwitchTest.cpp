@@ -207,6 +207,7 @@ TEST_F (PSSwitchTest, DuringMidiLearnAClickPicksTheSwitchAndMovesNothing)
 {
     RecordingControl module ("wave", "Wave");
     auto& control = MakeSwitch (&module, 0);
+    Host().SetParameterIndex (control.GetHandle(), 0);
     core.MappingManager->SetLearnMode (true);
     Click (control);
     EXPECT_EQ (core.MappingManager->GetLearnTarget(), &control);

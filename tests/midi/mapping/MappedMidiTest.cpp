@@ -195,18 +195,41 @@ TEST_F (MappedMidiTest, AHostParameterTakesTheMappedValue)
     EXPECT_NEAR (Shown (control), value, 1e-12);
 }
 
-TEST_F (MappedMidiTest, OffTheMessageThreadTheControlIsSetThroughTheQueue)
+TEST_F (MappedMidiTest, OffTheMessageThreadTheNewestValueOfEachControlIsShownLater)
 {
     auto& control = NamedControl ("Queued");
+    auto& atOnce = MakeControl (nullptr, true);
+    atOnce.SetName ("At once");
     Manager().AddMapping (MidiMapping (control, CC (1, 0)));
+    Manager().AddMapping (MidiMapping (atOnce, CC (1, 0)));
 
-    OffMessageThread ([this] { Manager().ProcessMidiMessage (CC (1, 127)); });
+    OffMessageThread ([this]
+    {
+        for (const int value : { 127, 64, 32 })
+            Manager().ProcessMidiMessage (CC (1, value));
+    });
     EXPECT_EQ (control.shownValue, 0.0);
-    ASSERT_EQ (Queue().GetNumPending(), 1);
-    Tick();
-    EXPECT_EQ (Shown (control), 1.0);
-    ASSERT_FALSE (control.setValueCalls.empty());
+    // Nothing goes through the update queue: each control has its own place.
+    EXPECT_EQ (Queue().GetNumPending(), 0);
+    // A control that hears of it at once is told on the calling thread, every time.
+    ASSERT_EQ (atOnce.setValueCalls.size(), 3u);
+    EXPECT_FALSE (atOnce.setValueCalls.back().updateControl);
+
+    Manager().ApplyMappedValues();
+    EXPECT_NEAR (Shown (control), 32 / 127.0, 1e-12);
+    ASSERT_EQ (control.setValueCalls.size(), 1u);
     EXPECT_TRUE (control.setValueCalls.back().notifyModule);
+    ASSERT_EQ (atOnce.setValueCalls.size(), 4u);
+    EXPECT_NEAR (Shown (atOnce), 32 / 127.0, 1e-12);
+    EXPECT_FALSE (atOnce.setValueCalls.back().notifyModule);
+
+    // A control renamed away is not set any more; one given the name is.
+    control.SetName ("Renamed");
+    auto& newcomer = NamedControl ("Queued");
+    OffMessageThread ([this] { Manager().ProcessMidiMessage (CC (1, 127)); });
+    Manager().ApplyMappedValues();
+    EXPECT_NEAR (Shown (control), 32 / 127.0, 1e-12);
+    EXPECT_EQ (Shown (newcomer), 1.0);
 }
 
 TEST_F (MappedMidiTest, MappedKeysHoldMomentaryControlsAndFlipToggles)
@@ -329,10 +352,12 @@ TEST_F (MappedMidiTest, TheAudioThreadWorksWhileTheMessageThreadEditsTheMappings
             Manager().AddMapping (note);
         }
         Tick();
+        Manager().ApplyMappedValues();
     }
     stop = true;
     audio.join();
     Tick();
+    Manager().ApplyMappedValues();
 
     EXPECT_GT (consumedNotes.load(), 0);
     EXPECT_EQ (Manager().GetMappingData (0), note);

@@ -156,6 +156,8 @@ TEST_F (MappingTreeTest, TheReaderCorrectsOrRefusesWhatLiesOutsideItsDomainWithO
         { "a huge system exclusive message is refused",
           { { "controlName", "Knob" }, { "controlType", 1 }, { "data", [] { juce::MemoryBlock b (100000, true); b[0] = (char) 0xf0; b[99999] = (char) 0xf7; return juce::var (b); }() } },
           0.0, 1.0, 0.0, 1, false, true },
+        { "a system exclusive message that is no MMC command is refused",
+          { { "controlName", "Knob" }, { "controlType", 1 }, { "data", juce::var (Bytes ({ 0xf0, 0x43, 0x10, 0x4c, 0, 0xf7 })) } }, 0.0, 1.0, 0.0, 1, false, true },
         { "an MMC command is taken",
           { { "controlName", "Knob" }, { "controlType", 1 }, { "data", juce::var (Bytes ({ 0xf0, 0x7f, 0x7f, 6, 2, 0xf7 })) } }, 0.0, 1.0, 0.0, 1, true, false },
         { "a Start byte is taken",
