@@ -7,12 +7,9 @@
 class OpenerLinkButton : public juce::HyperlinkButton
 {
 public:
-    OpenerLinkButton (const juce::String& text, const juce::String& address);
+    OpenerLinkButton (const juce::String& linkText, const juce::String& linkAddress);
 
     const juce::String& GetAddress() const { return address; }
-
-protected:
-    void clicked() override;
 
 private:
     juce::String address;

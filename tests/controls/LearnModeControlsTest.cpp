@@ -153,7 +153,6 @@ TEST_F (LearnModeControlsTest, WhileTheModulesFileChooserIsOpenPressesReachNeith
 
 TEST_F (LearnModeControlsTest, TheSwitchShowsItsValueTooltipExceptForTheModulesValuesAndClicks)
 {
-    auto& prefs = *PSPrefs::GetInstance();
     const bool savedShow = prefs.bShowTooltipsWhenAdjustingAControl;
     prefs.bShowTooltipsWhenAdjustingAControl = true;
     core.Gui->setBounds (0, 0, 400, 300);

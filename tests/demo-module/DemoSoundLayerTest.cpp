@@ -3,6 +3,7 @@
 // desktop test leaves a picture of the editor with the view in the screenshots folder.
 #include "controls/PSSoundView.h"
 #include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
 #include "support/DesktopHelpers.h"
 #include "support/ModuleFixture.h"
 #include "support/ScreenshotFolder.h"

@@ -91,7 +91,9 @@ TEST_F (GuiManagerTest, TheModuleLoadShowsItsControlsOnThePanel)
             continue;
         EXPECT_TRUE (panel.isParentOf (component));
         if (component != extrasPage && ! extrasPage->isParentOf (component))
+        {
             EXPECT_TRUE (component->isVisible());
+        }
     }
 }
 

@@ -106,8 +106,12 @@ TEST_F (MidiLearnTest, ContinuousLearnReplacesTheTargetsMappingAndUndoRestoresEa
     EXPECT_TRUE (Listed().contains ("Pan:MIDI CC 20"));
     EXPECT_TRUE (Listed().contains ("Pan:MIDI Note C4"));
     for (int i = 0; i < Manager().GetNumMappings(); ++i)
+    {
         if (Manager().GetMappingData (i).message->isController())
+        {
             EXPECT_EQ (Manager().GetMappingData (i), MidiMapping (pan, CC (20, 0), 0.2, 0.7, 0.5, false));
+        }
+    }
     EXPECT_FALSE (Undo().canUndo());
 
     ASSERT_TRUE (Undo().redo());
