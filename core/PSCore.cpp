@@ -11,7 +11,7 @@
 #include "../editor/dialogs/ModifiedTooltipWindow.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mpe/MPEManager.h"
-#include "../online/PSInternet.h"
+#include "../online/client/PSInternet.h"
 
 PSCore::PSCore (PspluginAudioProcessor* processor)
 {
@@ -20,7 +20,7 @@ PSCore::PSCore (PspluginAudioProcessor* processor)
 
     ProcessWide<ResourceManager>::AddUser();
     ProcessWide<SvgDrawableCache>::AddUser();
-    ProcessWide<PSInternet>::AddUser();
+    PSInternet::AddReference();
 
     if (InstanceId == 1)
         TooltipWindow = std::make_unique<ModifiedTooltipWindow>();
@@ -54,7 +54,7 @@ PSCore::~PSCore()
     GLManager.reset();
     Processor = nullptr;
 
-    ProcessWide<PSInternet>::ReleaseUser();
+    PSInternet::ReleaseReference();
     ProcessWide<SvgDrawableCache>::ReleaseUser();
     ProcessWide<ResourceManager>::ReleaseUser();
 

@@ -3,6 +3,8 @@
 #include "core/logging/Log.h"
 #include "core/settings/SettingsFile.h"
 #include "core/logging/TimeStampLogger.h"
+#include "core/ProcessWide.h"
+#include "online/client/PSInternet.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
@@ -73,9 +75,12 @@ namespace
         const char* const pluginResourceFileLocation = "pluginResourceFileLocation";
         const char* const bNewMappingsAreGlobal = "bNewMappingsAreGlobal";
         const char* const bUnloadSkinsWhenControlsAreHidden = "bUnloadSkinsWhenControlsAreHidden";
+        const char* const lastCatalogCheck = "lastCatalogCheck";
 
         // Not written by Save.
         const char* const UseTestServer = "UseTestServer";
+        const char* const WebServiceAddress = "WebServiceAddress";
+        const char* const TestServerAddress = "TestServerAddress";
         const char* const UserPresetFolder = "UserPresetFolder";
     }
 
@@ -254,8 +259,8 @@ void PSPrefs::Save()
         f.setValue (Key::bDisplayMPEWarning, bDisplayMPEWarning);
     }
     f.setValue (Key::bAskToSave, bAskToSave);
-    f.setValue (Key::bLocalWantsNotifications, bLocalWantsNotifications);
-    f.setValue (Key::bAwaitingMessageFromServer, bAwaitingMessageFromServer);
+    f.setValue (Key::bLocalWantsNotifications, bLocalWantsNotifications.load());
+    f.setValue (Key::bAwaitingMessageFromServer, bAwaitingMessageFromServer.load());
     f.setValue (Key::bShowTooltipsWhenAdjustingAControl, bShowTooltipsWhenAdjustingAControl);
     f.setValue (Key::bAllowDraggingOfModulesFromAnySpot, bAllowDraggingOfModulesFromAnySpot);
     f.setValue (Key::bShowTooltipsOnMouseDown, bShowTooltipsOnMouseDown);
@@ -268,6 +273,9 @@ void PSPrefs::Save()
     f.setValue (Key::pluginResourceFileLocation, pluginResourceFileLocation);
     f.setValue (Key::bNewMappingsAreGlobal, bNewMappingsAreGlobal);
     f.setValue (Key::bUnloadSkinsWhenControlsAreHidden, bUnloadSkinsWhenControlsAreHidden);
+    // The online client keeps the time of its last catalogue download.
+    if (auto* client = ProcessWide<PSInternet>::Get())
+        f.setValue (Key::lastCatalogCheck, juce::String (client->lastCatalogCheck.load()));
 
     // JUCE drops a failed write silently and tries again on the next change; say so once.
     if (f.needsToBeSaved())
@@ -342,8 +350,8 @@ void PSPrefs::Load()
         bDisplayMPEWarning = f.getBoolValue (Key::bDisplayMPEWarning, bDisplayMPEWarning);
     }
     bAskToSave = f.getBoolValue (Key::bAskToSave, bAskToSave);
-    bLocalWantsNotifications = f.getBoolValue (Key::bLocalWantsNotifications, bLocalWantsNotifications);
-    bAwaitingMessageFromServer = f.getBoolValue (Key::bAwaitingMessageFromServer, bAwaitingMessageFromServer);
+    bLocalWantsNotifications = f.getBoolValue (Key::bLocalWantsNotifications, bLocalWantsNotifications.load());
+    bAwaitingMessageFromServer = f.getBoolValue (Key::bAwaitingMessageFromServer, bAwaitingMessageFromServer.load());
     bShowTooltipsWhenAdjustingAControl = f.getBoolValue (Key::bShowTooltipsWhenAdjustingAControl, bShowTooltipsWhenAdjustingAControl);
     bAllowDraggingOfModulesFromAnySpot = f.getBoolValue (Key::bAllowDraggingOfModulesFromAnySpot, bAllowDraggingOfModulesFromAnySpot);
     bShowTooltipsOnMouseDown = f.getBoolValue (Key::bShowTooltipsOnMouseDown, bShowTooltipsOnMouseDown);
@@ -363,6 +371,10 @@ void PSPrefs::Load()
     bNewMappingsAreGlobal = f.getBoolValue (Key::bNewMappingsAreGlobal, bNewMappingsAreGlobal);
     bUnloadSkinsWhenControlsAreHidden = f.getBoolValue (Key::bUnloadSkinsWhenControlsAreHidden, bUnloadSkinsWhenControlsAreHidden);
     UseTestServer = f.getBoolValue (Key::UseTestServer, false);
+    WebServiceAddress = f.getValue (Key::WebServiceAddress, PSInternet::DefaultServiceAddress);
+    TestServerAddress = f.getValue (Key::TestServerAddress, PSInternet::DefaultTestAddress);
+    if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && f.containsKey (Key::lastCatalogCheck))
+        client->lastCatalogCheck = f.getValue (Key::lastCatalogCheck).getLargeIntValue();
 }
 
 bool PSPrefs::ReadLoggingOn()

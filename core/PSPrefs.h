@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "ProductOptions.h"
+#include <atomic>
 #include "../presets/PresetInfo.h"
 
 class SettingsFile;
@@ -111,8 +112,9 @@ public:
     bool bShowMPEHighlitedControls = true;
     bool bDisplayMPEWarning = true;
     bool bAskToSave = false;
-    bool bLocalWantsNotifications = true;
-    bool bAwaitingMessageFromServer = false;
+    // Also written by the online client's worker thread.
+    std::atomic<bool> bLocalWantsNotifications { true };
+    std::atomic<bool> bAwaitingMessageFromServer { false };
     bool bShowTooltipsWhenAdjustingAControl = false;
     bool bAllowDraggingOfModulesFromAnySpot = false;
     bool bShowTooltipsOnMouseDown = true;
@@ -126,6 +128,8 @@ public:
     bool bUnloadSkinsWhenControlsAreHidden = true;
     // Read, never written: points the online client at the web service's test host.
     bool UseTestServer = false;
+    // Read, never written: the web service's addresses (https only, checked by the client).
+    juce::String WebServiceAddress, TestServerAddress;
 
 private:
     PSPrefs() = default;

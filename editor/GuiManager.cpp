@@ -18,6 +18,8 @@
 #include "dialogs/SafeDialogManager.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/SafeMsgDialog.h"
+#include "core/ProcessWide.h"
+#include "online/client/PSInternet.h"
 
 namespace
 {
@@ -78,6 +80,12 @@ GuiManager::~GuiManager()
         app->removeActionListener (this);
     if (std::exchange (listensToPrefs, false))
         PSPrefs::GetInstance()->removeActionListener (this);
+    // With no user left the client is gone, and asking for it would make a new one.
+    if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && PSInternet::GetReferenceCount() > 0)
+    {
+        client->removeActionListener (this);
+        client->GetCatalog().removeActionListener (this);
+    }
     cancelPendingUpdate();
     qwertyKeyboard.reset();
     aboutBox.reset();
@@ -89,6 +97,11 @@ GuiManager::~GuiManager()
 void GuiManager::Initialise()
 {
     setLookAndFeel (&PSLookAndFeel::GetInstance());
+    if (auto* client = ProcessWide<PSInternet>::Get())
+    {
+        client->addActionListener (this);
+        client->GetCatalog().addActionListener (this);
+    }
     container = std::make_unique<PSContainer> (core);
     // The module sets the panel's real size once it loads.
     container->setSize (EditorSizing::EmptyWidth, EditorSizing::EmptyHeight);

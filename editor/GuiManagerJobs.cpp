@@ -7,6 +7,8 @@
 #include "../core/PSCore.h"
 #include "../core/PSPrefs.h"
 #include "midi/mapping/ControlMappingManager.h"
+#include "online/client/PSInternet.h"
+#include "core/ProcessWide.h"
 #include "presets/database/PresetDB.h"
 #include "../presets/PresetManager.h"
 #include "PSContainer.h"
@@ -31,6 +33,12 @@ void GuiManager::actionListenerCallback (const juce::String& message)
     {
         commandLineJob = true;
         triggerAsyncUpdate();
+    }
+    else if (message == Catalog::FullCatalogMessage)
+    {
+        // A complete catalogue without the module's own product: ask for that one.
+        if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && client->GetCatalog().GetModuleProduct().name.isEmpty())
+            client->RequestCatalog (this, PSPrefs::GetInstance()->ModuleProductId);
     }
 }
 

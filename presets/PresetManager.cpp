@@ -12,7 +12,7 @@
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mpe/MPEManager.h"
 #include "midi/mpe/MPEStateTree.h"
-#include "../online/PSInternet.h"
+#include "../online/client/PSInternet.h"
 
 namespace
 {

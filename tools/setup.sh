@@ -15,6 +15,8 @@ ZENTHA_PACKAGES=(
     fst-dev dragonfly-reverb-vst
     # giflib: the picture benchmark times its decoder as the floor for our own GIF reader.
     libgif-dev
+    # The online client's tests and benchmark serve the web service's contract on loopback.
+    libcpp-httplib-dev
     fonts-dejavu-core
     xvfb xauth x11-apps
     # Mesa's software renderer: the OpenGL tests make their contexts with it under Xvfb.

@@ -8,6 +8,7 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "midi/mapping/ControlMappingManager.h"
+#include "online/client/PSInternet.h"
 #include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
 
@@ -84,6 +85,7 @@ bool PspluginAudioProcessor::Init()
             database->SetUserPresetFolder (prefs->GetStoredUserPresetFolder());
             database->LoadAndStartScanner();
         }
+        StartOnlineServices();
     }
 
     const bool loaded = LoadModule();
@@ -105,6 +107,16 @@ bool PspluginAudioProcessor::Init()
         core->QualitySetting = prefs->LastStandaloneQuality;
     }
     return loaded;
+}
+
+void PspluginAudioProcessor::StartOnlineServices()
+{
+    auto* client = PSInternet::GetInstance();
+    client->LoadServiceSettings (*prefs);
+    LogText ("Tavren Audio Server -> " + client->GetBaseURL());
+    client->GetCatalog().Init();
+    client->useTestServer = prefs->UseTestServer;
+    client->Start (core->Gui.get());
 }
 
 PspluginAudioProcessor::~PspluginAudioProcessor()

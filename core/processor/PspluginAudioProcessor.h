@@ -72,6 +72,9 @@ public:
 
 private:
     bool LoadModule();
+    // The first instance's start of the online client: its settings, the cached catalogue
+    // and the start-up requests.
+    void StartOnlineServices();
     void UpdateTransport (int numSamples);
     void RenderSamples (int numSamples, juce::MidiBuffer& midi);
     void RenderSamplesOversampled (int numSamples, juce::MidiBuffer& midi);

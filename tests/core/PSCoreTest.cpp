@@ -4,7 +4,7 @@
 #include "controls/resources/SvgDrawableCache.h"
 #include "controls/opengl/TessaryGLManager.h"
 #include "core/ProcessWide.h"
-#include "online/PSInternet.h"
+#include "online/client/PSInternet.h"
 
 class PSCoreTest : public ModuleFixture {};
 
@@ -50,11 +50,14 @@ TEST_F (PSCoreTest, StartsAndShutsDownWithItsLogLines)
     const int before = log.Lines().size();
     PSCore { nullptr };
     const auto after = log.Lines();
-    // Its preset manager, the last user of the preset database, saves the database.
-    ASSERT_EQ (after.size(), before + 4);
+    // Its preset manager, the last user of the preset database, saves the database; the
+    // online client it was the last user of stops its transfers.
+    ASSERT_EQ (after.size(), before + 6);
     EXPECT_EQ (after[before], "GuiManager::OnShutDown() ENTER");
     EXPECT_EQ (after[before + 1], "PresetDB::Save : saveCollections = true saveRecentsAndFavs = true");
     EXPECT_EQ (after[before + 3], "GuiManager::OnShutDown() EXIT");
+    EXPECT_EQ (after[before + 4], "PSInternet::CancelDownloads(false)");
+    EXPECT_EQ (after[before + 5], "PSInternet::CancelDownloads exit");
     EXPECT_EQ (PSCore (nullptr).GetInstanceLabel(), juce::String());
 }
 

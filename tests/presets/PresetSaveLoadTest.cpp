@@ -4,7 +4,7 @@
 // refused before they change anything.
 #include "PresetManagerFixture.h"
 #include "editor/dialogs/SafeMsgDialog.h"
-#include "online/PSInternet.h"
+#include "online/client/PSInternet.h"
 #include "presets/PresetFile.h"
 
 namespace

@@ -3,6 +3,7 @@
 // that takes over a later launch's command line, and everything saved when it is closed.
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include "app/standalone/StandaloneProgram.h"
 #include "support/ScreenshotFolder.h"
 
@@ -260,5 +261,25 @@ TEST_F (StandaloneWindowTest, AnotherUsersCopyRunsBesideIt)
         EXPECT_TRUE (WaitUntil ([&] { return program.WindowsTitled (title).size() == 2; }, 60000));
         EXPECT_TRUE (other.isRunning());
     }
+    CloseAndWait (window);
+}
+
+TEST_F (StandaloneWindowTest, StartsAndQuitsCleanlyWithoutATokenAndWithAnUnreachableService)
+{
+    auto window = Start();
+    ASSERT_NE (window, 0u);
+    ASSERT_TRUE (program.LogShows ("No web service token (no token file): online features are off"));
+    CloseAndWait (window);
+
+    program.StoreSettings ({ { "WebServiceAddress", "http://127.0.0.1:1" } });
+    const auto token = program.ProductFolder().getChildFile ("Settings/web-service-token");
+    ASSERT_TRUE (token.replaceWithText ("a-token-of-this-user"));
+    ASSERT_EQ (chmod (token.getFullPathName().toRawUTF8(), 0600), 0);
+
+    window = Start();
+    ASSERT_NE (window, 0u);
+    ASSERT_TRUE (program.LogShows ("Bad request for Get User Info -> Possibly bad access token or no internet"));
+    EXPECT_TRUE (program.Log().contains ("Tavren Audio Server -> http://127.0.0.1:1"));
+    EXPECT_FALSE (program.Log().contains ("a-token-of-this-user"));
     CloseAndWait (window);
 }

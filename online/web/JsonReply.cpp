@@ -1,0 +1,40 @@
+#include "JsonReply.h"
+
+namespace JsonReply
+{
+    int NestingDepth (const juce::String& body)
+    {
+        int depth = 0, deepest = 0;
+        bool inString = false, escaped = false;
+        for (auto* p = body.toRawUTF8(); *p != 0; ++p)
+        {
+            const auto c = *p;
+            if (inString)
+            {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+            }
+            else if (c == '"')
+                inString = true;
+            else if (c == '[' || c == '{')
+                deepest = juce::jmax (deepest, ++depth);
+            else if (c == ']' || c == '}')
+                --depth;
+        }
+        return deepest;
+    }
+
+    juce::var Parse (const juce::String& body)
+    {
+        if (NestingDepth (body) > maxDepth)
+            return {};
+        juce::var parsed;
+        if (juce::JSON::parse (body, parsed).failed())
+            return {};
+        return parsed;
+    }
+}
