@@ -3,20 +3,13 @@
 // the same.
 #include "presets/database/CollectionFile.h"
 #include "FuzzFile.h"
+#include "TreeBytes.h"
 
 // The fuzz target keeps no log.
 void LogText (const juce::String&) {}
 
 namespace
 {
-    // Trees are compared as bytes: a value that is not a number equals nothing.
-    juce::MemoryBlock BytesOf (const juce::ValueTree& tree)
-    {
-        juce::MemoryOutputStream out;
-        tree.writeToStream (out);
-        return out.getMemoryBlock();
-    }
-
     void Walk (const juce::ValueTree& tree)
     {
         for (const auto& child : tree)
@@ -49,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         __builtin_trap();
     CollectionRecord again;
     if (CollectionFile::Read (copy, again) != CollectionFile::ReadOutcome::Accepted
-        || again.id != record.id || again.name != record.name || BytesOf (again.presetTree) != BytesOf (record.presetTree))
+        || again.id != record.id || again.name != record.name || TreeBytes (again.presetTree) != TreeBytes (record.presetTree))
         __builtin_trap();
     return 0;
 }
