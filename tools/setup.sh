@@ -1,5 +1,6 @@
-# Shared by run.sh and test.sh: installs what the build needs and configures the build
-# folder. Source it; it sets ZENTHA_BUILD_DIR.
+# Shared by run.sh, test.sh and tools/sanitize.sh: installs what the build needs and
+# configures the build folder (ZENTHA_CONFIGURE_OPTIONS: more cmake options). Source it; it
+# sets ZENTHA_BUILD_DIR.
 set -euo pipefail
 
 ZENTHA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,7 +41,25 @@ zentha_install_packages() {
 zentha_configure() {
     # ccache hits across build folders and for JUCE's files that use __DATE__.
     export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$ZENTHA_ROOT" CCACHE_NOHASHDIR=1
-    cmake -S "$ZENTHA_ROOT" -B "$ZENTHA_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$ZENTHA_BUILD_TYPE" >/dev/null
+    cmake -S "$ZENTHA_ROOT" -B "$ZENTHA_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$ZENTHA_BUILD_TYPE" \
+          ${ZENTHA_CONFIGURE_OPTIONS:-} >/dev/null
+}
+
+# A real JACK server for the standalone program's audio tests, installed without the
+# question about realtime limits. JACK keeps its servers' registry in shared memory; what a
+# server that died left there makes every JACK client wait for it, so it is cleared while
+# none of this user's servers runs.
+zentha_prepare_jack() {
+    if ! dpkg-query -W -f='${Status}' jackd2 2>/dev/null | grep -q "install ok installed"; then
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends jackd2
+    fi
+    if command -v pgrep >/dev/null && ! pgrep -x -u "$(id -u)" jackd >/dev/null; then
+        find /dev/shm -maxdepth 1 -name 'jack*' -user "$(id -u)" -exec rm -rf {} + 2>/dev/null || true
+    fi
 }
 
 zentha_install_packages

@@ -248,10 +248,10 @@ namespace
                         if (! SkipPast ("]]>"))
                             return false;
                     }
-                    else if (Skip ("<?"))
+                    else if (Next ("<?"))
                     {
-                        if (! SkipPast ("?>"))
-                            return false;
+                        // JUCE's reader never comes back from one that text follows.
+                        return Fail ("has a processing instruction inside an element");
                     }
                     else if (Skip ("</"))
                     {

@@ -1,21 +1,47 @@
 #include "core/settings/SettingsFile.h"
 #include "core/settings/DataFolders.h"
+#include "core/text/SafeXmlText.h"
+
+namespace
+{
+    // JUCE's reader would never come back from some files; those are not given to it.
+    bool IsSafeToRead (const juce::File& location)
+    {
+        return ! location.existsAsFile() || ! SafeXmlText::HasInstructionAfterProlog (location.loadFileAsString());
+    }
+}
 
 SettingsFile::SettingsFile (const juce::File& location, const Options& fileOptions)
-    : juce::PropertiesFile (location, fileOptions)
+    : SettingsFile (location, fileOptions, IsSafeToRead (location) ? SetAside {} : SetAsideUnreadable (location))
 {
-    if (isValidFile())
+}
+
+SettingsFile::SettingsFile (const juce::File& location, const Options& fileOptions, SetAside beforeReading)
+    : juce::PropertiesFile (beforeReading.keepUnreadableFile ? juce::File() : location, fileOptions),
+      readProblem (beforeReading.problem),
+      keepUnreadableFile (beforeReading.keepUnreadableFile)
+{
+    if (readProblem.isNotEmpty() || isValidFile())
         return;
 
-    readProblem = "Settings file " + location.getFullPathName() + " could not be read; starting with the default settings";
+    const auto afterReading = SetAsideUnreadable (location);
+    readProblem = afterReading.problem;
+    keepUnreadableFile = afterReading.keepUnreadableFile;
+}
+
+SettingsFile::SetAside SettingsFile::SetAsideUnreadable (const juce::File& location)
+{
+    SetAside result;
+    result.problem = "Settings file " + location.getFullPathName() + " could not be read; starting with the default settings";
 
     if (location.existsAsFile())
     {
         const auto kept = juce::File (location.getFullPathName() + ".bad").getNonexistentSibling();
-        keepUnreadableFile = ! location.moveFileTo (kept);
-        readProblem << (keepUnreadableFile ? "; it could not be set aside, so settings will not be saved"
-                                           : "; the unreadable file is kept as " + kept.getFullPathName());
+        result.keepUnreadableFile = ! location.moveFileTo (kept);
+        result.problem << (result.keepUnreadableFile ? "; it could not be set aside, so settings will not be saved"
+                                                     : "; the unreadable file is kept as " + kept.getFullPathName());
     }
+    return result;
 }
 
 void SettingsFile::propertyChanged()

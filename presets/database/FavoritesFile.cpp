@@ -1,5 +1,6 @@
 #include "presets/database/FavoritesFile.h"
 #include "presets/PresetPaths.h"
+#include "core/text/SafeXmlText.h"
 
 namespace FavoritesFile
 {
@@ -38,6 +39,8 @@ ReadOutcome Read (const juce::File& file, juce::ValueTree& stuff)
     const auto* chars = static_cast<const char*> (bytes.getData());
     const auto length = bytes.isEmpty() ? 0 : (int) strnlen (chars, bytes.getSize());
     const auto text = juce::String::fromUTF8 (chars, length);
+    if (SafeXmlText::HasInstructionAfterProlog (text))
+        return ReadOutcome::Read;
     if (const auto xml = juce::parseXML (text))
         stuff = juce::ValueTree::fromXml (*xml);
     return ReadOutcome::Read;

@@ -109,18 +109,11 @@ int PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& name)
             for (int i = 0; i < zip.getNumEntries(); ++i)
             {
                 const auto* entry = zip.getEntry (i);
-                if (entry == nullptr || entry->isSymbolicLink)
+                const auto unpackTarget = entry != nullptr ? PresetZipArchive::UnpackTarget (*entry, dest, presetExtension, hasFolder)
+                                                           : std::nullopt;
+                if (! unpackTarget.has_value())
                     continue;
-                auto parts = PresetPaths::SplitRelative (entry->filename);
-                if (parts.isEmpty() || juce::File (dest.getChildFile (parts[parts.size() - 1])).getFileExtension() != presetExtension)
-                    continue;
-                if (hasFolder)
-                {
-                    if (parts.size() < 2)
-                        continue;
-                    parts = { parts[parts.size() - 2], parts[parts.size() - 1] };
-                }
-                const auto target = PresetPaths::SafeChild (dest, parts);
+                const auto& target = *unpackTarget;
                 if (target == juce::File() || ! target.getParentDirectory().createDirectory()
                     || PresetPaths::HasLinkBelow (dest, target))
                 {

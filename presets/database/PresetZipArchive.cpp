@@ -41,6 +41,23 @@ bool IsWithinLimits (const juce::ZipFile& zip)
     return total <= MaxTotalSize;
 }
 
+std::optional<juce::File> UnpackTarget (const juce::ZipFile::ZipEntry& entry, const juce::File& dest,
+                                        const juce::String& extension, bool hasCollectionFolder)
+{
+    if (entry.isSymbolicLink)
+        return std::nullopt;
+    auto parts = PresetPaths::SplitRelative (entry.filename);
+    if (parts.isEmpty() || dest.getChildFile (parts[parts.size() - 1]).getFileExtension() != extension)
+        return std::nullopt;
+    if (hasCollectionFolder)
+    {
+        if (parts.size() < 2)
+            return std::nullopt;
+        parts = { parts[parts.size() - 2], parts[parts.size() - 1] };
+    }
+    return PresetPaths::SafeChild (dest, parts);
+}
+
 bool ExtractEntry (juce::ZipFile& zip, int index, const juce::File& target)
 {
     const auto* entry = zip.getEntry (index);

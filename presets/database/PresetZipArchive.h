@@ -5,6 +5,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <optional>
 
 namespace PresetZipArchive
 {
@@ -22,6 +23,13 @@ namespace PresetZipArchive
     Layout LayoutOf (const juce::String& entryName);
     // False when the archive holds too many entries or declares too many bytes.
     bool IsWithinLimits (const juce::ZipFile& zip);
+
+    // Where an import into the collection folder dest unpacks the entry: its own path, or for
+    // an archive with a collection folder its last two parts (category/name). Nothing for an
+    // entry that is no preset of that extension or a link; an empty File for a name that
+    // would lead outside dest.
+    std::optional<juce::File> UnpackTarget (const juce::ZipFile::ZipEntry& entry, const juce::File& dest,
+                                            const juce::String& extension, bool hasCollectionFolder);
 
     // Copies the entry's bytes into the file through a temporary file, stopping when more
     // than MaxEntrySize bytes come out whatever the archive declared. False, and nothing

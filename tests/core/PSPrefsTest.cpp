@@ -379,6 +379,9 @@ TEST_F (PSPrefsTest, AnUnreadableFileIsSetAsideAndTheDefaultsApply)
         { "not XML", juce::MemoryBlock ("tooltipDelayMils=250\n", 21) },
         { "another document", juce::MemoryBlock ("<SETTINGS tooltipDelayMils=\"250\"/>", 34) },
         { "binary noise", juce::MemoryBlock ("\x01\xff\x00\x7f\x80", 5) },
+        // JUCE's reader would never finish this one.
+        { "an instruction followed by text inside an element",
+          juce::MemoryBlock ("<PROPERTIES><?x?>a</PROPERTIES>", 31) },
     };
 
     for (const auto& row : rows)

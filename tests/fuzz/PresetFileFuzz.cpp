@@ -4,19 +4,13 @@
 #include <cmath>
 #include "midi/mpe/MPEStateTree.h"
 #include "presets/PresetFile.h"
+#include "TreeBytes.h"
 
 // The fuzz target keeps no log.
 void LogText (const juce::String&) {}
 
 namespace
 {
-    juce::MemoryBlock BytesOf (const juce::ValueTree& tree)
-    {
-        juce::MemoryOutputStream out;
-        tree.writeToStream (out);
-        return out.getMemoryBlock();
-    }
-
     bool InDomain (const MPEAssignment& link)
     {
         return link.dimension >= 0 && link.dimension <= 2
@@ -60,10 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     // The reader accepted the bytes, so JUCE's reader must take every one of them alike.
-    // The trees are compared as bytes: a value that is not a number equals nothing.
     juce::MemoryInputStream again (data, size, false);
     const auto tree = juce::ValueTree::readFromStream (again);
-    if (! again.isExhausted() || BytesOf (tree) != BytesOf (read.tree))
+    if (! again.isExhausted() || TreeBytes (tree) != TreeBytes (read.tree))
         __builtin_trap();
 
     const auto properties = PresetFile::ReadProperties (read.tree);

@@ -2,15 +2,14 @@
 // the resources what the shell does: registers them in the resource store (fonts become
 // typefaces), loads and queries the skins, decodes the pictures (every frame of a GIF, as an
 // animated image does) and parses the SVG, then gives everything back. Seeds that reach the
-// GIF reader come from make-gif-seeds.py.
-#include "controls/resources/AnimatedGifLoader.h"
-#include "controls/resources/PictureDecoder.h"
+// picture readers (PNG, JPEG, GIF, BMP and SVG) come from make-picture-seeds.py.
 #include "controls/resources/PSSkin.h"
 #include "controls/resources/ResourceManager.h"
 #include "controls/resources/ResourceType.h"
 #include "controls/resources/SvgDrawableCache.h"
 #include "core/logging/Log.h"
 #include "core/ProcessWide.h"
+#include "DecodePicture.h"
 
 // The fuzz target keeps no log.
 void LogText (const juce::String&) {}
@@ -62,13 +61,7 @@ namespace
         }
         else if (resource.GetType() == ResourceType::Image)
         {
-            juce::String problem;
-            PictureDecoder::Decode (resource.GetData(), (size_t) resource.GetDataSize(), problem);
-            juce::MemoryInputStream in (resource.GetData(), (size_t) resource.GetDataSize(), false);
-            juce::Array<juce::Image> frames;
-            AnimatedGifLoader::LoadFrames (in, frames, problem);
-            if (auto* drawable = cache.GetDrawable (resource.GetData(), resource.GetDataSize()))
-                cache.Release (drawable);
+            DecodePicture (resource, cache);
         }
     }
 }

@@ -102,6 +102,9 @@ TEST_F (PresetListsTest, TheCountReadOnAnotherThreadIsAlwaysOneTheListsHad)
         Add ("Alpha", "Many", "P " + juce::String (i));
     Add ("Alpha", "Few", "Only");
     Presets().SetCollection (PresetManager::AllCollections);
+    // The reader starts once one of the two categories is chosen: before, the count is the
+    // whole collection's.
+    Presets().SelectCategory ("Many");
 
     std::atomic<bool> done { false };
     std::atomic<int> strange { 0 };

@@ -173,6 +173,7 @@ TEST_F (SvgDrawableCacheTest, DamagedOrHostileSvgIsLoggedAndNotParsed)
         { "a reference to no character", Svg ("<text>&#0;</text>") },
         { "a reference past the last character", Svg ("<text>&#x110000;</text>") },
         { "more after the picture", Svg (rect) + "<svg/>" },
+        { "an instruction followed by text inside an element", Svg ("<text><?x?>a</text>") },
         { "nesting past the limit", Nested (SvgDocument::MaxDepth) },
         { "very deep nesting", Nested (20000) },
         { "too many elements", Svg (Repeated (rect, SvgDocument::MaxElements)) },

@@ -226,6 +226,16 @@ TEST_F (PresetDBFilesTest, TheFavouritesFileIsCrLfXmlEndingInAZeroByte)
     }
 }
 
+TEST_F (PresetDBFilesTest, AFavouritesFileJuceCouldNotFinishReadingLoadsAsNoFavourites)
+{
+    // JUCE's reader never returns from an instruction followed by text inside an element.
+    const juce::String text ("<Stuff><Favorites><?x?>a<f id=\"1\"/></Favorites></Stuff>");
+    ASSERT_TRUE (FavoritesFile().replaceWithText (text));
+    db->LoadFavoritesAndRecents();
+    EXPECT_EQ (db->GetNumFavorites(), 0);
+    EXPECT_EQ (db->GetNumRecents(), 0);
+}
+
 TEST_F (PresetDBFilesTest, NoFavouritesAndNoRecentsWriteAnEmptyStuff)
 {
     db->Load();
