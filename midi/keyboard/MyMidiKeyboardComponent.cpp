@@ -19,6 +19,7 @@ public:
     {
     }
 
+    using juce::Button::clicked;
     void clicked() override { owner.ScrollByButton (direction); }
 
     void paintButton (juce::Graphics& g, bool isOver, bool isDown) override
