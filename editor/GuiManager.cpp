@@ -11,6 +11,7 @@
 #include "midi/mpe/MPEManager.h"
 #include "../presets/PresetManager.h"
 #include "app/standalone/PSStandaloneFilterApp.h"
+#include "app/standalone/PSStandaloneFilterWindow.h"
 #include "PSContainer.h"
 #include "controls/updates/TSUpdaters.h"
 #include "presets/PresetFile.h"
@@ -94,34 +95,15 @@ void GuiManager::Initialise()
     addKeyListener (commandManager.getKeyMappings());
 
     addAndMakeVisible (*container);
+    // Built here; the editor shows it once the sizes of every editor window take its band
+    // into account.
+    toolbar.Build();
 
     if (! listensToUndoManager)
     {
         undoManager.addChangeListener (this);
         listensToUndoManager = true;
     }
-}
-
-void GuiManager::resized()
-{
-    // A dialog's dimming backdrop covers the whole root.
-    if (auto* dialogs = SafeDialogManager::GetInstance())
-        dialogs->SetBackgroundSize (*this, getWidth(), getHeight());
-    if (container == nullptr)
-        return;
-    auto area = getLocalBounds();
-    area.removeFromLeft (tabWindow ? TabWindowWidth : 0);
-    area.removeFromTop (ToolbarAdded ? ToolbarHeight : 0);
-    if (zoomViewport != nullptr)
-        zoomViewport->setBounds (area.reduced (1));
-    else
-        container->setBounds (area);
-}
-
-void GuiManager::paint (juce::Graphics& g)
-{
-    if (IsStandaloneWindowFullScreen())
-        g.fillAll (juce::Colours::black);
 }
 
 void GuiManager::OnShutDown()
@@ -133,6 +115,7 @@ void GuiManager::OnShutDown()
     undoManager.removeChangeListener (this);
     listensToUndoManager = false;
     cancelPendingUpdate();
+    toolbar.RemoveAllItems();
     container->UnloadModule();
     presetManager->removeChangeListener (this);
     presetManager.reset();
@@ -151,6 +134,8 @@ void GuiManager::OnShutDown()
 
 void GuiManager::OnModuleLoaded()
 {
+    toolbar.setVisible (true);
+    resized();
     SetMPEMode (PSPrefs::GetInstance()->bMPEMode);
 
     {
@@ -453,6 +438,7 @@ void GuiManager::HandleProgramChange (int program, bool deferred)
 void GuiManager::SignalMidiActivity()
 {
     midiActivity = true;
+    triggerAsyncUpdate();
 }
 
 bool GuiManager::IsStandalone() const
@@ -482,7 +468,7 @@ int GuiManager::GetDefaultWidth() const
 double GuiManager::GetAspectRatio() const
 {
     const auto content = GetContentSize();
-    const int height = content.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const int height = content.getHeight() + (IsToolbarAdded() ? ToolbarHeight : 0);
     if (height <= 0)
         return 0.0;
     return (content.getWidth() + (tabWindow ? TabWindowWidth : 0)) / (double) height;
@@ -513,7 +499,7 @@ void GuiManager::SetZoom (double zoom, bool store)
 
     // Near 1.0 the editor takes exactly its default size, free of rounding.
     const double defaultWidth = GetDefaultWidth();
-    const double defaultHeight = GetContentSize().getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const double defaultHeight = GetContentSize().getHeight() + (IsToolbarAdded() ? ToolbarHeight : 0);
     const bool unzoomed = zoom >= 0.99 && zoom <= 1.01;
     const double width = unzoomed ? defaultWidth : defaultWidth * zoom;
     const double height = unzoomed ? defaultHeight : defaultHeight * zoom;
@@ -607,8 +593,10 @@ void GuiManager::ShowTabWindow (bool show, int tab, bool notify)
 
 bool GuiManager::IsStandaloneWindowFullScreen()
 {
-    auto* window = StandaloneWindow();
-    return window != nullptr && window->isFullScreen();
+    // The window's own test, so that a window the window manager maximises counts as full
+    // screen here too and the panel keeps its shape.
+    auto* window = dynamic_cast<PSStandaloneFilterWindow*> (StandaloneWindow());
+    return window != nullptr && window->IsMaximised();
 }
 
 void GuiManager::ExitStandaloneFullScreen()
