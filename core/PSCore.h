@@ -8,7 +8,6 @@
 #include <juce_events/juce_events.h>
 #include "core/host/ModulePrefPages.h"
 #include "PSHost.h"
-#include "editor/toolbar/PSToolbarItemFactory.h"
 
 class PspluginAudioProcessor;
 class GuiManager;
@@ -58,9 +57,6 @@ public:
     std::unique_ptr<ModuleTimer> Timers;
     // The module's pages for the settings window.
     ModulePrefPages PrefPages;
-    // The editor's toolbar while one is shown, and the maker of its items.
-    juce::Toolbar* Toolbar = nullptr;
-    PSToolbarItemFactory ToolbarItems;
     // The standalone program's devices once they run; null in the plug-ins.
     juce::AudioDeviceManager* DeviceManager = nullptr;
 

@@ -12,6 +12,7 @@
 #include "midi/window/TabbedPanel.h"
 #include "../presets/PresetManager.h"
 #include "app/standalone/PSStandaloneFilterApp.h"
+#include "app/standalone/PSStandaloneFilterWindow.h"
 #include "PSContainer.h"
 #include "controls/updates/TSUpdaters.h"
 #include "presets/PresetFile.h"
@@ -114,6 +115,9 @@ void GuiManager::Initialise()
     addKeyListener (commandManager.getKeyMappings());
 
     addAndMakeVisible (*container);
+    // Built here; the editor shows it once the sizes of every editor window take its band
+    // into account.
+    toolbar.Build();
 
     if (! listensToUndoManager)
     {
@@ -122,29 +126,6 @@ void GuiManager::Initialise()
     }
     if (! std::exchange (listensToPrefs, true))
         PSPrefs::GetInstance()->addActionListener (this);
-}
-
-void GuiManager::resized()
-{
-    // A dialog's dimming backdrop covers the whole root.
-    if (auto* dialogs = SafeDialogManager::GetInstance())
-        dialogs->SetBackgroundSize (*this, getWidth(), getHeight());
-    if (container == nullptr)
-        return;
-    auto area = getLocalBounds();
-    area.removeFromTop (ToolbarAdded ? ToolbarHeight : 0);
-    if (tabWindow != nullptr)
-        tabWindow->setBounds (area.removeFromLeft (TabWindowWidth));
-    if (zoomViewport != nullptr)
-        zoomViewport->setBounds (area.reduced (1));
-    else
-        container->setBounds (area);
-}
-
-void GuiManager::paint (juce::Graphics& g)
-{
-    if (IsStandaloneWindowFullScreen())
-        g.fillAll (juce::Colours::black);
 }
 
 void GuiManager::OnShutDown()
@@ -158,6 +139,7 @@ void GuiManager::OnShutDown()
     cancelPendingUpdate();
     // The MIDI window's cells refer to the panel's controls.
     tabWindow.reset();
+    toolbar.RemoveAllItems();
     container->UnloadModule();
     presetManager->removeChangeListener (this);
     presetManager.reset();
@@ -178,6 +160,8 @@ void GuiManager::OnShutDown()
 
 void GuiManager::OnModuleLoaded()
 {
+    toolbar.setVisible (true);
+    resized();
     SetMPEMode (PSPrefs::GetInstance()->bMPEMode);
     if (container != nullptr)
         container->ApplyStoredTheme();
@@ -482,6 +466,7 @@ void GuiManager::HandleProgramChange (int program, bool deferred)
 void GuiManager::SignalMidiActivity()
 {
     midiActivity = true;
+    triggerAsyncUpdate();
 }
 
 bool GuiManager::IsStandalone() const
@@ -511,7 +496,7 @@ int GuiManager::GetDefaultWidth() const
 double GuiManager::GetAspectRatio() const
 {
     const auto content = GetContentSize();
-    const int height = content.getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const int height = content.getHeight() + (IsToolbarAdded() ? ToolbarHeight : 0);
     if (height <= 0)
         return 0.0;
     return (content.getWidth() + (tabWindow ? TabWindowWidth : 0)) / (double) height;
@@ -542,7 +527,7 @@ void GuiManager::SetZoom (double zoom, bool store)
 
     // Near 1.0 the editor takes exactly its default size, free of rounding.
     const double defaultWidth = GetDefaultWidth();
-    const double defaultHeight = GetContentSize().getHeight() + (ToolbarAdded ? ToolbarHeight : 0);
+    const double defaultHeight = GetContentSize().getHeight() + (IsToolbarAdded() ? ToolbarHeight : 0);
     const bool unzoomed = zoom >= 0.99 && zoom <= 1.01;
     const double width = unzoomed ? defaultWidth : defaultWidth * zoom;
     const double height = unzoomed ? defaultHeight : defaultHeight * zoom;
@@ -650,8 +635,10 @@ void GuiManager::RefreshMPETab()
 
 bool GuiManager::IsStandaloneWindowFullScreen()
 {
-    auto* window = StandaloneWindow();
-    return window != nullptr && window->isFullScreen();
+    // The window's own test, so that a window the window manager maximises counts as full
+    // screen here too and the panel keeps its shape.
+    auto* window = dynamic_cast<PSStandaloneFilterWindow*> (StandaloneWindow());
+    return window != nullptr && window->IsMaximised();
 }
 
 void GuiManager::ExitStandaloneFullScreen()

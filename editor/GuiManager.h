@@ -9,6 +9,7 @@
 #include "GuiManagerViewport.h"
 #include "dialogs/PSToolTipManager.h"
 #include "dialogs/SafeDialogListener.h"
+#include "toolbar/PSToolbar.h"
 
 class PSCore;
 class PresetManager;
@@ -57,10 +58,28 @@ public:
     ~GuiManager() override;
 
     void Initialise();
-    // The module panel takes the room the tab window and the toolbar leave.
+    // The toolbar along the top, the tab window along the left edge, the panel (or the zoom
+    // viewport around it) in the rest and the status strip along the bottom; in a full-screen
+    // standalone window the panel keeps its shape at the zoom that fits the screen.
     void resized() override;
     // Black behind the panel of a full-screen standalone window.
     void paint (juce::Graphics& g) override;
+    void LayoutNormal();
+    void LayoutFullScreen();
+    void LayoutFullScreenViewport();
+    // The zoom at which the panel, with the toolbar and the tab window, fills this component.
+    double ComputeFitZoom() const;
+    // The status strip, when one exists, along the bottom edge in front of everything.
+    void PlaceStatusStrip();
+    // Fading notices about online activity; made by the online services, null until then.
+    juce::Component* StatusStrip = nullptr;
+    // Set by the editor window while it gives this component the bounds of a fitted zoom:
+    // the full-screen layout then places the panel instead of computing the zoom again.
+    bool OutsideResize = false;
+
+    PSToolbar& GetToolbar() { return toolbar; }
+    bool IsToolbarAdded() const { return toolbar.getParentComponent() == this; }
+    static constexpr int StatusStripHeight = 16;
     void OnShutDown();
     // After every module load: the MPE mode, a held host state and the global MIDI
     // mappings reach the module.
@@ -93,9 +112,8 @@ public:
     // Switches to the preset of the program number within the current category. Deferred
     // (any thread, the audio thread included): only noted for the message thread.
     void HandleProgramChange (int program, bool deferred);
-    // Audio thread: a block carried MIDI input.
+    // Audio thread: a block carried MIDI input; the toolbar's MIDI light flashes soon after.
     void SignalMidiActivity();
-    bool TakeMidiActivity() { return midiActivity.exchange (false); }
 
     // Made by Initialise, gone after OnShutDown.
     PresetManager& GetPresetManager() { return *presetManager; }
@@ -195,7 +213,6 @@ public:
     void SetDragAutoScroll (bool on);
     void timerCallback (int timerId) override;
 
-    bool ToolbarAdded = false;
     // True only while a file chooser the module asked for is open.
     bool FileChooserOpen = false;
     // Extensions, dot included, of dropped files the module takes.
@@ -242,6 +259,7 @@ private:
     void ScrollTowardsDragEdge();
 
     PSCore& core;
+    PSToolbar toolbar { core };
     PSToolTipManager toolTipManager { this };
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<SafeMsgDialog> messageDialog;
@@ -257,6 +275,14 @@ private:
     bool commandLineJob = false;
     bool lastPresetJob = false;
     bool failedStateJob = false;
+    bool zoomFromSettingsJob = false;
+    // The standalone window's full-screen state at the last resize, and what the panel
+    // looked like when it entered full screen.
+    bool wasFullScreen = false;
+    juce::Point<int> fullScreenPanelSize;
+    bool fullScreenHadTabWindow = false;
+    // The layouts' common part: the toolbar and the tab window placed; returns the rest.
+    juce::Rectangle<int> PlaceToolbarAndTabWindow();
     // The global mapping file to read: -1 none, 0 the new-plug-in file, 1 the standalone's.
     std::atomic<int> pendingGlobalMappingsLoad { -1 };
     std::atomic<bool> midiActivity { false };

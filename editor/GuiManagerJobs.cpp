@@ -70,6 +70,9 @@ void GuiManager::handleAsyncUpdate()
     if (programChangeJob.exchange (false))
         HandleProgramChange (pendingProgram, false);
 
+    if (midiActivity.exchange (false))
+        toolbar.FlashMidiActivity();
+
     if (lastPresetJob && core.Module != nullptr)
         LoadLastPreset();
 
@@ -79,6 +82,9 @@ void GuiManager::handleAsyncUpdate()
     if (core.Module != nullptr)
         if (const int mappingsFile = pendingGlobalMappingsLoad.exchange (-1); mappingsFile >= 0)
             core.MappingManager->LoadGlobalMappings (mappingsFile == 1);
+
+    if (std::exchange (zoomFromSettingsJob, false))
+        SetZoom (PSPrefs::GetInstance()->WindowZoom, true);
 }
 
 void GuiManager::LoadCommandLinePreset()

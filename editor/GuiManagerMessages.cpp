@@ -116,18 +116,19 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
 void GuiManager::SetDirty (bool modified, bool ignoreNextUndo)
 {
     ignoreNextUndoChange = ignoreNextUndo;
-    dirty = modified;
+    if (std::exchange (dirty, modified) != modified)
+        toolbar.UpdateItems();
 }
 
 void GuiManager::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &undoManager)
     {
-        if (std::exchange (ignoreNextUndoChange, false))
-            return;
         // A history that was only cleared (a preset loaded or reset) holds no change.
-        if (undoManager.canUndo() || undoManager.canRedo())
+        if (! std::exchange (ignoreNextUndoChange, false) && (undoManager.canUndo() || undoManager.canRedo()))
             dirty = true;
+        // The undo and redo items follow the history either way.
+        toolbar.UpdateItems();
     }
     else if (presetManager != nullptr && source == presetManager.get())
     {
@@ -141,5 +142,6 @@ void GuiManager::changeListenerCallback (juce::ChangeBroadcaster* source)
             ignoreNextUndoChange = false;
             dirty = false;
         }
+        toolbar.UpdatePresetDisplay();
     }
 }

@@ -1,5 +1,7 @@
 #include "GuiManagerViewport.h"
 #include "../controls/PSKnob.h"
+#include "../controls/PSSlider.h"
+#include "../controls/PSSwitch.h"
 #include "../core/PSPrefs.h"
 
 GuiManagerViewport::GuiManagerViewport() : juce::Viewport ("ccview") {}
@@ -7,8 +9,10 @@ GuiManagerViewport::GuiManagerViewport() : juce::Viewport ("ccview") {}
 void GuiManagerViewport::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
     // The control's own wheel handling changes its value.
-    if (PSPrefs::GetInstance()->bMouseWheelingOverControlsAdjustsValue
-        && dynamic_cast<PSKnob*> (event.eventComponent) != nullptr)
+    const auto* control = event.eventComponent;
+    const bool turnsAControl = dynamic_cast<const PSKnob*> (control) != nullptr || dynamic_cast<const PSSlider*> (control) != nullptr
+                               || dynamic_cast<const PSSwitch*> (control) != nullptr;
+    if (PSPrefs::GetInstance()->bMouseWheelingOverControlsAdjustsValue && turnsAControl)
         return;
 
     if (! useMouseWheelMoveIfNeeded (event, wheel))

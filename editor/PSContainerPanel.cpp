@@ -114,7 +114,7 @@ void PSContainer::SetInitialSize (int width, int height, bool fromLayout)
     const double zoom = gui->GetZoom();
     ContentSize = { 0, 0, width, height };
     const int editorWidth = gui->GetDefaultWidth();
-    const int editorHeight = ContentSize.getHeight() + (gui->ToolbarAdded ? GuiManager::ToolbarHeight : 0);
+    const int editorHeight = ContentSize.getHeight() + (gui->IsToolbarAdded() ? GuiManager::ToolbarHeight : 0);
     const int zoomedWidth = juce::roundToInt (editorWidth * zoom + 1.5e-8);
     const int zoomedHeight = juce::roundToInt (editorHeight * zoom + 1.5e-8);
 

@@ -1,4 +1,5 @@
 // The module panel's side of the resource file: the manifest, the lookup names and themes.
+#include "editor/GuiManager.h"
 #include "PSContainer.h"
 #include "EightiesAnimation.h"
 #include "controls/resources/ResourceManager.h"
@@ -169,6 +170,9 @@ ResourceId PSContainer::FindResourceID (const juce::String& resourceName, const 
 
 void PSContainer::UnloadModule()
 {
+    // The module's controls on the toolbar go with the module.
+    if (auto* gui = GetGuiManager())
+        gui->GetToolbar().RemoveModuleItems();
     DeleteRegisteredControls();
     UnregisterResources();
 }

@@ -197,11 +197,12 @@ void PSHost::AddControlToToolbar (int handle)
     if (control == nullptr || control->GetComponent() == nullptr)
         return;
 
-    // Without an editor toolbar the control stays where it is.
-    if (core.Toolbar == nullptr)
+    // Without an editor root the control stays where it is.
+    if (core.Gui == nullptr)
         return;
     control->SetPlacedInToolbar (true);
-    core.ToolbarItems.PlaceInToolbar (*core.Toolbar, *control->GetComponent());
+    control->GetComponent()->setVisible (true);
+    core.Gui->GetToolbar().AddModuleComponent (control->GetComponent());
 }
 
 const char* PSHost::GetProductName()

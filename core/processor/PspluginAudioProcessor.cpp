@@ -95,6 +95,10 @@ bool PspluginAudioProcessor::Init()
         core->Gui->GetContainer().CreatePlaceholderParameters (*this);
     messageThreadWaits.reset();
 
+    // A new plug-in editor opens at the zoom the last one had.
+    if (loaded && wrapperType != wrapperType_Standalone)
+        core->Gui->PendingZoom = prefs->lastPluginZoom;
+
     if (firstInstance && wrapperType == wrapperType_Standalone)
         core->Gui->FlagStartupJobs (prefs->LoadLastPresetStandalone && prefs->LastPresetLoadedForStandalone.isNotEmpty());
 
@@ -105,6 +109,7 @@ bool PspluginAudioProcessor::Init()
     {
         SetOversamplingFactor (prefs->LastStandaloneQuality);
         core->QualitySetting = prefs->LastStandaloneQuality;
+        core->Gui->GetToolbar().UpdateItems();
     }
     return loaded;
 }

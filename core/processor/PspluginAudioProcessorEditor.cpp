@@ -189,7 +189,7 @@ juce::String PspluginAudioProcessorEditor::InstanceLabel() const
 int PspluginAudioProcessorEditor::DefaultHeight() const
 {
     auto* gui = Gui();
-    return gui->GetContentSize().getHeight() + (gui->ToolbarAdded ? GuiManager::ToolbarHeight : 0);
+    return gui->GetContentSize().getHeight() + (gui->IsToolbarAdded() ? GuiManager::ToolbarHeight : 0);
 }
 
 //==============================================================================

@@ -11,6 +11,8 @@ namespace ExternalOpener
 {
     // The maker's home page: where a missing or refused address leads instead.
     inline const juce::String MakerAddress { "https://www.tavrenaudio.com/" };
+    // The maker's online documentation: Help's page when the catalogue names none.
+    inline const juce::String DocumentationAddress { "https://www.tavrenaudio.com/docs/" };
 
     // Opens an absolute https:// address with a host and no quote, "$", backtick,
     // backslash, blank or control character. Anything else opens the fallback when that

@@ -1,32 +1,31 @@
 #include "editor/toolbar/CustomGenericToolbarItem.h"
 
 CustomGenericToolbarItem::CustomGenericToolbarItem (int id)
-    : juce::ToolbarItemComponent (id, {}, false)
+    : MyBorderToolbarItem (id, {})
 {
 }
 
-void CustomGenericToolbarItem::SetContent (juce::Component* component)
+void CustomGenericToolbarItem::SetComponent (juce::Component* component)
 {
-    content = component;
     if (component == nullptr)
         return;
-    component->setVisible (true);
+    hosted = component;
     addAndMakeVisible (component);
-    component->setTopLeftPosition (getContentArea().getPosition());
-    if (auto* toolbar = findParentComponentOfClass<juce::Toolbar>())
-        toolbar->resized();
+    setBounds (getX(), getY(), component->getWidth(), component->getHeight());
 }
 
-bool CustomGenericToolbarItem::getToolbarItemSizes (int toolbarDepth, bool isVertical, int& preferredSize,
-                                                    int& minSize, int& maxSize)
+bool CustomGenericToolbarItem::getToolbarItemSizes (int, bool isVertical, int& preferredSize, int& minSize, int& maxSize)
 {
-    const int length = content != nullptr ? (isVertical ? content->getHeight() : content->getWidth()) : toolbarDepth;
-    preferredSize = minSize = maxSize = juce::jmax (1, length);
+    if (isVertical)
+        return false;
+    preferredSize = hosted != nullptr ? hosted->getWidth() : EmptyWidth;
+    minSize = MinimumWidth;
+    maxSize = preferredSize;
     return true;
 }
 
-void CustomGenericToolbarItem::contentAreaChanged (const juce::Rectangle<int>& newArea)
+void CustomGenericToolbarItem::contentAreaChanged (const juce::Rectangle<int>&)
 {
-    if (content != nullptr)
-        content->setTopLeftPosition (newArea.getPosition());
+    if (hosted != nullptr)
+        hosted->centreWithSize (hosted->getWidth(), hosted->getHeight());
 }

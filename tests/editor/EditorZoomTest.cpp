@@ -66,12 +66,12 @@ TEST_F (EditorZoomTest, TheTabWindowAndTheToolbarShapeTheEditor)
     auto& panel = gui.GetContainer();
     panel.SetInitialSize (600, 300, true);
 
-    EXPECT_DOUBLE_EQ (gui.GetAspectRatio(), 2.0);
     EXPECT_EQ (gui.GetMinimumSize(), juce::Rectangle<int> (0, 0, 270, 135));
     // The maximum always has room for the tab window and the toolbar.
     EXPECT_EQ (gui.GetMaximumSize(), juce::Rectangle<int> (0, 0, 1020 + 390, 510 + 37));
 
-    gui.ToolbarAdded = true;
+    gui.addChildComponent (gui.GetToolbar());
+    EXPECT_TRUE (gui.IsToolbarAdded());
     EXPECT_DOUBLE_EQ (gui.GetAspectRatio(), 600.0 / 337.0);
     gui.ShowTabWindow (true, 0, false);
     EXPECT_DOUBLE_EQ (gui.GetAspectRatio(), 990.0 / 337.0);

@@ -666,32 +666,23 @@ TEST_F (PSHostAppTest, ControlsMovedToTheToolbarFollowTheHelpItemInOrder)
 {
     auto& first = MakeControl ({ 0, 0, 50, 20 });
     auto& second = MakeControl ({ 0, 0, 60, 20 });
+    auto& toolbar = Gui().GetToolbar();
+    const int help = toolbar.FindItemIndex (PSToolbarItemFactory::Help);
+    const int items = toolbar.getNumItems();
 
-    // Without a toolbar nothing moves.
-    H().AddControlToToolbar (first.GetHandle());
-    EXPECT_EQ (first.getParentComponent(), &Panel());
-    EXPECT_FALSE (first.IsPlacedInToolbar());
-
-    auto& core = *processor->GetCore();
-    juce::Toolbar toolbar;
-    toolbar.setBounds (0, 0, 600, 37);
-    toolbar.addDefaultItems (core.ToolbarItems);
-    // A second item after "Help", so that right after "Help" is not the end.
-    toolbar.addItem (core.ToolbarItems, PSToolbarItemFactory::HelpItemId, -1);
-    core.Toolbar = &toolbar;
-
+    // An unknown control moves nothing.
     H().AddControlToToolbar (PSComponent::NextHandle + 50);
-    EXPECT_EQ (toolbar.getNumItems(), 2);
+    EXPECT_EQ (toolbar.getNumItems(), items);
 
     H().AddControlToToolbar (first.GetHandle());
     H().AddControlToToolbar (second.GetHandle());
-    ASSERT_EQ (toolbar.getNumItems(), 4);
-    EXPECT_EQ (toolbar.getItemId (1), 10000);
-    EXPECT_EQ (toolbar.getItemId (2), 10001);
+    ASSERT_EQ (toolbar.getNumItems(), items + 2);
+    EXPECT_EQ (toolbar.getItemId (help + 1), 10000);
+    EXPECT_EQ (toolbar.getItemId (help + 2), 10001);
 
-    auto* firstItem = dynamic_cast<CustomGenericToolbarItem*> (toolbar.getItemComponent (1));
+    auto* firstItem = dynamic_cast<CustomGenericToolbarItem*> (toolbar.getItemComponent (help + 1));
     ASSERT_NE (firstItem, nullptr);
-    EXPECT_EQ (firstItem->GetContent(), &first);
+    EXPECT_EQ (firstItem->GetComponent(), &first);
     EXPECT_EQ (first.getParentComponent(), firstItem);
     EXPECT_TRUE (first.isVisible());
     EXPECT_TRUE (first.IsPlacedInToolbar());
@@ -700,7 +691,7 @@ TEST_F (PSHostAppTest, ControlsMovedToTheToolbarFollowTheHelpItemInOrder)
     H().SetVisible (first.GetHandle(), false);
     EXPECT_TRUE (first.isVisible());
 
-    core.Toolbar = nullptr;
+    toolbar.RemoveModuleItems();
     Panel().addChildComponent (first);
     Panel().addChildComponent (second);
 }

@@ -121,7 +121,7 @@ TEST_F (EditorTest, TheToolbarAddsItsHeightToTheDefaultSize)
 {
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
-    gui.ToolbarAdded = true;
+    gui.addChildComponent (gui.GetToolbar());
     gui.ShownInEditor = true;
     auto editor = OpenEditor (*processor);
 
