@@ -181,9 +181,6 @@ public:
     // After an MPE edit: the window's "MPE" tab shows the links and pitch-bend settings again.
     void RefreshMPETab();
     static bool IsStandaloneWindowFullScreen();
-    // Places the status strip under the module panel after a layout changed the panel's
-    // size; the editor has no status strip yet, so nothing moves.
-    void PlaceStatusStrip() {}
     static void ExitStandaloneFullScreen();
 
     // The instance's MPE mode: the module is told and the controls' highlights follow it.

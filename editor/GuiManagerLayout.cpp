@@ -6,6 +6,7 @@
 #include "../core/PSPrefs.h"
 #include "core/processor/PspluginAudioProcessor.h"
 #include "dialogs/SafeDialogManager.h"
+#include "midi/window/TabbedPanel.h"
 
 void GuiManager::paint (juce::Graphics& g)
 {

@@ -354,7 +354,10 @@ TEST_F (PSToolbarTest, ModuleItemsFollowHelpNumberedFrom10000AndRestartAfterRemo
     toolbar.AddModuleComponent (nullptr);
 
     const auto ids = ItemIds (toolbar);
-    const int help = IndexOf (ids, Id::Help);
+    const int helpIndex = IndexOf (ids, Id::Help);
+    ASSERT_GE (helpIndex, 0);
+    ASSERT_GE ((int) ids.size(), helpIndex + 4);
+    const auto help = (size_t) helpIndex;
     EXPECT_EQ (ids[help + 1], 10000);
     EXPECT_EQ (ids[help + 2], 10001);
     EXPECT_EQ (ids[help + 3], 10002);
