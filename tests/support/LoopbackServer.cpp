@@ -84,6 +84,10 @@ LoopbackServer::LoopbackServer()
     server->Post (".*", handle);
     port = server->bind_to_any_port ("127.0.0.1");
     listener = std::thread ([this] { server->listen_after_bind(); });
+    // The server's stop only acts once its loop runs: a stop before that would leave the
+    // loop waiting for a connection for ever.
+    while (! server->is_running())
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
 LoopbackServer::~LoopbackServer()
