@@ -24,15 +24,6 @@ namespace
         return -1;
     }
 
-    void SaveScreenshot (const juce::Image& image, const char* name)
-    {
-        const auto folder = ScreenshotFolder();
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
 }
 
 TEST (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
@@ -56,13 +47,13 @@ TEST (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
     ASSERT_TRUE (WaitUntil ([] { return JackConnectionsOf (RunJackTool ({ "jack_lsp", "-c" }).output, "Zentha:out_2").size() > 0; },
                             60000));
     ASSERT_TRUE (program.WaitForInputHandled (window));
-    SaveScreenshot (program.Capture (window), "standalone-keyboard.png");
+    EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-keyboard.png"));
 
     // Straight after the start, before any click inside the window.
     ASSERT_TRUE (program.PressKey (window, XK_k, { XK_Control_L }));
     ASSERT_TRUE (program.LogShows ("Showing MTK")) << program.Log().getLastCharacters (2000);
     ASSERT_TRUE (program.WaitForInputHandled (window));
-    SaveScreenshot (program.Capture (window), "standalone-qwerty-panel.png");
+    EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-qwerty-panel.png"));
 
     // Four seconds recorded; "a" goes down a second after the recording has begun and up a
     // second later.
