@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 #include "app/standalone/JackServer.h"
-#include "app/standalone/PrivateDisplay.h"
-#include "app/standalone/StandaloneProgram.h"
+#include "app/standalone/StandaloneOnDisplay.h"
 #include "support/ScreenshotFolder.h"
 
 namespace
@@ -19,35 +18,14 @@ namespace
     const juce::Point<int> learnButton (5 + 52, 37 + 5 + 12);
     const juce::Rectangle<int> mappingTable (5, 37 + 35, 380, 120);
     const juce::Rectangle<int> resonanceKnob (390 + 426, 37 + 110, 72, 72);
-
-    juce::Image PartOf (const juce::Image& whole, juce::Rectangle<int> area)
-    {
-        return whole.isValid() && whole.getBounds().contains (area) ? whole.getClippedImage (area).createCopy() : juce::Image();
-    }
-
-    bool SamePicture (const juce::Image& a, const juce::Image& b)
-    {
-        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
 }
 
-TEST (StandaloneMidiLearnTest, AKnobLearnsTheQwertyPanelsModulationAndThenFollowsIt)
+class StandaloneMidiLearnTest : public StandaloneOnDisplay {};
+
+TEST_F (StandaloneMidiLearnTest, AKnobLearnsTheQwertyPanelsModulationAndThenFollowsIt)
 {
     if (! ScopedJackServer::IsInstalled())
         GTEST_SKIP() << "jackd (Debian's jackd2) is not installed";
-    PrivateDisplay privateDisplay;
-    if (privateDisplay.name.isEmpty())
-        GTEST_SKIP() << "needs Xvfb";
-    const ScopedEnvironment displayVariable ("DISPLAY", privateDisplay.name);
-    StandaloneProgram program;
-    if (! program.HasDisplay() || ! program.HasTestInput())
-        GTEST_SKIP() << "the display " << privateDisplay.name << " cannot be opened or has no X test extension";
 
     const ScopedJackServer server (program.home);
     const auto launch = LaunchOnJack (program, server);

@@ -6,8 +6,7 @@
 #include <X11/keysym.h>
 #include <functional>
 #include <set>
-#include "app/standalone/PrivateDisplay.h"
-#include "app/standalone/StandaloneProgram.h"
+#include "app/standalone/StandaloneOnDisplay.h"
 #include "editor/GuiManager.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetInfo.h"
@@ -69,17 +68,14 @@ namespace
     }
 }
 
-class StandalonePresetTest : public ::testing::Test
+class StandalonePresetTest : public StandaloneOnDisplay
 {
 protected:
     void SetUp() override
     {
-        if (privateDisplay.name.isEmpty())
-            GTEST_SKIP() << "needs Xvfb";
-        if (! program.HasDisplay())
-            GTEST_SKIP() << "the display " << privateDisplay.name << " cannot be opened";
-        if (! program.HasTestInput())
-            GTEST_SKIP() << "the display has no X test extension";
+        StandaloneOnDisplay::SetUp();
+        if (IsSkipped())
+            return;
         // A load then never stops to ask whether to save the changes first.
         program.StoreSettings ({ { "bAskToSave", "0" } });
     }
@@ -186,10 +182,6 @@ protected:
         program.Close (window);
         return WaitUntil ([&] { program.Nudge(); return ! process.isRunning(); }, 60000) && process.getExitCode() == 0;
     }
-
-    PrivateDisplay privateDisplay;
-    ScopedEnvironment displayVariable { "DISPLAY", privateDisplay.name.isEmpty() ? std::nullopt : std::optional<juce::String> (privateDisplay.name) };
-    StandaloneProgram program;
 };
 
 TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges)

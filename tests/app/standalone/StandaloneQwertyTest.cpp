@@ -7,8 +7,7 @@
 #include <X11/keysym.h>
 #include <thread>
 #include "app/standalone/JackServer.h"
-#include "app/standalone/PrivateDisplay.h"
-#include "app/standalone/StandaloneProgram.h"
+#include "app/standalone/StandaloneOnDisplay.h"
 #include "support/ScreenshotFolder.h"
 
 namespace
@@ -26,18 +25,12 @@ namespace
 
 }
 
-TEST (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
+class StandaloneQwertyTest : public StandaloneOnDisplay {};
+
+TEST_F (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
 {
     if (! ScopedJackServer::IsInstalled())
         GTEST_SKIP() << "jackd (Debian's jackd2) is not installed";
-    // Keys go to the focused window: a display of its own keeps other tests' windows away.
-    PrivateDisplay privateDisplay;
-    if (privateDisplay.name.isEmpty())
-        GTEST_SKIP() << "needs Xvfb";
-    const ScopedEnvironment displayVariable ("DISPLAY", privateDisplay.name);
-    StandaloneProgram program;
-    if (! program.HasDisplay() || ! program.HasTestInput())
-        GTEST_SKIP() << "the display " << privateDisplay.name << " cannot be opened or has no X test extension";
 
     const ScopedJackServer server (program.home);
     const auto launch = LaunchOnJack (program, server);

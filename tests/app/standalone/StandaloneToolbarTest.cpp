@@ -3,8 +3,7 @@
 // resizes the window.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
-#include "app/standalone/PrivateDisplay.h"
-#include "app/standalone/StandaloneProgram.h"
+#include "app/standalone/StandaloneOnDisplay.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetInfo.h"
 #include "support/ScreenshotFolder.h"
@@ -33,33 +32,12 @@ namespace
             preset.writeToStream (out);
         return file;
     }
-
-    juce::Image Part (const juce::Image& whole, juce::Rectangle<int> area)
-    {
-        return whole.isValid() && whole.getBounds().contains (area) ? whole.getClippedImage (area).createCopy() : juce::Image();
-    }
-
-    bool Same (const juce::Image& a, const juce::Image& b)
-    {
-        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
 }
 
-TEST (StandaloneToolbarTest, NextPresetAndTheZoomMenuWorkWithTheMouse)
+class StandaloneToolbarTest : public StandaloneOnDisplay {};
+
+TEST_F (StandaloneToolbarTest, NextPresetAndTheZoomMenuWorkWithTheMouse)
 {
-    PrivateDisplay privateDisplay;
-    if (privateDisplay.name.isEmpty())
-        GTEST_SKIP() << "needs Xvfb";
-    const ScopedEnvironment displayVariable ("DISPLAY", privateDisplay.name);
-    StandaloneProgram program;
-    if (! program.HasDisplay() || ! program.HasTestInput())
-        GTEST_SKIP() << "the display cannot be opened or has no X test extension";
     program.StoreSettings ({ { "bAskToSave", "0" } });
     const auto first = WritePreset (program.ProductFolder(), "Alpha Pad", 0.2);
     WritePreset (program.ProductFolder(), "Beta Pad", 0.7);
@@ -74,14 +52,14 @@ TEST (StandaloneToolbarTest, NextPresetAndTheZoomMenuWorkWithTheMouse)
 
     // The display shows another name once the next preset is loaded.
     juce::Image before;
-    ASSERT_TRUE (WaitUntil ([&] { before = Part (program.Capture (window), presetDisplayItem); return before.isValid(); }));
+    ASSERT_TRUE (WaitUntil ([&] { before = PartOf (program.Capture (window), presetDisplayItem); return before.isValid(); }));
     EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-toolbar-100.png"));
     ASSERT_TRUE (program.Click (window, origin + nextPresetButton));
     ASSERT_TRUE (program.LogShows ("Beta Pad")) << program.Log().getLastCharacters (2000);
     EXPECT_TRUE (WaitUntil ([&]
     {
         program.Nudge();
-        return ! Same (before, Part (program.Capture (window), presetDisplayItem));
+        return ! SamePicture (before, PartOf (program.Capture (window), presetDisplayItem));
     }, 20000));
 
     // Zoom menu: "Zoom In" is its second item.
@@ -111,16 +89,8 @@ TEST (StandaloneToolbarTest, NextPresetAndTheZoomMenuWorkWithTheMouse)
     EXPECT_TRUE (WaitUntil ([&] { program.Nudge(); return ! process.isRunning(); }, 60000));
 }
 
-TEST (StandaloneToolbarTest, AWindowCoveringTheScreenScalesToolbarAndPanelToFitIt)
+TEST_F (StandaloneToolbarTest, AWindowCoveringTheScreenScalesToolbarAndPanelToFitIt)
 {
-    PrivateDisplay privateDisplay;
-    if (privateDisplay.name.isEmpty())
-        GTEST_SKIP() << "needs Xvfb";
-    const ScopedEnvironment displayVariable ("DISPLAY", privateDisplay.name);
-    StandaloneProgram program;
-    if (! program.HasDisplay() || ! program.HasTestInput())
-        GTEST_SKIP() << "the display cannot be opened or has no X test extension";
-
     auto& process = program.Launch();
     const auto window = program.WaitForWindow();
     ASSERT_NE (window, 0u);
