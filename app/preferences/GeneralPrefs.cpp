@@ -46,25 +46,7 @@ GeneralPrefs::~GeneralPrefs()
     presetFolder->removeListener (this);
 }
 
-juce::ToggleButton& GeneralPrefs::AddToggle (const juce::String& name, const juce::String& text, juce::Rectangle<int> bounds)
-{
-    auto* toggle = Own (new juce::ToggleButton (text));
-    toggle->setName (name);
-    toggle->setBounds (bounds);
-    toggle->addListener (this);
-    addAndMakeVisible (toggle);
-    return *toggle;
-}
 
-juce::TextButton& GeneralPrefs::AddButton (const juce::String& name, const juce::String& text, juce::Rectangle<int> bounds)
-{
-    auto* button = Own (new juce::TextButton (name));
-    button->setButtonText (text);
-    button->setBounds (bounds);
-    button->addListener (this);
-    addAndMakeVisible (button);
-    return *button;
-}
 
 void GeneralPrefs::Refresh()
 {
@@ -83,10 +65,6 @@ void GeneralPrefs::ShowPresetFolderInUse()
     presetFolder->setText (PresetDB::GetInstance()->GetUserPresetFolder(), juce::dontSendNotification);
 }
 
-void GeneralPrefs::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff282828));
-}
 
 void GeneralPrefs::buttonClicked (juce::Button* button)
 {

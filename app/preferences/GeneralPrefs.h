@@ -3,12 +3,11 @@
 // program's cached files.
 #pragma once
 
-#include "core/PrefPage.h"
+#include "app/preferences/FixedLayoutPrefPage.h"
 
 class PSCore;
 
-class GeneralPrefs : public PrefPage,
-                     public juce::Button::Listener,
+class GeneralPrefs : public FixedLayoutPrefPage,
                      public juce::Label::Listener
 {
 public:
@@ -16,8 +15,6 @@ public:
     ~GeneralPrefs() override;
 
     void Refresh() override;
-    void paint (juce::Graphics& g) override;
-    void resized() override {}
 
     void buttonClicked (juce::Button* button) override;
     void labelTextChanged (juce::Label* label) override;
@@ -35,17 +32,10 @@ public:
     void ClearCacheFiles();
 
 private:
-    juce::ToggleButton& AddToggle (const juce::String& name, const juce::String& text, juce::Rectangle<int> bounds);
-    juce::TextButton& AddButton (const juce::String& name, const juce::String& text, juce::Rectangle<int> bounds);
     void ShowPresetFolderInUse();
     void ShowRefusal();
 
-    // The page owns every control it makes.
-    template <typename ControlClass>
-    ControlClass* Own (ControlClass* control) { controls.add (control); return control; }
-
     PSCore& core;
-    juce::OwnedArray<juce::Component> controls;
     juce::ToggleButton* addUndo = nullptr;
     juce::TextButton* clearCache = nullptr;
     juce::ToggleButton* logFile = nullptr;

@@ -32,11 +32,7 @@ InterfacePrefs::InterfacePrefs (PSCore& instanceCore)
     showTooltipsOnChange = &AddToggle ("Show Tooltips on Change", "Show Tooltips When Automating Controls", { 16, 173, 400, 24 });
     mouseWheel = &AddToggle ("Mouse Wheeel Moves Control Option", "Mouse Wheel Adjusts Control Value", { 16, 125, 400, 24 });
 
-    defaultWindowSize = Own (new juce::TextButton ("SetDefaultWindowSize"));
-    defaultWindowSize->setButtonText ("Reset To Default Window Size");
-    defaultWindowSize->setBounds (16, 8, 200, 24);
-    defaultWindowSize->addListener (this);
-    addAndMakeVisible (defaultWindowSize);
+    defaultWindowSize = &AddButton ("SetDefaultWindowSize", "Reset To Default Window Size", { 16, 8, 200, 24 });
 
     programChanges = &AddToggle ("ProgramChangesToPreset", "MIDI Program Changes Should Change Current Preset", { 16, 197, 400, 24 });
     askToSave = &AddToggle ("askToSavePresets", "Ask To Save Modified Presets", { 16, 221, 432, 24 });
@@ -81,15 +77,6 @@ juce::Label& InterfacePrefs::AddLabel (const juce::String& name, const juce::Str
     return *label;
 }
 
-juce::ToggleButton& InterfacePrefs::AddToggle (const juce::String& name, const juce::String& text, juce::Rectangle<int> bounds)
-{
-    auto* toggle = Own (new juce::ToggleButton (text));
-    toggle->setName (name);
-    toggle->setBounds (bounds);
-    toggle->addListener (this);
-    addAndMakeVisible (toggle);
-    return *toggle;
-}
 
 void InterfacePrefs::ApplyProductOptions()
 {
@@ -128,10 +115,6 @@ void InterfacePrefs::Refresh()
     rememberMappings->setToggleState (prefs->bRememberLastPluginControllerInfo, juce::dontSendNotification);
 }
 
-void InterfacePrefs::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff282828));
-}
 
 void InterfacePrefs::buttonClicked (juce::Button* button)
 {

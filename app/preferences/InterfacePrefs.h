@@ -4,12 +4,11 @@
 // gives the editor its default size. Every edit goes into the settings at once.
 #pragma once
 
-#include "core/PrefPage.h"
+#include "app/preferences/FixedLayoutPrefPage.h"
 
 class PSCore;
 
-class InterfacePrefs : public PrefPage,
-                       public juce::Button::Listener,
+class InterfacePrefs : public FixedLayoutPrefPage,
                        public juce::Slider::Listener,
                        public juce::ComboBox::Listener
 {
@@ -18,8 +17,6 @@ public:
     ~InterfacePrefs() override;
 
     void Refresh() override;
-    void paint (juce::Graphics& g) override;
-    void resized() override {}
 
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider* slider) override;
@@ -32,17 +29,11 @@ public:
 private:
     juce::Label& AddLabel (const juce::String& name, const juce::String& text, juce::Rectangle<int> bounds,
                            juce::Justification justification);
-    juce::ToggleButton& AddToggle (const juce::String& name, const juce::String& text, juce::Rectangle<int> bounds);
     void ApplyProductOptions();
     void ShowRestartNotice (bool openGLOn);
 
-    // The page owns every control it makes.
-    template <typename ControlClass>
-    ControlClass* Own (ControlClass* control) { controls.add (control); return control; }
-
     PSCore& core;
     bool openGLAtRefresh = false;
-    juce::OwnedArray<juce::Component> controls;
     juce::ToggleButton* editValue = nullptr;
     juce::ToggleButton* centerValue = nullptr;
     juce::Slider* tooltipDelay = nullptr;

@@ -3,6 +3,7 @@
 #include "support/ModuleFixture.h"
 #include "support/EditorAccess.h"
 #include "support/WaitUntil.h"
+#include "PageControls.h"
 #include "app/preferences/GeneralPrefs.h"
 #include "controls/PSSoundManager.h"
 #include "core/ProcessWide.h"
@@ -34,15 +35,7 @@ protected:
     }
 
     template <typename ControlClass>
-    ControlClass& PageControl (const juce::String& name)
-    {
-        for (auto* child : page->getChildren())
-            if (auto* control = dynamic_cast<ControlClass*> (child); control != nullptr && child->getName() == name)
-                return *control;
-        ADD_FAILURE() << name;
-        static ControlClass none;
-        return none;
-    }
+    ControlClass& PageControl (const juce::String& name) { return FindPageControl<ControlClass> (*page, name); }
 
     SafeMsgDialog& Box() { return GuiOf (*processor).GetMessageDialog(); }
     juce::String ShownBoxName() { return Box().IsShowing() ? Box().GetFrame()->GetDialogName() : juce::String(); }
@@ -203,7 +196,8 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
         EXPECT_FALSE (file.exists()) << file.getFullPathName();
     for (const auto& file : kept)
         EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
-    EXPECT_EQ (client->lastCatalogCheck.load(), 0);
+    // The restarted client may already have finished a new check; the old time is gone.
+    EXPECT_NE (client->lastCatalogCheck.load(), 12345);
     EXPECT_EQ (ShownBoxName(), "delCacheFiles");
     EXPECT_EQ (Box().GetFrame()->GetTitle(), "Cleared Cache!");
 

@@ -3,6 +3,7 @@
 #include "support/DemoProcessorFixture.h"
 #include "support/EditorAccess.h"
 #include "support/WaitUntil.h"
+#include "PageControls.h"
 #include "app/preferences/InterfacePrefs.h"
 #include "app/preferences/PSPreferencePanel.h"
 #include "controls/PSKnob.h"
@@ -26,15 +27,7 @@ protected:
     }
 
     template <typename ControlClass>
-    ControlClass& PageControl (const juce::String& name)
-    {
-        for (auto* child : page->getChildren())
-            if (auto* control = dynamic_cast<ControlClass*> (child); control != nullptr && child->getName() == name)
-                return *control;
-        ADD_FAILURE() << name;
-        static ControlClass none;
-        return none;
-    }
+    ControlClass& PageControl (const juce::String& name) { return FindPageControl<ControlClass> (*page, name); }
 
     std::unique_ptr<InterfacePrefs> page;
 };
