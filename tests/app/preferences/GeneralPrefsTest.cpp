@@ -177,7 +177,7 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
         PSSoundManager::GetThumbnailCacheFile(),
     };
     const juce::File kept[] = {
-        product.getChildFile ("Logs/Log2020-01-01_00-00-02.txt"),
+        GetLogWriterFile(),
         product.getChildFile ("Presets/User Presets/Mine.preset"),
         TestHome::SettingsFile(),
     };
