@@ -475,7 +475,9 @@ void PSPrefs::ClearLogs()
 {
     const bool wasOn = LoggingOn;
     SetLoggingOn (false, true);
-    juce::File (GetProductDataPath ("Logs", false)).deleteRecursively();
+    // The maker's shared log folder; this product's own logs, the running one among them,
+    // lie one level deeper and stay.
+    juce::File (GetMakerDataPath()).getChildFile ("Logs").deleteRecursively (false);
     SetLoggingOn (wasOn, true);
 }
 

@@ -47,7 +47,8 @@ public:
 
     // Starts or ends the log; with store, also sets "LoggingOn" (Save writes it).
     bool SetLoggingOn (bool on, bool store);
-    // Deletes every log and, when logging was on, starts a new one.
+    // Deletes the maker's "Logs" folder with logging off for the while, then restores the
+    // logging state (a new log file starts when it was on).
     void ClearLogs();
 
     // The product data folder, or its sub-folder when subPath is not empty. No trailing separator.

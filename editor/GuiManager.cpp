@@ -18,6 +18,7 @@
 #include "presets/PresetFile.h"
 #include "dialogs/SafeDialogManager.h"
 #include "dialogs/AboutBox.h"
+#include "app/preferences/PSPreferencePanel.h"
 #include "dialogs/SafeMsgDialog.h"
 #include "core/ProcessWide.h"
 #include "online/client/PSInternet.h"
@@ -90,6 +91,7 @@ GuiManager::~GuiManager()
     cancelPendingUpdate();
     qwertyKeyboard.reset();
     aboutBox.reset();
+    preferencePanel.reset();
     messageDialog.reset();
     textDialog.reset();
     SafeDialogManager::ReleaseUser();
@@ -126,6 +128,9 @@ void GuiManager::Initialise()
     }
     if (! std::exchange (listensToPrefs, true))
         PSPrefs::GetInstance()->addActionListener (this);
+    // The stored delay, not the built-in one, from the first hover on.
+    toolTipManager.hoverDelayMs = PSPrefs::GetInstance()->tooltipDelayMils;
+    preferencePanel = std::make_unique<PSPreferencePanel> (core);
 }
 
 void GuiManager::OnShutDown()
@@ -137,6 +142,7 @@ void GuiManager::OnShutDown()
     undoManager.removeChangeListener (this);
     listensToUndoManager = false;
     cancelPendingUpdate();
+    preferencePanel.reset();
     // The MIDI window's cells refer to the panel's controls.
     tabWindow.reset();
     toolbar.RemoveAllItems();

@@ -21,6 +21,8 @@ class PSStandaloneFilterApp;
 class MTK;
 class AboutBox;
 class TabbedPanel;
+class PSPreferencePanel;
+namespace juce { class AudioProcessorEditor; }
 
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
@@ -191,6 +193,15 @@ public:
     void ShowQwertyKeyboard (bool show);
     bool IsKeyboardShowing() const;
     MTK* FindQwertyKeyboard() { return qwertyKeyboard.get(); }
+    // The "Settings" window; made by Initialise, gone after OnShutDown.
+    PSPreferencePanel* FindPreferencePanel() { return preferencePanel.get(); }
+    void ShowPreferences();
+    // The first plug-in editor, or the first document window (the standalone program's),
+    // among this component's parents; null when there is none.
+    juce::AudioProcessorEditor* GetEditor() const;
+    juce::DocumentWindow* GetDocumentWindow() const;
+    // Stores "tooltipDelayMils" and makes the hover tooltips wait that long.
+    void SetTooltipDelay (int milliseconds);
     // The about box, made on its first show.
     void ShowAboutBox();
     AboutBox* FindAboutBox() const { return aboutBox.get(); }
@@ -292,6 +303,7 @@ private:
     bool mpeMode = false;
     std::unique_ptr<MTK> qwertyKeyboard;
     std::unique_ptr<AboutBox> aboutBox;
+    std::unique_ptr<PSPreferencePanel> preferencePanel;
     bool dirty = false;
     bool ignoreNextUndoChange = false;
     // The preset manager's next change message leaves the modified flag as it is.

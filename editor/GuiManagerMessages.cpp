@@ -4,6 +4,7 @@
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "../presets/PresetManager.h"
+#include "app/preferences/PSPreferencePanel.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/SafeMsgDialog.h"
 #include "midi/mapping/ControlMappingManager.h"
@@ -32,6 +33,28 @@ void GuiManager::ShowAboutBox()
     if (aboutBox == nullptr)
         aboutBox = std::make_unique<AboutBox> (&core);
     aboutBox->Show();
+}
+
+void GuiManager::ShowPreferences()
+{
+    if (preferencePanel != nullptr)
+        preferencePanel->Show();
+}
+
+juce::AudioProcessorEditor* GuiManager::GetEditor() const
+{
+    return findParentComponentOfClass<juce::AudioProcessorEditor>();
+}
+
+juce::DocumentWindow* GuiManager::GetDocumentWindow() const
+{
+    return findParentComponentOfClass<juce::DocumentWindow>();
+}
+
+void GuiManager::SetTooltipDelay (int milliseconds)
+{
+    PSPrefs::GetInstance()->tooltipDelayMils = milliseconds;
+    toolTipManager.hoverDelayMs = milliseconds;
 }
 
 bool GuiManager::OnCloseButton (juce::String)

@@ -1,4 +1,5 @@
 #include "app/standalone/PSStandaloneFilterApp.h"
+#include "core/host/StandaloneWindowOptions.h"
 #include "app/standalone/SingleInstanceChannel.h"
 #include "core/logging/Log.h"
 #include "core/PSPrefs.h"
@@ -69,7 +70,11 @@ void PSStandaloneFilterApp::initialise (const juce::String& commandLine)
     const auto* prefs = PSPrefs::GetInstance();
     if (prefs->WindowX != -1 && prefs->WindowY != -1)
     {
-        mainWindow->setTopLeftPosition (prefs->WindowX, prefs->WindowY);
+        juce::Array<juce::Rectangle<int>> userAreas;
+        for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+            userAreas.add (display.userArea);
+        const auto stored = mainWindow->getBounds().withPosition (prefs->WindowX, prefs->WindowY);
+        mainWindow->setBounds (PSStandaloneFilterWindow::KeepOnDisplays (stored, userAreas));
     }
     else if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
     {
@@ -151,7 +156,7 @@ void PSStandaloneFilterApp::UpdateWindowTitle()
 
 void PSStandaloneFilterApp::SetMaximiseButton (bool show)
 {
-    maximiseButton = show;
+    StandaloneWindowOptions::MaximiseButton = show;
     if (mainWindow != nullptr)
         mainWindow->ShowMaximiseButton (show);
 }

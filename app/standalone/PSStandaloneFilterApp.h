@@ -34,7 +34,6 @@ public:
 
     void UpdateWindowTitle();
     void SetMaximiseButton (bool show);
-    bool IsMaximiseButtonShown() const { return maximiseButton; }
     PSStandaloneFilterWindow* GetMainWindow() const { return mainWindow.get(); }
 
     // The tokens of the latest non-empty command line, quotes kept.
@@ -44,7 +43,6 @@ private:
     void HandleCommandLine (const juce::String& commandLine);
 
     std::unique_ptr<PSStandaloneFilterWindow> mainWindow;
-    bool maximiseButton = false;
     std::unique_ptr<SingleInstanceChannel> instanceChannel;
 
     JUCE_DECLARE_NON_COPYABLE (PSStandaloneFilterApp)

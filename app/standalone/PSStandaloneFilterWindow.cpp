@@ -1,4 +1,5 @@
 #include "app/standalone/PSStandaloneFilterWindow.h"
+#include "core/host/StandaloneWindowOptions.h"
 #include "app/standalone/PSStandaloneFilterApp.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
@@ -26,8 +27,8 @@ PSStandaloneFilterWindow::PSStandaloneFilterWindow (const juce::String& title, j
     pluginHolder = std::make_unique<PSStandalonePluginHolder>();
     setContentOwned (new MainContentComponent (*this), true);
 
-    auto* app = dynamic_cast<PSStandaloneFilterApp*> (juce::JUCEApplicationBase::getInstance());
-    if (app != nullptr && app->IsMaximiseButtonShown())
+    // The module may have asked for the button while its instance was being made above.
+    if (StandaloneWindowOptions::MaximiseButton)
         ShowMaximiseButton (true);
 }
 
@@ -83,6 +84,29 @@ bool PSStandaloneFilterWindow::IsMaximised() const
 bool PSStandaloneFilterWindow::CoversUserArea (juce::Rectangle<int> windowWithFrame, juce::Rectangle<int> userArea)
 {
     return ! userArea.isEmpty() && windowWithFrame.contains (userArea);
+}
+
+juce::Rectangle<int> PSStandaloneFilterWindow::KeepOnDisplays (juce::Rectangle<int> window,
+                                                               const juce::Array<juce::Rectangle<int>>& userAreas)
+{
+    // Enough of the top edge to take hold of the window.
+    constexpr int graspWidth = 50, graspHeight = 30;
+    const auto topEdge = window.withHeight (graspHeight);
+    const juce::Rectangle<int>* nearest = nullptr;
+    int nearestDistance = std::numeric_limits<int>::max();
+    for (const auto& area : userAreas)
+    {
+        const auto overlap = area.getIntersection (topEdge);
+        if (overlap.getWidth() >= juce::jmin (graspWidth, window.getWidth()) && overlap.getHeight() >= juce::jmin (graspHeight, window.getHeight()))
+            return window;
+        const int distance = area.getConstrainedPoint (window.getCentre()).getDistanceFrom (window.getCentre());
+        if (distance < nearestDistance)
+        {
+            nearestDistance = distance;
+            nearest = &area;
+        }
+    }
+    return nearest != nullptr ? window.constrainedWithin (*nearest) : window;
 }
 
 void PSStandaloneFilterWindow::ShowMaximiseButton (bool show)

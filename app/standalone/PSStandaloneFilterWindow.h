@@ -24,6 +24,9 @@ public:
     // reported to JUCE on X11, so a window that covers its display's user area counts too.
     bool IsMaximised() const;
     static bool CoversUserArea (juce::Rectangle<int> windowWithFrame, juce::Rectangle<int> userArea);
+    // A stored place from another screen set-up: a window whose top edge cannot be
+    // grabbed on any display moves inside the display nearest to it; others stay.
+    static juce::Rectangle<int> KeepOnDisplays (juce::Rectangle<int> window, const juce::Array<juce::Rectangle<int>>& userAreas);
 
     // The title-bar buttons: minimise and close, with maximise between them when asked.
     void ShowMaximiseButton (bool show);

@@ -86,6 +86,12 @@ bool IsLogWriterInstalled()
     return writer != nullptr;
 }
 
+juce::File GetLogWriterFile()
+{
+    const juce::ScopedLock sl (writerLock);
+    return writer != nullptr ? writer->getLogFile() : juce::File();
+}
+
 juce::Array<juce::File> FindLogsNewestFirst (const juce::File& folder)
 {
     auto logs = folder.findChildFiles (juce::File::findFiles, false, "*.txt");

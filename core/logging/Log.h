@@ -14,6 +14,8 @@ void LogText (const juce::String& text);
 void InstallLogWriter (std::unique_ptr<TimeStampLogger> writer);
 void RemoveLogWriter();
 bool IsLogWriterInstalled();
+// The file the log writer writes; none while logging is off.
+juce::File GetLogWriterFile();
 
 // The "*.txt" files directly in the folder, newest first. A log's age is the start time
 // in its own name (the system keeps no creation time); a file named otherwise counts by

@@ -243,32 +243,33 @@ TEST_F (LogTest, NothingIsWrittenOrKeptWhileLoggingIsOff)
     EXPECT_FALSE (Logs()[0].loadFileAsString().contains ("said while off"));
 }
 
-TEST_F (LogTest, ClearingTheLogsStartsAfreshOnlyWhenLoggingWasOn)
+TEST_F (LogTest, ClearingTheLogsDeletesTheMakersLogFolderAndKeepsTheProducts)
 {
+    const auto makerLogs = TestHome::ProductFolder().getParentDirectory().getChildFile ("Logs");
     for (const bool on : { true, false })
     {
         SCOPED_TRACE (on ? "logging on" : "logging off");
         prefs->SetLoggingOn (true, true);
-        for (const auto* name : { "Log2020-01-01_00-00-01.txt", "Log2020-01-01_00-00-02.txt", "notes.txt" })
-            TestHome::LogFolder().getChildFile (name).replaceWithText ("old");
+        ASSERT_TRUE (makerLogs.getChildFile ("old").createDirectory());
+        makerLogs.getChildFile ("old/Log2020-01-01_00-00-01.txt").replaceWithText ("old");
+        const auto ownOld = TestHome::LogFolder().getChildFile ("Log2020-01-01_00-00-02.txt");
+        ownOld.replaceWithText ("old");
         prefs->SetLoggingOn (on, true);
+        const auto running = FindLogsNewestFirst (TestHome::LogFolder())[0];
 
         prefs->ClearLogs();
 
+        EXPECT_FALSE (makerLogs.exists());
+        EXPECT_TRUE (ownOld.existsAsFile());
+        EXPECT_TRUE (running.existsAsFile());
         EXPECT_EQ (prefs->LoggingOn, on);
         EXPECT_EQ (IsLogWriterInstalled(), on);
+        // Logging that was on goes on in a log of its own, begun with the banner.
         if (on)
         {
-            const auto logs = Logs();
-            ASSERT_EQ (logs.size(), 1);
-            const auto lines = LinesOf (logs[0]);
-            ASSERT_GE (lines.size(), 6);
-            EXPECT_EQ (lines[2], "Zentha 1.0.8 firing up - caution!");
-            EXPECT_EQ (lines[5].substring (13), "Zentha version = 1.0.8");
-        }
-        else
-        {
-            EXPECT_FALSE (TestHome::LogFolder().exists());
+            const auto fresh = GetLogWriterFile();
+            EXPECT_NE (fresh, running);
+            EXPECT_TRUE (LinesOf (fresh).contains ("Zentha 1.0.8 firing up - caution!"));
         }
     }
 }

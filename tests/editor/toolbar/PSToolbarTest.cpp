@@ -1,6 +1,8 @@
 // The editor's toolbar on a loaded instance: which items each deliverable shows, their
 // tooltips with the command keys, what each click does, the zoom and oversampling menus,
 // the preset display, the items of the module's controls and the MIDI light.
+#include "app/preferences/PSPreferencePanel.h"
+#include "editor/dialogs/SafeDialog.h"
 #include "support/ModuleFixture.h"
 #include "support/EditorAccess.h"
 #include "support/EmptyUndoStep.h"
@@ -318,8 +320,17 @@ TEST_F (PSToolbarTest, ClicksSendTheItemsActionAndTheRestWaitForTheirWindows)
     ASSERT_EQ (launches.size(), 1u);
     EXPECT_EQ (launches[0], juce::StringArray (juce::String ("xdg-open"), ExternalOpener::DocumentationAddress));
 
-    for (const int waiting : { (int) Id::Settings, (int) Id::MidiLearn })
-        EXPECT_FALSE (toolbar.FindItem (waiting)->isEnabled()) << waiting;
+    // Settings opens the settings window over this editor.
+    ASSERT_TRUE (toolbar.FindItem (Id::Settings)->isEnabled());
+    toolbar.HandleItemClick (toolbar.FindItem (Id::Settings));
+    ASSERT_NE (gui.FindPreferencePanel(), nullptr);
+    auto* settings = gui.FindPreferencePanel()->GetDialog();
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->GetDialogName(), "Settings");
+    EXPECT_TRUE (gui.isParentOf (settings));
+    settings->Close();
+
+    EXPECT_FALSE (toolbar.FindItem (Id::MidiLearn)->isEnabled());
     toolbar.ShowUpdateItem (true);
     EXPECT_FALSE (toolbar.FindItem (Id::UpdateAvailable)->isEnabled());
 }
