@@ -15,8 +15,8 @@ class DemoPicturesCaptureTest : public DemoEditorFixture {};
 
 TEST_F (DemoPicturesCaptureTest, OnlyTheAnimatedPicturesChangeBetweenTicks)
 {
-    // A key held down: one block carries the note-on; no more audio, so the output (and the
-    // volume knob's glow) stays still.
+    // A key held down: one block carries the note-on and no more audio follows, so only the
+    // output meters' fall and the animated pictures move.
     juce::AudioBuffer<float> block (2, PlaybackSettings::blockSize);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
