@@ -1,6 +1,7 @@
 #include "PSSwitch.h"
 #include "ControlTypeNames.h"
 #include "controls/undo/PSComponentUndo.h"
+#include "controls/updates/AtomicValueSource.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
@@ -11,6 +12,8 @@ PSSwitch::PSSwitch (PSCore* owner)
     : juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox),
       PSComponent (owner, this)
 {
+    // A host saves its state on a thread of its own while the message thread moves the value.
+    getValueObject().referTo (juce::Value (new AtomicValueSource()));
     setBufferedToImage (true);
     setLookAndFeel (this);
     addListener (this);

@@ -2,6 +2,7 @@
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
+#include "controls/updates/AtomicValueSource.h"
 #include <cmath>
 
 PSValueSlider::PSValueSlider (PSCore* owner, juce::Slider::SliderStyle style)
@@ -10,6 +11,8 @@ PSValueSlider::PSValueSlider (PSCore* owner, juce::Slider::SliderStyle style)
 {
     // Ctrl alone switches to fine (velocity) dragging.
     setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::ctrlModifier);
+    // A host saves its state on a thread of its own while the message thread moves the value.
+    getValueObject().referTo (juce::Value (new AtomicValueSource()));
     setBufferedToImage (true);
     setLookAndFeel (this);
     addListener (this);

@@ -3,6 +3,7 @@
 // reach the module as 39 and 40 and an attached MIDI listener as MIDI; the note range; and
 // that no note is left held when the listener goes or the keyboard is destroyed.
 #include <set>
+#include <vector>
 #include "controls/PSKeyboard.h"
 #include "support/KeyboardRecorders.h"
 #include "support/DesktopHelpers.h"
@@ -13,13 +14,22 @@ class PSKeyboardTest : public ControlFixture
 {
 protected:
     PSKeyboardTest()  { core.Module = &module; }
-    ~PSKeyboardTest() override { core.Module = nullptr; }
+    // The panel outlives this fixture's members: its keyboards let go of the recorder (and
+    // release what they hold to it) while it is still there.
+    ~PSKeyboardTest() override
+    {
+        for (auto& keyboard : keyboardsMade)
+            if (auto* made = dynamic_cast<PSKeyboard*> (keyboard.get()))
+                made->SetMidiListener (nullptr);
+        core.Module = nullptr;
+    }
 
     PSKeyboard& MakeKeyboard()
     {
         const int handle = Host().CreateKeyboard (&moduleControl, 0);
         auto* keyboard = dynamic_cast<PSKeyboard*> (Panel().FindComponentByHandle (handle).get());
         EXPECT_NE (keyboard, nullptr);
+        keyboardsMade.push_back (Panel().FindComponentByHandle (handle));
         keyboard->setSize (600, 60);
         return *keyboard;
     }
@@ -53,6 +63,7 @@ protected:
     TestModuleControl moduleControl { "keys", "Keys" };
     MidiMessageRecorder midi;
     std::set<int> down;
+    std::vector<juce::WeakReference<PSComponent>> keyboardsMade;
 };
 
 TEST_F (PSKeyboardTest, NotesQueuedFromAnotherThreadLightKeysAndAreReportedAsShown)

@@ -15,13 +15,17 @@ class DemoPicturesCaptureTest : public DemoEditorFixture {};
 
 TEST_F (DemoPicturesCaptureTest, OnlyTheAnimatedPicturesChangeBetweenTicks)
 {
-    // A key held down: one block carries the note-on; no more audio, so the output (and the
-    // volume knob's glow) stays still.
+    // A key held down: one block carries the note-on and no more audio follows, so only the
+    // output meters' fall and the animated pictures move.
     juce::AudioBuffer<float> block (2, PlaybackSettings::blockSize);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     processor->processBlock (block, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    // The module shows the held note on its own timer: the first capture waits until the
+    // voice counter and the gate lamp show it, however slow the machine.
+    const auto shown = [this] (const char* name) { return Panel().FindComponentByName (name)->GetValue(); };
+    ASSERT_TRUE (WaitUntil ([&] { return shown ("voices") == 1.0 && shown ("gate") > 0.0 && Gui().GetUpdateQueue().GetNumPending() == 0; }));
+    DeliverPostedMessages();
 
     const auto levels = InEditor ({ 728, 440, 72, 80 });
     const auto orbit = InEditor ({ 804, 440, 72, 80 });
@@ -33,7 +37,12 @@ TEST_F (DemoPicturesCaptureTest, OnlyTheAnimatedPicturesChangeBetweenTicks)
 
     EXPECT_GT (CountChangedPixels (first, second, orbit), 50);
     EXPECT_GT (CountChangedPixels (first, second, levels), 50);
-    EXPECT_EQ (CountChangedPixels (first, second, panelArea, { levels.expanded (1), orbit.expanded (1) }), 0);
+    // The output meters fall back from the block's sound at their own pace.
+    juce::Rectangle<int> meterArea;
+    for (const auto* name : { "outputBarLeft", "outputBarRight", "outputNeedleLeft", "outputNeedleRight" })
+        meterArea = meterArea.getUnion (dynamic_cast<juce::Component*> (Panel().FindComponentByName (name).get())->getBounds());
+    const auto meters = InEditor (meterArea);
+    EXPECT_EQ (CountChangedPixels (first, second, panelArea, { levels.expanded (1), orbit.expanded (1), meters.expanded (1) }), 0);
 
     // The logo is drawn in the header.
     const auto logo = InEditor ({ 284, 6, 136, 38 });

@@ -449,3 +449,50 @@ TEST_F (ModuleStateWithModuleTest, AStateSavedOnAHostThreadHoldsWhatTheHostSetBe
     EXPECT_EQ ((double) second.getProperty ("cutoff"), 25.0);
     EXPECT_FALSE ((bool) second.getProperty ("filter"));
 }
+
+// A host saves on a thread of its own while the message thread goes on moving the knob: each
+// saved state holds one of the values the knob had, never a torn one (the thread sanitizer
+// reports the unguarded read).
+TEST_F (ModuleStateWithModuleTest, AStateSavedWhileTheKnobMovesHoldsOneOfItsValues)
+{
+    auto processor = MakeProcessor();
+    auto& probe = Probe (*processor);
+    const int handle = Host (*processor).CreateKnob (&probe.AddControl ("cutoff"), 0.0, 100.0, 10.0);
+    auto* knob = dynamic_cast<PSKnob*> (PanelOf (*processor).FindComponentByHandle (handle).get());
+    ASSERT_NE (knob, nullptr);
+
+    constexpr int saves = 20;
+    std::vector<juce::var> saved;
+    std::atomic<bool> hostDone { false };
+    std::thread host ([&]
+    {
+        for (int i = 0; i < saves; ++i)
+        {
+            juce::MemoryBlock block;
+            processor->getStateInformation (block);
+            const auto tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
+            saved.push_back (tree.getChildWithName ("pt").getChildWithName ("pd").getProperty ("cutoff"));
+        }
+        hostDone = true;
+    });
+    for (int step = 0; ! hostDone; step = (step + 1) % 100)
+    {
+        knob->SetValue (step, true, false, false);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    host.join();
+
+    ASSERT_EQ (saved.size(), (size_t) saves);
+    for (const auto& value : saved)
+    {
+        ASSERT_TRUE (value.isDouble()) << value.toString();
+        const double number = value;
+        EXPECT_EQ (number, std::floor (number));
+        EXPECT_TRUE (number >= 0.0 && number < 100.0) << number;
+    }
+    knob->SetValue (42.0, true, false, false);
+    juce::MemoryBlock last;
+    processor->getStateInformation (last);
+    EXPECT_EQ ((double) juce::ValueTree::readFromData (last.getData(), last.getSize())
+                   .getChildWithName ("pt").getChildWithName ("pd").getProperty ("cutoff"), 42.0);
+}

@@ -27,6 +27,9 @@ protected:
 
     void TearDown() override
     {
+        // As a plug-in wrapper does, so the processor lets go of its editor first.
+        if (editor != nullptr && processor != nullptr)
+            processor->editorBeingDeleted (editor.get());
         editor.reset();
         if (processor != nullptr)
             processor->releaseResources();

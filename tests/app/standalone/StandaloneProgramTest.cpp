@@ -20,7 +20,9 @@ TEST (StandaloneProgramTest, WithoutADisplayItSaysSoAndFails)
     const auto output = process.readAllProcessOutput();
     ASSERT_TRUE (StandaloneProgram::Ends (process));
     EXPECT_EQ (process.getExitCode(), 1u);
-    EXPECT_EQ (output.trim(), "no display");
+    // A Debug build's JUCE writes its version first.
+    const auto lines = juce::StringArray::fromLines (output.trim());
+    EXPECT_EQ (lines[lines.size() - 1], "no display") << output;
 }
 
 class StandaloneWindowTest : public ::testing::Test
