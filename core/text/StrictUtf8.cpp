@@ -34,7 +34,9 @@ bool IsValid (const char* text, size_t numBytes)
                 return false;
             codePoint = (codePoint << 6) | (continuation & 0x3f);
         }
-        if (codePoint < least || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+        // A lone surrogate passes: JUCE makes one from a JSON escape and writes it as these
+        // three bytes, and reads them back the same.
+        if (codePoint < least || codePoint > 0x10ffff)
             return false;
     }
     return true;
