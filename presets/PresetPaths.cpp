@@ -1,4 +1,6 @@
 #include "PresetPaths.h"
+#include "core/text/StrictUtf8.h"
+#include <climits>
 
 namespace PresetPaths
 {
@@ -44,6 +46,11 @@ juce::File SafeChild (const juce::File& root, const juce::StringArray& parts)
             return {};
         result = result.getChildFile (part);
     }
+    // No file has a longer path. The limit also bounds the folder levels walked below:
+    // JUCE's isAChildOf recurses once per level, and a zip entry's name can hold tens of
+    // thousands of them.
+    if (result.getFullPathName().getNumBytesAsUTF8() >= PATH_MAX)
+        return {};
     if (! result.isAChildOf (root) || HasLinkBelow (root, result))
         return {};
     return result;
@@ -51,6 +58,9 @@ juce::File SafeChild (const juce::File& root, const juce::StringArray& parts)
 
 juce::StringArray SplitRelative (const juce::String& path)
 {
+    // JUCE's path functions loop for ever on some malformed UTF-8.
+    if (! StrictUtf8::IsValid (path))
+        return {};
     if (path.startsWithChar ('/') || path.startsWithChar ('\\') || path.containsChar (':'))
         return {};
     auto parts = juce::StringArray::fromTokens (path.replaceCharacter ('\\', '/'), "/", {});

@@ -22,11 +22,12 @@ namespace PresetPaths
     juce::String LegalFolderName (const juce::String& name);
 
     // root joined with the parts, or an invalid file when a part is not legal, the path
-    // would leave root or a folder below root on the way (or the result) is a link.
+    // would leave root or be too long for any file, or a folder below root on the way (or
+    // the result) is a link.
     juce::File SafeChild (const juce::File& root, const juce::StringArray& parts);
 
     // A relative text path ('/' or '\' between parts) split into its parts; empty when it
-    // is absolute, names a drive or has an illegal part.
+    // is absolute, names a drive, has an illegal part or is not well-formed UTF-8.
     juce::StringArray SplitRelative (const juce::String& path);
 
     // True when a link lies between root (excluded) and the file (included).

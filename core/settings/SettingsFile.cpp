@@ -4,10 +4,15 @@
 
 namespace
 {
-    // JUCE's reader would never come back from some files; those are not given to it.
+    // JUCE's reader hangs or reads out of bounds on some files; only well-formed XML is
+    // given to it.
     bool IsSafeToRead (const juce::File& location)
     {
-        return ! location.existsAsFile() || ! SafeXmlText::HasInstructionAfterProlog (location.loadFileAsString());
+        juce::MemoryBlock bytes;
+        if (! location.existsAsFile())
+            return true;
+        return location.loadFileAsData (bytes)
+            && SafeXmlText::IsWellFormed (static_cast<const char*> (bytes.getData()), bytes.getSize());
     }
 }
 

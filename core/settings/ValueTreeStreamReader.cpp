@@ -1,4 +1,5 @@
 #include "core/settings/ValueTreeStreamReader.h"
+#include "core/text/StrictUtf8.h"
 #include <cstring>
 
 namespace ValueTreeStreamReader
@@ -98,8 +99,7 @@ namespace
             const auto* nul = static_cast<const juce::uint8*> (std::memchr (next, 0, Left()));
             if (nul == nullptr || nul == next)
                 return Truncated();
-            const bool valid = juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (next),
-                                                                       (int) (nul - next));
+            const bool valid = StrictUtf8::IsValid (reinterpret_cast<const char*> (next), (size_t) (nul - next));
             next = nul + 1;
             return valid || Fail ("a name is not UTF-8 text");
         }
@@ -154,7 +154,7 @@ namespace
                 case markerString:
                     if (payload == 0 || text[payload - 1] != 0)
                         return Truncated();
-                    if (! juce::CharPointer_UTF8::isValidString (text, (int) payload - 1))
+                    if (! StrictUtf8::IsValid (text, payload - 1))
                         return Fail ("a text value is not UTF-8");
                     return Skip (payload);
                 case markerBinary:     return Skip (payload);

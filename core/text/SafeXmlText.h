@@ -1,28 +1,17 @@
-// JUCE's XML reader never returns from a processing instruction that text follows inside an
-// element ("<a><?x?>b</a>": it rolls back to the instruction, skips it, and finds the same
-// text again, for ever). The XML files this program writes hold no instruction after the
-// declaration at their start, so their readers refuse a text that does before JUCE reads it.
+// JUCE's XML reader trusts its input: it never returns from a processing instruction that
+// text follows inside an element ("<a><?x?>b</a>"), it reads past the end of a string
+// holding malformed UTF-8, and it recurses once per nested element. The XML files this
+// program writes itself (settings, favourites) are checked with this before JUCE reads
+// them, and a file that fails is treated as unreadable.
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <cstddef>
 
 namespace SafeXmlText
 {
-    // True when an instruction ("<?") stands anywhere after the leading declarations,
-    // comments and white space.
-    inline bool HasInstructionAfterProlog (const juce::String& text)
-    {
-        auto rest = text.trimStart();
-        for (;;)
-        {
-            const bool instruction = rest.startsWith ("<?");
-            if (! instruction && ! rest.startsWith ("<!--"))
-                return rest.contains ("<?");
-            const int end = rest.indexOf (2, instruction ? "?>" : "-->");
-            // Unterminated, it ends JUCE's reading like any text that runs out.
-            if (end < 0)
-                return false;
-            rest = rest.substring (end + (instruction ? 2 : 3)).trimStart();
-        }
-    }
+    // True when the bytes are one well-formed XML document in UTF-8 (an optional byte
+    // order mark, declarations and comments, one root element, then only comments and
+    // white space), nested no deeper than maxDepth elements, with no DOCTYPE and no
+    // processing instruction after the root element starts.
+    bool IsWellFormed (const char* text, size_t numBytes, int maxDepth = 64);
 }

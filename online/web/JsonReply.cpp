@@ -1,4 +1,5 @@
 #include "JsonReply.h"
+#include "core/text/StrictUtf8.h"
 
 namespace JsonReply
 {
@@ -30,6 +31,11 @@ namespace JsonReply
 
     juce::var Parse (const juce::String& body)
     {
+        // JUCE turns malformed UTF-8 into characters past U+10FFFF, which it then writes in
+        // a form no reader takes back: the catalogue's cache made from such a reply would be
+        // refused at the next start.
+        if (! StrictUtf8::IsValid (body))
+            return {};
         if (NestingDepth (body) > maxDepth)
             return {};
         juce::var parsed;

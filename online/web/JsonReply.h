@@ -10,7 +10,7 @@ namespace JsonReply
     // Larger than any page of the catalogue; a bigger reply is refused unread.
     constexpr juce::int64 maxBytes = 16 * 1024 * 1024;
 
-    // The parsed reply; void when it is not JSON or is nested too deeply.
+    // The parsed reply; void when it is not JSON, not well-formed UTF-8 or nested too deeply.
     juce::var Parse (const juce::String& body);
 
     // The deepest nesting of arrays and objects, strings skipped.

@@ -38,10 +38,11 @@ ReadOutcome Read (const juce::File& file, juce::ValueTree& stuff)
     // Up to the first zero byte: the file ends with one.
     const auto* chars = static_cast<const char*> (bytes.getData());
     const auto length = bytes.isEmpty() ? 0 : (int) strnlen (chars, bytes.getSize());
-    const auto text = juce::String::fromUTF8 (chars, length);
-    if (SafeXmlText::HasInstructionAfterProlog (text))
+    // JUCE's reader hangs or reads out of bounds on some texts; only well-formed XML is
+    // given to it.
+    if (! SafeXmlText::IsWellFormed (chars, (size_t) length))
         return ReadOutcome::Read;
-    if (const auto xml = juce::parseXML (text))
+    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (chars, length)))
         stuff = juce::ValueTree::fromXml (*xml);
     return ReadOutcome::Read;
 }

@@ -1,11 +1,13 @@
 #include "presets/database/PresetZipArchive.h"
 #include "presets/PresetPaths.h"
+#include "core/text/StrictUtf8.h"
 
 namespace PresetZipArchive
 {
 bool IsPresetEntry (const juce::String& entryName, const juce::String& extension)
 {
-    return extension.isEmpty() || entryName.contains (extension);
+    // A name in malformed UTF-8 could not be searched safely, nor made a path.
+    return StrictUtf8::IsValid (entryName) && (extension.isEmpty() || entryName.contains (extension));
 }
 
 const juce::ZipFile::ZipEntry* FirstPresetEntry (const juce::ZipFile& zip, const juce::String& extension)

@@ -372,6 +372,9 @@ TEST_F (PSPrefsTest, AnUnreadableFileIsSetAsideAndTheDefaultsApply)
 {
     const juce::String valid = R"(<?xml version="1.0" encoding="UTF-8"?>)" "\n"
                                R"(<PROPERTIES><VALUE name="tooltipDelayMils" val="250"/></PROPERTIES>)";
+    // Found by fuzzing: JUCE's XML reader reads past the end of this one's malformed UTF-8.
+    juce::MemoryBlock malformedUtf8;
+    ASSERT_TRUE (juce::File (ZENTHA_TESTS_DIR).getChildFile ("core/MalformedUtf8.settings").loadFileAsData (malformedUtf8));
     struct Row { const char* name; juce::MemoryBlock content; };
     const Row rows[] {
         { "empty", {} },
@@ -382,6 +385,7 @@ TEST_F (PSPrefsTest, AnUnreadableFileIsSetAsideAndTheDefaultsApply)
         // JUCE's reader would never finish this one.
         { "an instruction followed by text inside an element",
           juce::MemoryBlock ("<PROPERTIES><?x?>a</PROPERTIES>", 31) },
+        { "malformed UTF-8", malformedUtf8 },
     };
 
     for (const auto& row : rows)

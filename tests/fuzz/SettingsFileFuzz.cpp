@@ -25,8 +25,12 @@ namespace
 
         juce::String open (const juce::BigInteger& inputs, const juce::BigInteger& outputs, double rate, int bufferSize) override
         {
+            // As real devices do, only the channels the device has are opened, whatever the
+            // stored setup asked for.
             activeInputs = inputs;
+            activeInputs.setRange (getInputChannelNames().size(), inputs.getHighestBit() + 1, false);
             activeOutputs = outputs;
+            activeOutputs.setRange (getOutputChannelNames().size(), outputs.getHighestBit() + 1, false);
             currentRate = rate;
             currentBufferSize = bufferSize;
             opened = true;

@@ -37,6 +37,9 @@ TEST (ServiceAddressRules, DeeplyNestedRepliesAreRefusedBeforeParsing)
     EXPECT_TRUE (JsonReply::Parse (std::string (100000, '[') + std::string (100000, ']')).isVoid());
     EXPECT_TRUE (JsonReply::Parse (R"({"a":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})").isObject());
     EXPECT_TRUE (JsonReply::Parse ("not json").isVoid());
+    // Found by fuzzing: the id came out as a character no reader takes back from the
+    // catalogue's cache.
+    EXPECT_TRUE (JsonReply::Parse (juce::String::fromUTF8 ("{\"id\":\"\xff\x99\x99\x99\"}")).isVoid());
 }
 
 TEST (AccessTokenFile, ReadOnlyFromAPrivateFileHoldingOneToken)

@@ -304,6 +304,11 @@ TEST_F (PropertyStoreTest, ABadFileStartsAnEmptyStoreWithOneLogLine)
     juce::var list;
     list.append (1);
 
+    // Found by fuzzing: JUCE decodes the overlong form to another name, so the store read
+    // would be written back as other bytes.
+    juce::MemoryBlock overlongName;
+    ASSERT_TRUE (juce::File (ZENTHA_TESTS_DIR).getChildFile ("core/settings/OverlongName.plugin_properties").loadFileAsData (overlongName));
+
     juce::MemoryOutputStream tooLarge;
     juce::ValueTree ("plugin_properties", { { "a", 1 } })
         .setProperty ("big", juce::MemoryBlock ((size_t) PluginPropertiesFile::MaxFileSize, true), nullptr)
@@ -322,6 +327,7 @@ TEST_F (PropertyStoreTest, ABadFileStartsAnEmptyStoreWithOneLogLine)
         { "a child tree", TreeBytes (withChild) },
         { "a list value", TreeBytes (juce::ValueTree ("plugin_properties", { { "a", list } })) },
         { "larger than 16 MiB", tooLarge.getMemoryBlock() },
+        { "a name in an overlong UTF-8 form", overlongName },
     };
 
     for (const auto& [label, bytes] : files)

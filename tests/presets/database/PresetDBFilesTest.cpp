@@ -3,6 +3,7 @@
 #include "presets/database/PresetDBFixture.h"
 #include "presets/database/FavoritesFile.h"
 #include "support/FileSizeLimit.h"
+#include <cstring>
 #include <unistd.h>
 
 namespace
@@ -104,6 +105,11 @@ TEST_F (PresetDBFilesTest, ACollectionFileTheLoadCannotUseIsKeptAndNeverOverwrit
         return out.getMemoryBlock();
     };
 
+    // Found by fuzzing: JUCE decodes the overlong form of a name to another name, so the
+    // collection read would be written back as other bytes and then refused.
+    juce::MemoryBlock overlongName;
+    ASSERT_TRUE (juce::File (ZENTHA_TESTS_DIR).getChildFile ("presets/database/OverlongName.presetdb").loadFileAsData (overlongName));
+
     struct Row { const char* name; juce::MemoryBlock content; const char* logged; };
     const Row rows[] = {
         { "empty", {}, " cannot be read" },
@@ -111,6 +117,7 @@ TEST_F (PresetDBFilesTest, ACollectionFileTheLoadCannotUseIsKeptAndNeverOverwrit
         { "cut short", juce::MemoryBlock (good.getData(), good.getSize() / 2), " cannot be read" },
         { "no preset tree", streamOf (noPresetTree), " holds no collection" },
         { "no name", streamOf (noName), " holds no collection" },
+        { "a name in an overlong UTF-8 form", overlongName, " cannot be read" },
     };
 
     for (const auto& row : rows)
@@ -228,12 +235,20 @@ TEST_F (PresetDBFilesTest, TheFavouritesFileIsCrLfXmlEndingInAZeroByte)
 
 TEST_F (PresetDBFilesTest, AFavouritesFileJuceCouldNotFinishReadingLoadsAsNoFavourites)
 {
-    // JUCE's reader never returns from an instruction followed by text inside an element.
-    const juce::String text ("<Stuff><Favorites><?x?>a<f id=\"1\"/></Favorites></Stuff>");
-    ASSERT_TRUE (FavoritesFile().replaceWithText (text));
-    db->LoadFavoritesAndRecents();
-    EXPECT_EQ (db->GetNumFavorites(), 0);
-    EXPECT_EQ (db->GetNumRecents(), 0);
+    const char* const texts[] {
+        // JUCE's reader never returns from an instruction followed by text inside an element,
+        "<Stuff><Favorites><?x?>a<f id=\"1\"/></Favorites></Stuff>",
+        // and reads past the end of malformed UTF-8.
+        "<Stuff><Favorites><f id=\"1\"/></Favorites></Stu\xff\xff\xff\xff\xff\xff\xff\xff" "ff>",
+    };
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE (text);
+        ASSERT_TRUE (FavoritesFile().replaceWithData (text, std::strlen (text)));
+        db->LoadFavoritesAndRecents();
+        EXPECT_EQ (db->GetNumFavorites(), 0);
+        EXPECT_EQ (db->GetNumRecents(), 0);
+    }
 }
 
 TEST_F (PresetDBFilesTest, NoFavouritesAndNoRecentsWriteAnEmptyStuff)

@@ -3,6 +3,7 @@
 #include "presets/database/PresetDBFixture.h"
 #include "presets/database/PresetZipArchive.h"
 #include "support/PresetZips.h"
+#include <string>
 
 namespace
 {
@@ -204,6 +205,26 @@ TEST_F (PresetZipImportTest, EntriesThatWouldLeaveTheCollectionFolderAreNotWritt
     EXPECT_FALSE (user.getChildFile ("Evil/Leads/Link.zenthapreset").exists());
     EXPECT_FALSE (user.getChildFile ("Evil/Leads/Link.zenthapreset").isSymbolicLink());
     EXPECT_TRUE (target.existsAsFile());
+}
+
+TEST_F (PresetZipImportTest, AnEntryNamedInMalformedUtf8IsNotUnpacked)
+{
+    // Found by fuzzing: JUCE keeps such a name's bytes as they are, and its path functions
+    // then never finish checking where the entry would go.
+    Scan();
+    const auto zipFile = scratch.getChildFile ("Broken.zip");
+    WriteZip (zipFile, { { "Leads/Good.zenthapreset", {} }, { "Xads/Soft.zenthapreset", "x" } }, 0);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (zipFile.loadFileAsData (bytes));
+    std::string text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    int replaced = 0;
+    for (auto at = text.find ("Xads/"); at != std::string::npos; at = text.find ("Xads/", at), ++replaced)
+        text[at] = '\xe2';
+    ASSERT_EQ (replaced, 2);    // the entry's own header and the archive's directory
+    ASSERT_TRUE (zipFile.replaceWithData (text.data(), text.size()));
+
+    EXPECT_EQ (Import (zipFile, "Broken"), 1);
+    EXPECT_EQ (FilesBelow (user.getChildFile ("Broken")), juce::StringArray ({ "Leads/Good.zenthapreset" }));
 }
 
 TEST_F (PresetZipImportTest, AZipNamedWithDotsOnlyImportsNothing)
