@@ -115,9 +115,9 @@ void GuiManager::Initialise()
     addKeyListener (commandManager.getKeyMappings());
 
     addAndMakeVisible (*container);
-    // Built here; the editor shows it once the sizes of every editor window take its band
-    // into account.
+    // Hidden until a module loads: an editor without a panel has no band above it.
     toolbar.Build();
+    addChildComponent (toolbar);
 
     if (! listensToUndoManager)
     {

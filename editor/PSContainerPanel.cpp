@@ -82,7 +82,8 @@ void PSContainer::SetInitialSize (int width, int height, bool fromLayout)
         if (! area.isEmpty() && gui != nullptr
             && (width > area.getWidth() || height - screenHeightMargin > area.getHeight()))
         {
-            const double ratio = gui->GetAspectRatio();
+            // The panel's own shape: the editor's ratio also counts the toolbar and tab window.
+            const double ratio = width / (double) height;
             const int h = area.getHeight() - screenHeightMargin;
             const int w = area.getWidth() - screenWidthMargin;
             const int hw = (int) (w / ratio);

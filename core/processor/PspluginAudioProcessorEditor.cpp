@@ -1,4 +1,5 @@
 #include "core/processor/PspluginAudioProcessorEditor.h"
+#include <cmath>
 #include "core/logging/Log.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
@@ -212,7 +213,12 @@ void PspluginAudioProcessorEditor::resized()
     double horizontalScale = getWidth() / (double) defaultWidth;
     double verticalScale = getHeight() / (double) defaultHeight;
     if (GuiManager::IsStandaloneWindowFullScreen())
-        horizontalScale = verticalScale = gui->GetZoom();
+        // The layout has just worked out the zoom at which the panel fills the screen.
+        horizontalScale = verticalScale = gui->FitZoom;
+    else if (std::abs (getHeight() - defaultHeight * horizontalScale) <= 1.0)
+        // A window of the editor's own shape is one zoom: scaling each way from its rounded
+        // sides would read the zoom back a little off (1.5 as 1.5005) and store that.
+        verticalScale = horizontalScale;
 
     ScaleGui (horizontalScale, verticalScale);
 }
@@ -228,7 +234,11 @@ void PspluginAudioProcessorEditor::ScaleGui (double horizontalScale, double vert
     auto& gui = *Gui();
     const auto transform = juce::AffineTransform::scale ((float) horizontalScale, (float) verticalScale);
     gui.setTransform (transform);
+    // Bounds that follow the zoom: a full-screen layout then centres the panel instead of
+    // working out the fit zoom again.
+    gui.OutsideResize = true;
     gui.setBounds (getLocalBounds().transformedBy (transform.inverted()));
+    gui.OutsideResize = false;
 
     if (IsStandalone() && isShowing() && ! GuiManager::IsStandaloneWindowFullScreen())
     {
@@ -316,7 +326,7 @@ void PspluginAudioProcessorEditor::ResizeForTabWindow (bool shown)
         auto* content = window != nullptr ? window->getContentComponent() : nullptr;
         gui.setSize (content != nullptr ? content->getWidth() : getWidth(),
                      content != nullptr ? content->getHeight() : getHeight());
-        ApplyZoom (gui.GetZoom());
+        ApplyZoom (gui.FitZoom);
         return;
     }
 

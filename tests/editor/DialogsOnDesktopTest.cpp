@@ -17,12 +17,10 @@ namespace
         int downs = 0;
     };
 
-    // An editor window on the desktop, its panel filling the editor as a module's panel does.
+    // An editor window on the desktop; clicks aim at its panel below the toolbar.
     std::unique_ptr<juce::AudioProcessorEditor> OpenEditorOnDesktop (PspluginAudioProcessor& processor)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        auto& gui = *processor.GetCore()->Gui;
-        gui.GetContainer().setBounds (gui.getLocalBounds());
         editor->setVisible (true);
         editor->addToDesktop (0);
         return editor;
@@ -52,7 +50,7 @@ TEST_F (DialogsOnDesktopTest, ClickOnYesAnswersAndTheBackdropKeepsClicksFromTheP
     gui.ShowMessage ("ModuleQuestion", "Replace?", "Replace the sample?", 1, true, "replace", false, {});
     auto& box = gui.GetMessageDialog();
     ASSERT_TRUE (box.isShowing());
-    ASSERT_TRUE (DesktopHelpers::ClickAt (gui, { 3, 3 }));
+    ASSERT_TRUE (DesktopHelpers::ClickAt (gui.GetContainer(), { 3, 3 }));
     EXPECT_EQ (panelClicks.downs, 0);
 
     auto* yes = ShowingButtonFor (box, SafeMsgDialog::yesResult);
@@ -64,7 +62,7 @@ TEST_F (DialogsOnDesktopTest, ClickOnYesAnswersAndTheBackdropKeepsClicksFromTheP
     EXPECT_FALSE (box.IsShowing());
 
     // The dialog gone, clicks reach the panel again.
-    ASSERT_TRUE (DesktopHelpers::ClickAt (gui, { 3, 3 }));
+    ASSERT_TRUE (DesktopHelpers::ClickAt (gui.GetContainer(), { 3, 3 }));
     EXPECT_EQ (panelClicks.downs, 1);
     gui.GetContainer().removeMouseListener (&panelClicks);
 }
@@ -85,7 +83,7 @@ TEST_F (DialogsOnDesktopTest, AfterAnotherEditorShutsDownAModalQuestionStillBloc
     gui.GetContainer().addMouseListener (&panelClicks, true);
     gui.ShowMessage ("ModuleQuestion", "Keep?", "Keep the sample?", 1, true, "keep", false, {});
     auto& box = gui.GetMessageDialog();
-    ASSERT_TRUE (DesktopHelpers::ClickAt (gui, { 3, 3 }));
+    ASSERT_TRUE (DesktopHelpers::ClickAt (gui.GetContainer(), { 3, 3 }));
     EXPECT_EQ (panelClicks.downs, 0);
 
     auto* no = ShowingButtonFor (box, SafeMsgDialog::noResult);

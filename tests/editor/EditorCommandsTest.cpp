@@ -54,9 +54,10 @@ TEST_F (EditorCommandsTest, ZoomMovesByTenPointsFromTheNearestWholePercentWithin
         ASSERT_NEAR (gui.GetZoom(), row.from, 1e-6);
         EXPECT_TRUE (Invoke (gui, row.command));
         EXPECT_NEAR (gui.GetZoom(), row.to, 1e-6);
-        // The panel of 800 x 500 at that zoom, and the zoom kept for the next plug-in editor.
-        EXPECT_EQ (editor->getWidth(), juce::roundToInt (800 * row.to));
-        EXPECT_EQ (editor->getHeight(), juce::roundToInt (500 * row.to));
+        // The panel of 800 x 500 and the toolbar's band at that zoom, halves rounded up, and
+        // the zoom kept for the next plug-in editor.
+        EXPECT_EQ (editor->getWidth(), (int) (800 * row.to + 0.5));
+        EXPECT_EQ (editor->getHeight(), (int) ((500 + GuiManager::ToolbarHeight) * row.to + 0.5));
         EXPECT_NEAR (PSPrefs::GetInstance()->lastPluginZoom, row.to, 1e-6);
     }
 }
@@ -69,13 +70,13 @@ TEST_F (EditorCommandsTest, ZoomSizesAreExactNearOneAndScaledOtherwise)
 
     gui.SetZoom (1.005, false);
     EXPECT_EQ (editor->getBounds().getWidth(), 800);
-    EXPECT_EQ (editor->getBounds().getHeight(), 500);
+    EXPECT_EQ (editor->getBounds().getHeight(), 537);
     gui.SetZoom (1.02, false);
     EXPECT_EQ (editor->getWidth(), 816);
-    EXPECT_EQ (editor->getHeight(), 510);
+    EXPECT_EQ (editor->getHeight(), 548); // 547.74
     gui.SetZoom (0.5, false);
     EXPECT_EQ (editor->getWidth(), 400);
-    EXPECT_EQ (editor->getHeight(), 250);
+    EXPECT_EQ (editor->getHeight(), 269); // 268.5, halves round up
     EXPECT_GE (log.IndexOf ("GuiManager::SetZoom(0.5,false)"), 0);
     // Without store the plug-in zoom setting is left as it was.
     EXPECT_DOUBLE_EQ (PSPrefs::GetInstance()->lastPluginZoom, 1.0);

@@ -50,11 +50,12 @@ TEST_F (EditorZoomTest, ASizeIsFittedOnTheScreenOfItsWindowWithThePlugInMargins)
             EXPECT_EQ (height, row.height);
             continue;
         }
-        // The largest size of the panel's shape (2:1) that leaves the margins free.
+        // The largest size of the editor's shape (the 800 x 400 panel under the toolbar's
+        // band) that leaves the margins free.
         EXPECT_LE (width, area.getWidth() - 10);
         EXPECT_LE (height, area.getHeight() - 120);
         EXPECT_TRUE (width == area.getWidth() - 10 || height == area.getHeight() - 120);
-        EXPECT_NEAR (width / (double) height, 2.0, 0.02);
+        EXPECT_NEAR (width / (double) height, 800.0 / 437.0, 0.02);
     }
     window.removeFromDesktop();
 }

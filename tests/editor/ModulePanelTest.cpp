@@ -108,8 +108,9 @@ TEST_F (ModulePanelTest, TheInitialResizeSizesAnOpenEditorToThePanel)
     auto editor = OpenEditor (*processor);
 
     panel.SetInitialSize (600, 300, false);
-    ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() == 600 && editor->getHeight() == 300; }));
-    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 2.0);
+    // The editor is the panel with the toolbar's band above it.
+    ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() == 600 && editor->getHeight() == 300 + 37; }));
+    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 600.0 / 337.0);
     EXPECT_EQ (editor->getConstrainer()->getMinimumWidth(), 270);
     EXPECT_EQ (editor->getConstrainer()->getMaximumHeight(), 510 + 37);
 }
@@ -124,7 +125,7 @@ TEST_F (ModulePanelTest, ALayoutsSizeResizesTheEditorAtOnceAndAnnouncesNothing)
 
     panel.SetInitialSize (1000, 400, true);
     EXPECT_EQ (editor->getWidth(), 1000);
-    EXPECT_EQ (editor->getHeight(), 400);
+    EXPECT_EQ (editor->getHeight(), 400 + 37);
     EXPECT_EQ (panel.ContentSize, Rect (0, 0, 1000, 400));
     EXPECT_EQ (panel.MinimumSize, Rect (0, 0, 450, 180));
 
@@ -156,7 +157,7 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
     ASSERT_TRUE (WaitUntil ([&] { return editor->isShowing(); }));
 
     EXPECT_TRUE (panel.isShowing());
-    EXPECT_EQ (panel.getBounds(), Rect (0, 0, 900, 640));
+    EXPECT_EQ (panel.getBounds(), Rect (0, 37, 900, 640));
     const auto panelOnScreen = panel.getScreenBounds();
     EXPECT_TRUE (editor->getScreenBounds().expanded (1).contains (panelOnScreen));
 

@@ -391,5 +391,5 @@ TEST_F (SavedStateTest, AnOpenEditorThatDoesNotShowTheRootYetTakesTheZoomAndTabW
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     EXPECT_NEAR (gui.GetZoom(), 1.3, 1e-6);
     EXPECT_EQ (editor->getWidth(), juce::roundToInt ((800 + GuiManager::TabWindowWidth) * 1.3));
-    EXPECT_EQ (editor->getHeight(), juce::roundToInt (500 * 1.3));
+    EXPECT_EQ (editor->getHeight(), juce::roundToInt ((500 + GuiManager::ToolbarHeight) * 1.3));
 }

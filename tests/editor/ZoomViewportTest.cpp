@@ -41,7 +41,8 @@ TEST_F (ZoomViewportTest, ShowingTwiceMakesOneViewportAndHidingGivesThePanelBack
     EXPECT_EQ (viewport->getParentComponent(), &gui);
     EXPECT_EQ (viewport->getViewedComponent(), &panel);
     EXPECT_EQ (gui.getIndexOfChildComponent (&panel), -1);
-    EXPECT_EQ (viewport->getBounds(), juce::Rectangle<int> (1, 1, 398, 298));
+    // Below the toolbar's band, one pixel in from every side.
+    EXPECT_EQ (viewport->getBounds(), juce::Rectangle<int> (1, 37 + 1, 398, 300 - 37 - 2));
     EXPECT_TRUE (viewport->isVerticalScrollBarShown());
     EXPECT_TRUE (viewport->isHorizontalScrollBarShown());
 
@@ -49,7 +50,7 @@ TEST_F (ZoomViewportTest, ShowingTwiceMakesOneViewportAndHidingGivesThePanelBack
     EXPECT_EQ (gui.GetZoomViewport(), nullptr);
     EXPECT_EQ (panel.getParentComponent(), &gui);
     EXPECT_TRUE (panel.isVisible());
-    EXPECT_EQ (panel.getBounds(), gui.getLocalBounds());
+    EXPECT_EQ (panel.getBounds(), gui.getLocalBounds().withTrimmedTop (GuiManager::ToolbarHeight));
 }
 
 TEST_F (ZoomViewportTest, AnAnimatedScrollEndsOnTheTargetOnItsTenthStep)

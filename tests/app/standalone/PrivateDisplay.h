@@ -24,7 +24,7 @@ public:
         if (server == 0)
         {
             ::close (ready[0]);
-            ::execlp ("Xvfb", "Xvfb", "-displayfd", readyFd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", (char*) nullptr);
+            ::execlp ("Xvfb", "Xvfb", "-displayfd", readyFd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", (char*) nullptr);
             ::_exit (127);
         }
         ::close (ready[1]);

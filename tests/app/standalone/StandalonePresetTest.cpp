@@ -6,8 +6,8 @@
 #include <X11/keysym.h>
 #include <functional>
 #include <set>
-#include "app/standalone/PrivateDisplay.h"
-#include "app/standalone/StandaloneProgram.h"
+#include "app/standalone/StandaloneOnDisplay.h"
+#include "editor/GuiManager.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetInfo.h"
 #include "support/ScreenshotFolder.h"
@@ -68,17 +68,14 @@ namespace
     }
 }
 
-class StandalonePresetTest : public ::testing::Test
+class StandalonePresetTest : public StandaloneOnDisplay
 {
 protected:
     void SetUp() override
     {
-        if (privateDisplay.name.isEmpty())
-            GTEST_SKIP() << "needs Xvfb";
-        if (! program.HasDisplay())
-            GTEST_SKIP() << "the display " << privateDisplay.name << " cannot be opened";
-        if (! program.HasTestInput())
-            GTEST_SKIP() << "the display has no X test extension";
+        StandaloneOnDisplay::SetUp();
+        if (IsSkipped())
+            return;
         // A load then never stops to ask whether to save the changes first.
         program.StoreSettings ({ { "bAskToSave", "0" } });
     }
@@ -104,11 +101,13 @@ protected:
         return file;
     }
 
-    // Where the panel lies in the window: the window is the panel, give or take a border.
+    // Where the panel lies in the window: below the toolbar's band, give or take a border.
     juce::Point<int> PanelOrigin (Window window) const
     {
         const auto bounds = program.Bounds (window);
-        return { (bounds.getWidth() - panel.getWidth()) / 2, (bounds.getHeight() - panel.getHeight()) / 2 };
+        const int height = panel.getHeight() + GuiManager::ToolbarHeight;
+        return { (bounds.getWidth() - panel.getWidth()) / 2,
+                 (bounds.getHeight() - height) / 2 + GuiManager::ToolbarHeight };
     }
 
     juce::Point<int> OnScreen (Window window, juce::Point<int> inPanel) const
@@ -183,20 +182,6 @@ protected:
         program.Close (window);
         return WaitUntil ([&] { program.Nudge(); return ! process.isRunning(); }, 60000) && process.getExitCode() == 0;
     }
-
-    static void SaveScreenshot (const juce::Image& image, const juce::String& name)
-    {
-        ASSERT_TRUE (ScreenshotFolder().createDirectory());
-        const auto file = ScreenshotFolder().getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
-
-    PrivateDisplay privateDisplay;
-    ScopedEnvironment displayVariable { "DISPLAY", privateDisplay.name.isEmpty() ? std::nullopt : std::optional<juce::String> (privateDisplay.name) };
-    StandaloneProgram program;
 };
 
 TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges)
@@ -212,17 +197,17 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
     ASSERT_TRUE (program.LogShows ("Loading preset file " + path));
     const auto size = program.Bounds (window);
     ASSERT_NEAR (size.getWidth(), panel.getWidth(), 2);
-    ASSERT_NEAR (size.getHeight(), panel.getHeight(), 2);
+    ASSERT_NEAR (size.getHeight(), panel.getHeight() + GuiManager::ToolbarHeight, 2);
     program.MovePointer (OnScreen (window, restingPlace));
 
     const auto s0 = SettledShot (window, Painted);
     ASSERT_TRUE (s0.isValid());
-    SaveScreenshot (s0, "standalone-preset-0-loaded");
+    EXPECT_TRUE (SaveScreenshot (s0, "standalone-preset-0-loaded.png"));
 
     // A turn of the resonance knob shows on the panel.
     const auto s1 = TurnKnob (window, resonanceKnob, 60, s0);
     ASSERT_TRUE (s1.isValid()) << "the drag did not turn the knob";
-    SaveScreenshot (s1, "standalone-preset-1-turned");
+    EXPECT_TRUE (SaveScreenshot (s1, "standalone-preset-1-turned.png"));
     EXPECT_TRUE (Alike (s1.getClippedImage (envAmountKnob), s0.getClippedImage (envAmountKnob)));
 
     // Ctrl+S saves the preset in place, holding the turned knob.
@@ -236,7 +221,7 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
     // A change after the save.
     const auto s2 = TurnKnob (window, envAmountKnob, -60, s1);
     ASSERT_TRUE (s2.isValid()) << "the drag did not turn the knob";
-    SaveScreenshot (s2, "standalone-preset-2-changed-after-save");
+    EXPECT_TRUE (SaveScreenshot (s2, "standalone-preset-2-changed-after-save.png"));
 
     // Opening the preset from a second launch brings the saved state back in the running copy.
     auto& second = program.Launch ({ path });
@@ -248,7 +233,7 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
         return Alike (shot.getClippedImage (envAmountKnob), s1.getClippedImage (envAmountKnob));
     });
     ASSERT_TRUE (s3.isValid()) << "the saved preset did not come back";
-    SaveScreenshot (s3, "standalone-preset-3-reloaded");
+    EXPECT_TRUE (SaveScreenshot (s3, "standalone-preset-3-reloaded.png"));
     EXPECT_TRUE (Alike (s3.getClippedImage (resonanceKnob), s1.getClippedImage (resonanceKnob)));
 
     // Closed and started again with no preset named, it opens the same preset as saved.
@@ -266,7 +251,7 @@ TEST_F (StandalonePresetTest, ASavedPresetComesBackWhenLoadedAfterFurtherChanges
             && Alike (shot.getClippedImage (envAmountKnob), s1.getClippedImage (envAmountKnob));
     });
     ASSERT_TRUE (s4.isValid()) << "the saved preset did not come back at the start";
-    SaveScreenshot (s4, "standalone-preset-4-restarted");
+    EXPECT_TRUE (SaveScreenshot (s4, "standalone-preset-4-restarted.png"));
 
     ASSERT_TRUE (CloseAndWait (reopened, restarted));
 }
@@ -301,7 +286,7 @@ TEST_F (StandalonePresetTest, ChangesLeftUnsavedAtCloseComeBackAndSaveIntoTheirP
         return Alike (shot.getClippedImage (resonanceKnob), turned.getClippedImage (resonanceKnob));
     });
     ASSERT_TRUE (back.isValid()) << "the unsaved change did not come back";
-    SaveScreenshot (back, "standalone-preset-5-unsaved-change-restarted");
+    EXPECT_TRUE (SaveScreenshot (back, "standalone-preset-5-unsaved-change-restarted.png"));
     EXPECT_TRUE (ReadPreset (preset).isEquivalentTo (original));
 
     // Saving now writes the preset the changes were made to.

@@ -141,6 +141,32 @@ public:
         return found;
     }
 
+    // A pop-up (a menu, a tooltip) of a program this test started, once one shows: such
+    // windows bypass the window manager and have no title; 0 if none came.
+    Window WaitForPopup() const
+    {
+        Window popup = 0;
+        WaitUntil ([&]
+        {
+            Nudge();
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (display == nullptr || XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+                return false;
+            for (unsigned int i = 0; i < count && popup == 0; ++i)
+            {
+                XWindowAttributes attributes {};
+                if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.override_redirect
+                    && attributes.map_state == IsViewable && StartedHere (children[i]))
+                    popup = children[i];
+            }
+            if (children != nullptr)
+                XFree (children);
+            return popup != 0;
+        }, 20000);
+        return popup;
+    }
+
     Window WaitForWindow (const juce::String& title = "Zentha 1.0.8")
     {
         Window window = 0;

@@ -7,8 +7,7 @@
 #include <X11/keysym.h>
 #include <thread>
 #include "app/standalone/JackServer.h"
-#include "app/standalone/PrivateDisplay.h"
-#include "app/standalone/StandaloneProgram.h"
+#include "app/standalone/StandaloneOnDisplay.h"
 #include "support/ScreenshotFolder.h"
 
 namespace
@@ -24,29 +23,14 @@ namespace
         return -1;
     }
 
-    void SaveScreenshot (const juce::Image& image, const char* name)
-    {
-        const auto folder = ScreenshotFolder();
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
 }
 
-TEST (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
+class StandaloneQwertyTest : public StandaloneOnDisplay {};
+
+TEST_F (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
 {
     if (! ScopedJackServer::IsInstalled())
         GTEST_SKIP() << "jackd (Debian's jackd2) is not installed";
-    // Keys go to the focused window: a display of its own keeps other tests' windows away.
-    PrivateDisplay privateDisplay;
-    if (privateDisplay.name.isEmpty())
-        GTEST_SKIP() << "needs Xvfb";
-    const ScopedEnvironment displayVariable ("DISPLAY", privateDisplay.name);
-    StandaloneProgram program;
-    if (! program.HasDisplay() || ! program.HasTestInput())
-        GTEST_SKIP() << "the display " << privateDisplay.name << " cannot be opened or has no X test extension";
 
     const ScopedJackServer server (program.home);
     const auto launch = LaunchOnJack (program, server);
@@ -56,13 +40,13 @@ TEST (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
     ASSERT_TRUE (WaitUntil ([] { return JackConnectionsOf (RunJackTool ({ "jack_lsp", "-c" }).output, "Zentha:out_2").size() > 0; },
                             60000));
     ASSERT_TRUE (program.WaitForInputHandled (window));
-    SaveScreenshot (program.Capture (window), "standalone-keyboard.png");
+    EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-keyboard.png"));
 
     // Straight after the start, before any click inside the window.
     ASSERT_TRUE (program.PressKey (window, XK_k, { XK_Control_L }));
     ASSERT_TRUE (program.LogShows ("Showing MTK")) << program.Log().getLastCharacters (2000);
     ASSERT_TRUE (program.WaitForInputHandled (window));
-    SaveScreenshot (program.Capture (window), "standalone-qwerty-panel.png");
+    EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-qwerty-panel.png"));
 
     // Four seconds recorded; "a" goes down a second after the recording has begun and up a
     // second later.

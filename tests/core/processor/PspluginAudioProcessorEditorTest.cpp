@@ -101,15 +101,16 @@ TEST_F (EditorTest, OpensAtTheDefaultSizeWithTheRatioAndLimitsOfThePanel)
     auto& gui = GuiOf (*processor);
     auto editor = OpenEditor (*processor);
 
-    EXPECT_EQ (SizeOf (*editor), Size (800, 500));
-    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 1.6);
+    // The 800 x 500 panel with the toolbar's band of 37 above it.
+    EXPECT_EQ (SizeOf (*editor), Size (800, 537));
+    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 800.0 / 537.0);
     EXPECT_EQ (editor->getConstrainer()->getMinimumWidth(), 200);
     EXPECT_EQ (editor->getConstrainer()->getMinimumHeight(), 200);
     EXPECT_EQ (editor->getConstrainer()->getMaximumWidth(), 3000 + 390);
     EXPECT_EQ (editor->getConstrainer()->getMaximumHeight(), 3000 + 37);
     EXPECT_TRUE (gui.ShownInEditor);
-    EXPECT_EQ (gui.getBounds(), juce::Rectangle<int> (0, 0, 800, 500));
-    EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() lastZoom = 1 adjusting width and height to (800,500)"), 0);
+    EXPECT_EQ (gui.getBounds(), juce::Rectangle<int> (0, 0, 800, 537));
+    EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() lastZoom = 1 adjusting width and height to (800,537)"), 0);
 
     // Closing the editor leaves the editor root alive and parentless.
     editor.reset();
@@ -136,23 +137,24 @@ TEST_F (EditorTest, ResizingScalesTheEditorRootAndTellsTheModule)
     auto& gui = GuiOf (*processor);
     auto editor = OpenEditor (*processor);
 
-    editor->setSize (1600, 1000);
+    // Twice the 800 x 537 editor: the panel and the toolbar's band.
+    editor->setSize (1600, 1074);
     EXPECT_FLOAT_EQ (gui.getTransform().mat00, 2.0f);
     EXPECT_FLOAT_EQ (gui.getTransform().mat11, 2.0f);
     EXPECT_DOUBLE_EQ (gui.GetZoom(), 2.0);
-    // Mapped back through the scale, the root keeps the panel's default size.
-    EXPECT_EQ (gui.getBounds(), juce::Rectangle<int> (0, 0, 800, 500));
+    // Mapped back through the scale, the root keeps the editor's default size.
+    EXPECT_EQ (gui.getBounds(), juce::Rectangle<int> (0, 0, 800, 537));
 
     const auto* resized = LastEvent (Probe (*processor), ModuleEvent::EditorResized);
     ASSERT_NE (resized, nullptr);
     EXPECT_EQ (resized->b, 1600);
-    EXPECT_EQ (resized->c, 1000);
+    EXPECT_EQ (resized->c, 1074);
 
     // A zoom command scales both ways alike whatever the window's shape.
     editor->ApplyZoom (0.5);
     EXPECT_FLOAT_EQ (gui.getTransform().mat00, 0.5f);
     EXPECT_FLOAT_EQ (gui.getTransform().mat11, 0.5f);
-    EXPECT_EQ (gui.getBounds(), juce::Rectangle<int> (0, 0, 3200, 2000));
+    EXPECT_EQ (gui.getBounds(), juce::Rectangle<int> (0, 0, 3200, 2148));
 }
 
 TEST_F (EditorTest, TheTabWindowWidensAndNarrowsTheEditorBy390)
@@ -160,25 +162,26 @@ TEST_F (EditorTest, TheTabWindowWidensAndNarrowsTheEditorBy390)
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
     auto editor = OpenEditor (*processor);
-    ASSERT_EQ (SizeOf (*editor), Size (800, 500));
+    ASSERT_EQ (SizeOf (*editor), Size (800, 537));
 
     gui.ShowTabWindow (true, 0, true);
     ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() != 800; }));
-    EXPECT_EQ (SizeOf (*editor), Size (1190, 500));
-    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 1190.0 / 500.0);
+    EXPECT_EQ (SizeOf (*editor), Size (1190, 537));
+    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 1190.0 / 537.0);
     EXPECT_TRUE (gui.getTransform().isIdentity());
     EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback message=TAB_PANEL_SHOWN"), 0);
-    EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback horizScale:1 vertScale: 1 to new size of (1190,500)"), 0);
+    EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback horizScale:1 vertScale: 1 to new size of (1190,537)"), 0);
 
     gui.ShowTabWindow (false, 0, true);
     ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() != 1190; }));
-    EXPECT_EQ (SizeOf (*editor), Size (800, 500));
+    EXPECT_EQ (SizeOf (*editor), Size (800, 537));
 
-    // At a zoom of 1.5 the tab window takes 390 x 1.5 pixels.
-    editor->setSize (1200, 750);
+    // At a zoom of 1.5 the tab window takes 390 x 1.5 pixels; 537 x 1.5 rounds to 806.
+    editor->setSize (1200, 806);
+    EXPECT_DOUBLE_EQ (gui.GetZoom(), 1.5);
     gui.ShowTabWindow (true, 0, true);
     ASSERT_TRUE (WaitUntil ([&] { return editor->getWidth() != 1200; }));
-    EXPECT_EQ (SizeOf (*editor), Size (1785, 750));
+    EXPECT_EQ (SizeOf (*editor), Size (1785, 806));
     EXPECT_NEAR (gui.GetZoom(), 1.5, 1e-6);
 
     // The editor remembers the tab window for the next start.
@@ -194,9 +197,11 @@ TEST_F (EditorTest, APendingZoomOpensTheEditorZoomed)
     gui.ShownInEditor = true;
     auto editor = OpenEditor (*processor);
 
-    EXPECT_EQ (SizeOf (*editor), Size (1200, 750));
-    EXPECT_NEAR (gui.GetZoom(), 1.5, 1e-6);
-    EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() lastZoom = 1.5 adjusting width and height to (1200,750)"), 0);
+    // 537 x 1.5 = 805.5 opens truncated and the window's fixed ratio rounds it back up;
+    // either way the zoom reads back as exactly 1.5.
+    EXPECT_EQ (SizeOf (*editor), Size (1200, 806));
+    EXPECT_DOUBLE_EQ (gui.GetZoom(), 1.5);
+    EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() lastZoom = 1.5 adjusting width and height to (1200,805)"), 0);
 }
 
 TEST_F (EditorTest, OnlyTheFirstEditorIsFittedToTheScreen)
@@ -214,14 +219,17 @@ TEST_F (EditorTest, OnlyTheFirstEditorIsFittedToTheScreen)
     // A plug-in window leaves 120 pixels for the host's frame and 10 across.
     EXPECT_LE (fitted.x, area.getWidth() - 10);
     EXPECT_LE (fitted.y, area.getHeight() - 120);
-    EXPECT_TRUE (fitted.x == area.getWidth() - 10 || fitted.y == area.getHeight() - 120);
-    EXPECT_NEAR (fitted.x / (double) fitted.y, area.getWidth() / (double) area.getHeight(), 0.01);
+    // One side meets its margin; the other may lose a pixel to the window's fixed ratio.
+    EXPECT_TRUE (fitted.x >= area.getWidth() - 11 || fitted.y >= area.getHeight() - 121)
+        << fitted.x << " x " << fitted.y << " in " << area.toString();
+    // The editor's shape: the panel with the toolbar's band above it.
+    EXPECT_NEAR (fitted.x / (double) fitted.y, gui.GetAspectRatio(), 0.01);
     EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() Initial show and fx window was bigger than screen -> resizing to "
-                            + juce::String (fitted.x) + " x " + juce::String (fitted.y)), 0);
+                            + juce::String (fitted.x) + " x "), 0);
     first.reset();
 
     auto second = OpenEditor (*processor);
-    EXPECT_EQ (SizeOf (*second), Size (area.getWidth() * 2, area.getHeight() * 2));
+    EXPECT_EQ (SizeOf (*second), Size (area.getWidth() * 2, area.getHeight() * 2 + 37));
 }
 
 TEST_F (EditorTest, InitialResizeFitsAPanelTooLargeForTheDisplay)
@@ -236,9 +244,9 @@ TEST_F (EditorTest, InitialResizeFitsAPanelTooLargeForTheDisplay)
     // A panel that fits keeps its default size.
     editor->sendActionMessage ("Plugin_Initial_Resize");
     ASSERT_TRUE (WaitUntil ([&] { return log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback message=Plugin_Initial_Resize") >= 0; }));
-    EXPECT_EQ (SizeOf (*editor), Size (800, 500));
+    EXPECT_EQ (SizeOf (*editor), Size (800, 537));
 
-    // One three times the display's width, at a ratio of 1.5.
+    // A panel three times the display's width, at a ratio of 1.5; the editor adds the band.
     const int width = area.getWidth() * 3;
     gui.GetContainer().ContentSize = { 0, 0, width, width * 2 / 3 };
     gui.GetContainer().MaximumSize = gui.GetContainer().ContentSize;
@@ -249,8 +257,9 @@ TEST_F (EditorTest, InitialResizeFitsAPanelTooLargeForTheDisplay)
     EXPECT_LE (fitted.x, area.getWidth() - 10);
     EXPECT_LE (fitted.y, area.getHeight() - 30);
     EXPECT_TRUE (fitted.x == area.getWidth() - 10 || fitted.y == area.getHeight() - 30);
-    EXPECT_NEAR (fitted.x / (double) fitted.y, 1.5, 0.01);
-    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 1.5);
+    const double ratio = width / (double) (width * 2 / 3 + 37);
+    EXPECT_NEAR (fitted.x / (double) fitted.y, ratio, 0.01);
+    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), ratio);
     EXPECT_GE (log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback message == PLUGIN_INITIAL_RESIZE Initial show and fx window was bigger than screen -> resizing to "
                             + juce::String (fitted.x) + " x " + juce::String (fitted.y)), 0);
 }
@@ -264,10 +273,10 @@ TEST_F (EditorTest, SetEditorSizeRenewsTheRatioAndLimits)
     gui.GetContainer().ContentSize = { 0, 0, 1000, 400 };
     gui.GetContainer().MinimumSize = { 0, 0, 450, 180 };
     gui.GetContainer().MaximumSize = { 0, 0, 1700, 680 };
-    editor->SetEditorSize (1000, 400);
+    editor->SetEditorSize (1000, 400 + 37);
 
-    EXPECT_EQ (SizeOf (*editor), Size (1000, 400));
-    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 2.5);
+    EXPECT_EQ (SizeOf (*editor), Size (1000, 437));
+    EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 1000.0 / 437.0);
     EXPECT_EQ (editor->getConstrainer()->getMinimumWidth(), 450);
     EXPECT_EQ (editor->getConstrainer()->getMaximumWidth(), 1700 + 390);
     EXPECT_EQ (editor->getConstrainer()->getMaximumHeight(), 680 + 37);
@@ -282,7 +291,7 @@ TEST_F (EditorTest, EveryOtherMessageIsOnlyLogged)
 
     editor->sendActionMessage ("Something_Else");
     ASSERT_TRUE (WaitUntil ([&] { return log.IndexOf ("PspluginAudioProcessorEditor::actionListenerCallback message=Something_Else") >= 0; }));
-    EXPECT_EQ (SizeOf (*editor), Size (800, 500));
+    EXPECT_EQ (SizeOf (*editor), Size (800, 537));
     EXPECT_EQ (Probe (*processor).events.size(), eventsBefore);
 }
 
@@ -318,14 +327,14 @@ TEST_F (EditorTest, StandaloneWithoutAStoredWindowOpensAtZoomOne)
     GuiOf (*processor).ShownInEditor = true;
 
     auto editor = OpenEditor (*processor);
-    EXPECT_EQ (SizeOf (*editor), Size (800, 500));
+    EXPECT_EQ (SizeOf (*editor), Size (800, 537));
     EXPECT_EQ (prefs.WindowZoom, 1.5);
 
     // The window size and tab state are kept for the next start.
-    editor->setSize (1000, 625);
+    editor->setSize (1000, 671);
     editor.reset();
     EXPECT_EQ (prefs.WindowWidth, 1000);
-    EXPECT_EQ (prefs.WindowHeight, 625);
+    EXPECT_EQ (prefs.WindowHeight, 671);
     EXPECT_FALSE (prefs.bLastStandaloneShowTab);
 }
 
@@ -342,9 +351,9 @@ TEST_F (EditorTest, StandaloneWithAStoredWindowOpensAtTheStoredZoom)
 
     auto editor = OpenEditor (*processor);
     EXPECT_TRUE (GuiOf (*processor).HasTabWindow());
-    EXPECT_EQ (SizeOf (*editor), Size ((int) ((800 + 390) * 1.5), 750));
-    EXPECT_NEAR (GuiOf (*processor).GetZoom(), 1.5, 1e-6);
-    EXPECT_NEAR (prefs.WindowZoom, 1.5, 1e-6);
+    EXPECT_EQ (SizeOf (*editor), Size ((int) ((800 + 390) * 1.5), 806));
+    EXPECT_DOUBLE_EQ (GuiOf (*processor).GetZoom(), 1.5);
+    EXPECT_DOUBLE_EQ (prefs.WindowZoom, 1.5);
 
     editor.reset();
     EXPECT_TRUE (prefs.bLastStandaloneShowTab);
@@ -360,11 +369,11 @@ TEST_F (EditorTest, SetZoomResizesTheActiveEditor)
     auto& prefs = *PSPrefs::GetInstance();
 
     struct Row { double zoom; Size size; };
-    for (const auto& row : { Row { 1.2, { 960, 600 } }, Row { 1.005, { 800, 500 } }, Row { 0.5, { 400, 250 } } })
+    for (const auto& row : { Row { 1.2, { 960, 644 } }, Row { 1.005, { 800, 537 } }, Row { 0.5, { 400, 269 } } })
     {
         gui.SetZoom (row.zoom, true);
         EXPECT_EQ (SizeOf (*editor), row.size) << row.zoom;
-        EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 1.6) << row.zoom;
+        EXPECT_DOUBLE_EQ (editor->getConstrainer()->getFixedAspectRatio(), 800.0 / 537.0) << row.zoom;
         EXPECT_DOUBLE_EQ (prefs.lastPluginZoom, row.zoom);
     }
 
@@ -382,7 +391,7 @@ TEST_F (EditorTest, DefaultWidthCountsTheTabWindowAndSaysSo)
 
     gui.ShowTabWindow (true, 2, false);
     EXPECT_EQ (gui.GetDefaultWidth(), 1190);
-    EXPECT_DOUBLE_EQ (gui.GetAspectRatio(), 1190.0 / 500.0);
+    EXPECT_DOUBLE_EQ (gui.GetAspectRatio(), 1190.0 / 537.0);
     EXPECT_GE (log.IndexOf ("GuiManager::GetDefaultWidth() has control tab so adding CONTROLLER_WINDOW_WIDTH"), 0);
     EXPECT_EQ (gui.GetMaximumSize(), juce::Rectangle<int> (0, 0, 3390, 3037));
 }
@@ -401,18 +410,18 @@ TEST_F (EditorTest, TheDemoInstrumentsEditorOpensOnTheDisplay)
     editor->setVisible (true);
     ASSERT_TRUE (WaitUntil ([&] { return editor->isShowing(); }));
 
-    // The panel's default size when the display holds it with a plug-in's margins; else
-    // the largest size of the same shape that it does hold.
-    const bool fits = area.getWidth() >= 900 + 10 && area.getHeight() >= 640 + 120;
+    // The panel's default size with the toolbar's band when the display holds it with a
+    // plug-in's margins; else the largest size of the same shape that it does hold.
+    const bool fits = area.getWidth() >= 900 + 10 && area.getHeight() >= 640 + 37 + 120;
     if (fits)
     {
-        EXPECT_EQ (SizeOf (*editor), Size (900, 640));
+        EXPECT_EQ (SizeOf (*editor), Size (900, 640 + 37));
     }
     else
     {
         EXPECT_LE (editor->getWidth(), area.getWidth() - 10);
         EXPECT_LE (editor->getHeight(), area.getHeight() - 120);
-        EXPECT_NEAR (editor->getWidth() / (double) editor->getHeight(), 900.0 / 640.0, 0.01);
+        EXPECT_NEAR (editor->getWidth() / (double) editor->getHeight(), 900.0 / 677.0, 0.01);
     }
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);

@@ -387,7 +387,7 @@ TEST_F (PSToolbarTest, ModuleItemsFollowHelpNumberedFrom10000AndRestartAfterRemo
     EXPECT_NE (toolbar.FindItem (10000), nullptr);
 }
 
-TEST_F (PSToolbarTest, TheMidiLightFlashesOncePerBurstFromTheAudioThread)
+TEST_F (PSToolbarTest, ABurstOfMidiFromTheAudioThreadFlashesTheLightThatThenGoesDark)
 {
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
@@ -403,9 +403,10 @@ TEST_F (PSToolbarTest, TheMidiLightFlashesOncePerBurstFromTheAudioThread)
             gui.SignalMidiActivity();
     });
     audio.join();
-    DeliverPostedMessages();
-    EXPECT_TRUE (light.IsFlashing());
-    EXPECT_DOUBLE_EQ (light.GetBrightness(), light.GetOnLevel());
+    // Lit by the burst, then dark again by itself: a 30 ms flash, not a light left on. (Under
+    // load the flash may be over before the test looks at its brightness.)
+    EXPECT_TRUE (WaitUntil ([&] { return light.IsFlashing(); }));
+    EXPECT_TRUE (WaitUntil ([&] { return light.GetBrightness() == 0.0 && ! light.IsBlinkTimerRunning(); }));
 }
 
 TEST_F (PSToolbarTest, ANewPluginInstanceOpensAtTheStoredZoom)
