@@ -3,6 +3,7 @@
 // saving; and over a library of 10,000 presets, rebuilding the lists for a search typed
 // letter by letter.
 #include "tests/support/TemporaryHome.h"
+#include "PresetBenchSupport.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
 #include "core/processor/PspluginAudioProcessor.h"
@@ -20,23 +21,6 @@
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
-    double Millis (const std::function<void()>& work)
-    {
-        const auto start = Clock::now();
-        work();
-        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-    }
-
-    double Median (std::vector<double> values)
-    {
-        std::sort (values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
-    double Worst (const std::vector<double>& values) { return *std::max_element (values.begin(), values.end()); }
-
     void WaitForSettle (PresetManager& presets)
     {
         while (presets.IsLoadingPreset())
@@ -50,19 +34,11 @@ int main()
     if (home == juce::File())
         return 1;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    PspluginAudioProcessor::LocateDialogsEnabled = false;
-
-    PSPrefs::GetInstance()->pluginFileLocation = ZENTHA_DEMO_MODULE_PATH;
-    std::unique_ptr<PspluginAudioProcessor> processor (static_cast<PspluginAudioProcessor*> (createPluginFilter()));
-    if (processor->GetCore() == nullptr || processor->GetCore()->Module == nullptr)
-    {
-        std::fprintf (stderr, "The demo module did not load from %s\n", ZENTHA_DEMO_MODULE_PATH);
+    auto processor = OpenDemoProcessor (ZENTHA_DEMO_MODULE_PATH);
+    if (processor == nullptr)
         return 1;
-    }
     auto& presets = processor->GetCore()->Gui->GetPresetManager();
     auto& db = *PresetDB::GetInstance();
-    while (db.isThreadRunning())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
     std::printf ("Zentha preset switching benchmark (medians, worst in brackets)\n");
 
@@ -85,36 +61,16 @@ int main()
     std::vector<double> loads, settled;
     for (int i = 0; i < 200; ++i)
     {
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         loads.push_back (Millis ([&] { presets.LoadPresetAtIndex (i % 2); }));
         WaitForSettle (presets);
-        settled.push_back (std::chrono::duration<double, std::milli> (Clock::now() - start).count());
+        settled.push_back (std::chrono::duration<double, std::milli> (BenchClock::now() - start).count());
     }
     std::printf ("  LoadPresetAtIndex, demo module's full panel:   %7.3f ms (%.3f)\n", Median (loads), Worst (loads));
     std::printf ("  ... until the load has settled:                %7.3f ms (%.3f)\n", Median (settled), Worst (settled));
 
     // A library of 10,000 presets: 40 collections of 5 categories of 50 presets.
-    const char* const words[] { "bright", "dark", "warm", "glassy", "soft" };
-    int index = 0;
-    for (int c = 0; c < 40; ++c)
-        for (int k = 0; k < 5; ++k)
-            for (int p = 0; p < 50; ++p, ++index)
-            {
-                PresetInfo info;
-                info.collection = "Collection " + juce::String (c);
-                info.category = "Category " + juce::String (k);
-                info.name = info.displayName = "Preset " + juce::String (index);
-                info.keywords = juce::String (words[index % 5]) + " " + words[(index / 5) % 5];
-                info.presetType = PresetInfo::InstrumentPreset;
-                info.presetID = PresetInfo::NewPresetID();
-                info.location = presets.GetPresetFilePath (info.collection, info.category, info.name, false);
-                // Listed presets have files; their content plays no part in building the lists.
-                const juce::File file (info.location);
-                if (p == 0)
-                    file.getParentDirectory().createDirectory();
-                file.replaceWithText ("x");
-                db.UpdatePresetEntry (info);
-            }
+    EnterGeneratedPresetLibrary (presets, db);
 
     // The database's own part: every record read once, as a rebuild reads them.
     std::vector<double> reads;

@@ -68,18 +68,16 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
                                  || dialogName == "programChangeSwitchDirty";
     if (discardsChanges && presetManager != nullptr)
     {
-        // Yes saves first, No drops the changes and goes on, Cancel stays.
-        if (result == SafeMsgDialog::yesResult)
+        // What the user asked for before the question: a new preset, the dropped file or
+        // the preset of the program change.
+        const auto proceed = [this, dialogName, userData]
         {
-            presetManager->ShowSavePresetWindow();
-        }
-        else if (result == SafeMsgDialog::noResult && dialogName == "droppedPresetFile")
-        {
-            if (LoadCheckedPresetFile (userData.toString()))
-                SetDirty (false, false);
-        }
-        else if (result == SafeMsgDialog::noResult)
-        {
+            if (dialogName == "droppedPresetFile")
+            {
+                if (LoadCheckedPresetFile (userData.toString()))
+                    SetDirty (false, false);
+                return;
+            }
             presetManager->NewPreset();
             if (dialogName == "newDoc")
             {
@@ -90,7 +88,12 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
                 SetDirty (false, false);
                 presetManager->LoadPresetAtIndex (userData);
             }
-        }
+        };
+        // Yes saves first and then goes on, No drops the changes and goes on, Cancel stays.
+        if (result == SafeMsgDialog::yesResult)
+            presetManager->ShowSavePresetWindow (proceed);
+        else if (result == SafeMsgDialog::noResult)
+            proceed();
     }
     else if (dialogName == "importPresetName")
     {

@@ -13,6 +13,8 @@
 #include "midi/mpe/MPEManager.h"
 #include "midi/mpe/MPEStateTree.h"
 #include "../online/client/PSInternet.h"
+#include "presets/browser/PresetDropList.h"
+#include "presets/browser/SavePresetWindow.h"
 
 namespace
 {
@@ -31,11 +33,20 @@ PresetManager::PresetManager (PSCore& owner, juce::Component* dialogOwner) : cor
     }
     database->addActionListener (this);
     database->AddUser();
+
+    dropList = std::make_unique<PresetDropList> (*this);
+    saveWindow = std::make_unique<SavePresetWindow> (core, *this);
+    dropList->addActionListener (this);
+    addActionListener (dropList.get());
 }
 
 PresetManager::~PresetManager()
 {
     cancelPendingUpdate();
+    removeActionListener (dropList.get());
+    dropList->removeActionListener (this);
+    saveWindow.reset();
+    dropList.reset();
     database->removeActionListener (this);
     database->ReleaseUser();
     if (database->GetUserCount() == 0 && managersOwnDatabase)
@@ -134,7 +145,10 @@ bool PresetManager::LoadPresetFile (const juce::String& path, bool settleAfterLo
     const int row = FindPresetIndexByLocation (path);
     CurrentPresetIndex = row;
     if (row >= 0)
+    {
         GetPresetInfo (row, CurrentPreset);
+        dropList->SelectPresetRow (row);
+    }
     ++freshPresetCount;
     sendChangeMessage();
     return true;
@@ -178,6 +192,8 @@ bool PresetManager::LoadPresetAtIndex (int index)
     CurrentPresetIndex = FindPresetIndex (CurrentPreset.presetID);
     sendChangeMessage();
     sendActionMessage (PresetLoadedMessage);
+    dropList->Refresh();
+    dropList->SelectPresetRow (GetCurrentPresetIndex());
     return true;
 }
 
@@ -232,9 +248,9 @@ bool PresetManager::CurrentPresetHasFactoryOriginal()
         GetPresetFilePath (GetCurrentCollection(), GetCurrentCategoryName (false), CurrentPreset.name, false));
 }
 
-void PresetManager::ShowSavePresetWindow()
+void PresetManager::ShowSavePresetWindow (std::function<void()> afterSave)
 {
-    ++SavePresetWindowRequests;
+    saveWindow->Show (std::move (afterSave));
 }
 
 //==============================================================================
@@ -255,8 +271,13 @@ bool PresetManager::OnDialogResult (juce::String dialogName, int result, juce::v
         else
         {
             CurrentPresetIndex = FindPresetIndex (CurrentPreset.presetID);
+            dropList->SelectPresetRow (GetCurrentPresetIndex());
             database->RequestRescan();
         }
+    }
+    else if (result == SafeMsgDialog::yesResult)
+    {
+        ApplyConfirmedEdit (dialogName, userData);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 
 class PSCore;
 class PresetDB;
+class PresetDropList;
 class SafeMsgDialog;
+class SavePresetWindow;
 
 // A change message follows every change of the current preset.
 class PresetManager : public juce::ChangeBroadcaster,
@@ -66,10 +69,10 @@ public:
     void StepPreset (int delta);
     bool CurrentPresetHasFactoryOriginal();
     bool IsLoadingPreset() const { return loadingPreset; }
-    // Lets the user name and keep the current preset. Until the save window exists, the
-    // requests are only counted.
-    void ShowSavePresetWindow();
-    int SavePresetWindowRequests = 0;
+    // Lets the user name and keep the current preset in the save window; afterSave runs
+    // once that save succeeded, and is dropped when it is cancelled or fails.
+    void ShowSavePresetWindow (std::function<void()> afterSave = {});
+    SavePresetWindow& GetSaveWindow() { return *saveWindow; }
 
     // Message thread. Fills the tree (a root or a child) with the preset's properties and
     // the instance's state: the panel's controls and the module's state, the MPE links and
@@ -89,6 +92,31 @@ public:
     void handleAsyncUpdate() override;
     void actionListenerCallback (const juce::String& message) override;
     SafeMsgDialog& GetMessageDialog() { return *messageBox; }
+
+    //==========================================================================
+    // The browser and the menus of its lists.
+
+    PresetDropList& GetDropList() { return *dropList; }
+    // Shows the browser inside the parent at that point (in the parent's coordinates).
+    bool ShowPresetDropList (juce::Component* parent, juce::Point<int> position);
+    // Hides the browser and keeps its search.
+    void HidePresetDropList();
+    bool IsPresetDropListShowing() const;
+    // This product offers no preset types: the browser and the save window show no type choice.
+    void HideTypeFilterControls();
+    void SelectPresetByName (const juce::String& name);
+    // The context menus of a category and of a preset, at a screen position.
+    void ShowCategoryMenu (juce::Point<int> screenPosition, const juce::String& name);
+    void ShowPresetMenu (juce::Point<int> screenPosition, const PresetInfo& preset);
+    juce::PopupMenu BuildCategoryMenu (const juce::String& name);
+    juce::PopupMenu BuildPresetMenu (const PresetInfo& preset);
+    // What a menu choice does; 0 (no choice) does nothing.
+    void ApplyCategoryMenuChoice (int choice, const juce::String& name);
+    void ApplyPresetMenuChoice (int choice, const PresetInfo& preset);
+    void DeleteCategory (const juce::String& name);
+    bool DeletePresetByID (const juce::String& presetID);
+    // Set while a context menu of the lists is open, so that the browser stays.
+    bool menuShowing = false;
 
     //==========================================================================
     // The lists.
@@ -114,7 +142,9 @@ public:
     int GetNumCategories() const { return categories.size(); }
     const PresetCategory& GetCategory (int index) const;
     int GetSearchCount (const juce::String& categoryName) const;
-    juce::String GetCurrentCollection() const { return browserCollection; }
+    // The collection the browser shows; empty (every collection) until one is chosen.
+    juce::String GetCurrentCollection() const;
+    const juce::String& GetSearchText() const { return searchText; }
     juce::String GetListCollection() const { return listCollection; }
     void GetCollectionNames (juce::StringArray& names);
     juce::String GetPresetFilePath (const juce::String& collection, const juce::String& category,
@@ -199,6 +229,13 @@ private:
     // Only files inside the user or the factory preset folder are loaded from the lists.
     bool IsInPresetFolders (const juce::String& path);
     void ReportSaveFailure (const PresetInfo& preset);
+    // After a delete or restore: rows selected from now on keep the browser's scroll.
+    void RebuildAfterEdit();
+    // Carries out a delete or restore the user confirmed.
+    void ApplyConfirmedEdit (const juce::String& dialogName, const juce::var& userData);
+    // The category choice without telling the browser: list builds tell it once at the end.
+    void ChooseCategory (const juce::String& name);
+    void RefreshDropList();
 
     PSCore& core;
     int freshPresetCount = 0;
@@ -209,10 +246,10 @@ private:
     int currentCategoryIndex = 0;
     std::atomic<int> CurrentPresetIndex { -1 };
     juce::String listCollection { "User Presets" };
-    // The collection the browser shows; empty (every collection) until one is chosen.
-    juce::String browserCollection;
     juce::StringArray categoryNames;
     std::unique_ptr<SafeMsgDialog> messageBox;
+    std::unique_ptr<PresetDropList> dropList;
+    std::unique_ptr<SavePresetWindow> saveWindow;
     juce::String searchText;
     juce::StringArray searchWords;
     // searchWords in upper case (UTF-8).

@@ -4,6 +4,7 @@
 #include "presets/database/PresetDB.h"
 #include "PresetPaths.h"
 #include "../core/PSPrefs.h"
+#include "presets/browser/PresetDropList.h"
 
 namespace
 {
@@ -281,7 +282,7 @@ void PresetManager::BuildLists (const juce::String& collection, bool readPseudoC
                       { return a.name.compareIgnoreCase (b.name) < 0; });
     categoryNames.sortNatural();
 
-    SelectCategory (categoryNames.contains (previousCategory) ? previousCategory : AllPresetsCategory);
+    ChooseCategory (categoryNames.contains (previousCategory) ? previousCategory : AllPresetsCategory);
 
     int row = FindPresetIndex (CurrentPreset.presetID);
     if (row < 0 && CurrentPreset.location.isNotEmpty())
@@ -295,6 +296,7 @@ void PresetManager::BuildLists (const juce::String& collection, bool readPseudoC
         CurrentPresetIndex = row;
         CurrentPreset = listed;
     }
+    RefreshDropList();
     // Only a change of the current preset is announced: the editor takes that for a
     // fresh preset and forgets its unsaved changes, which a mere rebuild must not do.
     if (changed)
@@ -348,10 +350,32 @@ bool PresetManager::SelectCategory (const juce::String& name)
 {
     if (name.isEmpty())
         return true;
+    ChooseCategory (name);
+    RefreshDropList();
+    return true;
+}
+
+void PresetManager::ChooseCategory (const juce::String& name)
+{
+    if (name.isEmpty())
+        return;
     currentCategoryIndex = FindCategoryIndex (name, true, true);
     CurrentPresetIndex = FindPresetIndex (CurrentPreset.presetID);
     PublishCount();
-    return true;
+}
+
+void PresetManager::RefreshDropList()
+{
+    if (dropList == nullptr || ! dropList->IsShowing())
+        return;
+    dropList->Refresh();
+    const int row = categoryNames.indexOf (GetCurrentCategoryName (false));
+    auto& list = dropList->GetCategoryList();
+    if (row >= 0)
+        list.selectRow (row, false, true);
+    else
+        list.deselectAllRows();
+    dropList->SelectPresetRow (GetCurrentPresetIndex());
 }
 
 bool PresetManager::SelectCategoryAt (int index)
@@ -419,11 +443,16 @@ void PresetManager::SetTypeFilter (int type)
     RebuildForNewFilter (true);
 }
 
+juce::String PresetManager::GetCurrentCollection() const
+{
+    return dropList != nullptr ? dropList->GetHeader().currentCollection : juce::String();
+}
+
 void PresetManager::SelectCollection (const juce::String& collection)
 {
-    if (collection == AllCollections || collection == browserCollection || database->IndexOfCollection (collection) < 0)
+    if (collection == AllCollections || collection == GetCurrentCollection() || database->IndexOfCollection (collection) < 0)
         return;
-    browserCollection = collection;
+    dropList->SetCollectionText (collection);
     SetCollection (collection);
 }
 

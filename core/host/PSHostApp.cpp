@@ -20,6 +20,7 @@
 #include "midi/mpe/MPEManager.h"
 #include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
+#include "presets/browser/SavePresetWindow.h"
 #include <cmath>
 #include <cstring>
 
@@ -34,11 +35,6 @@ namespace
     {
         auto& core = CoreOf (owner);
         return core.Gui != nullptr ? core.Gui->FindPresetManager() : nullptr;
-    }
-
-    juce::String TextOf (const char* text)
-    {
-        return juce::String::fromUTF8 (text != nullptr ? text : "");
     }
 
     // The dialogs of slots 11, 21 and 261 stay away while a file chooser of the module is
@@ -162,6 +158,22 @@ void PSHost::ZoomToControl (int handle, double zoom)
     auto* panel = PanelOf (Owner);
     if (panel == nullptr)
         return;
+
+    // The browser closes while the view moves and opens again over the new view.
+    struct BrowserReopener
+    {
+        PSToolbar* toolbar = nullptr;
+        ~BrowserReopener()
+        {
+            if (toolbar != nullptr)
+                toolbar->ShowPresetBrowser (true);
+        }
+    } reopener;
+    if (auto* presets = PresetsOf (Owner); presets != nullptr && presets->IsPresetDropListShowing())
+    {
+        presets->HidePresetDropList();
+        reopener.toolbar = &core.Gui->GetToolbar();
+    }
 
     if (handle == 0 || zoom == 1.0)
     {
@@ -313,7 +325,7 @@ void PSHost::AddStringToList (const char* text)
 bool PSHost::HasPresetCategory (const char* name)
 {
     auto* presets = PresetsOf (Owner);
-    return presets != nullptr && presets->GetCategoryNames().contains (TextOf (name));
+    return presets != nullptr && presets->GetCategoryNames().contains (TextFromModule (name), true);
 }
 
 bool PSHost::SavePreset (const char* name, const char* category)
@@ -324,13 +336,19 @@ bool PSHost::SavePreset (const char* name, const char* category)
 
     PresetInfo preset;
     preset.collection = PresetDB::UserPresetsCollection;
-    preset.category = TextOf (category);
-    preset.name = TextOf (name);
+    preset.category = TextFromModule (category);
+    preset.name = TextFromModule (name);
+    // The module's names become folder and file names: the same rules as the save window's.
+    if (const auto problem = SavePresetWindow::CheckNames (preset.collection, preset.category, preset.name); problem.isNotEmpty())
+    {
+        LogText ("The module's preset was not saved: " + problem);
+        return false;
+    }
     preset.displayName = preset.name;
     preset.presetID = PresetInfo::NewPresetID();
     preset.presetType = PresetInfo::InstrumentPreset;
     preset.location = presets->GetPresetFilePath (preset.collection, preset.category, preset.name, true);
-    return presets->SavePreset (preset, true, false);
+    return presets->SavePreset (preset, true, true);
 }
 
 //==============================================================================

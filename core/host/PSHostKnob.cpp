@@ -2,6 +2,7 @@
 // host parameter: values set here reach no listener.
 #include "core/PSHost.h"
 #include "core/host/HostLookup.h"
+#include "core/host/ModuleText.h"
 #include "core/PSCore.h"
 #include "controls/PSKnob.h"
 
@@ -44,7 +45,7 @@ void PSHost::SetKnobRingSkin (int handle, const char* resourceName)
     if (panel == nullptr || resourceName == nullptr)
         return;
 
-    const auto id = panel->FindResourceID (juce::String::fromUTF8 (resourceName), "dial-ring");
+    const auto id = panel->FindResourceID (TextFromModule (resourceName), "dial-ring");
     if (! id.IsZero())
         knob->SetRingSkin (id);
 }

@@ -87,6 +87,9 @@ bool PspluginAudioProcessor::Init()
         }
         StartOnlineServices();
     }
+    // The product offers no preset types: the browser and the save window show no choice.
+    if (auto* presets = core->Gui != nullptr ? core->Gui->FindPresetManager() : nullptr)
+        presets->HideTypeFilterControls();
 
     const bool loaded = LoadModule();
     // A host keeps the parameters a project was saved with even while the module is

@@ -151,6 +151,9 @@ void PSToolbar::UpdatePresetDisplay()
     if (display == nullptr || presets == nullptr)
         return;
 
+    if (display->IsListShowing == nullptr)
+        display->IsListShowing = [presets] { return presets->IsPresetDropListShowing(); };
+
     const auto& preset = presets->CurrentPreset;
     if (gui->IsDirty() != display->Modified)
     {

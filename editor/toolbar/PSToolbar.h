@@ -39,6 +39,8 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
 
+    // Opens the preset browser below the preset display, or hides it keeping its search.
+    void ShowPresetBrowser (bool show);
     // The action of an item, as a click on it runs it.
     void HandleItemClick (juce::ToolbarItemComponent* item);
     // The zoom and oversampling menus and what their choices do.

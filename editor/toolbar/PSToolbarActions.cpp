@@ -6,6 +6,7 @@
 #include "core/ProcessWide.h"
 #include "core/processor/PspluginAudioProcessor.h"
 #include "core/system/ExternalOpener.h"
+#include "presets/browser/PresetDropList.h"
 #include "editor/GuiManager.h"
 #include "editor/toolbar/CustomToolbarButton.h"
 #include "editor/toolbar/ToolbarTempoControl.h"
@@ -28,6 +29,27 @@ namespace
         ExternalOpener::OpenAddress (address.isNotEmpty() ? address : ExternalOpener::DocumentationAddress,
                                      ExternalOpener::DocumentationAddress);
     }
+}
+
+void PSToolbar::ShowPresetBrowser (bool show)
+{
+    auto* gui = Gui();
+    auto* presets = gui != nullptr ? gui->FindPresetManager() : nullptr;
+    if (presets == nullptr)
+        return;
+    if (! show)
+    {
+        presets->HidePresetDropList();
+        return;
+    }
+    auto* display = FindItem (PSToolbarItemFactory::PresetDisplay);
+    if (display == nullptr)
+        return;
+    // Just below the item; the toolbar sits at the editor's top left, so its coordinates
+    // serve as the editor's.
+    if (! presets->IsPresetDropListShowing())
+        presets->ShowPresetDropList (gui, { display->getX(), display->getY() + display->getHeight() });
+    presets->GetDropList().GetPresetList().grabKeyboardFocus();
 }
 
 void PSToolbar::HandleItemClick (juce::ToolbarItemComponent* item)
@@ -55,6 +77,9 @@ void PSToolbar::HandleItemClick (juce::ToolbarItemComponent* item)
         case PSToolbarItemFactory::NextPreset:
             if (presets != nullptr)
                 presets->StepPreset (item->getItemId() == PSToolbarItemFactory::NextPreset ? 1 : -1);
+            break;
+        case PSToolbarItemFactory::PresetDisplay:
+            ShowPresetBrowser (true);
             break;
         case PSToolbarItemFactory::Undo:
             gui->GetUndoManager().undo();

@@ -9,6 +9,7 @@
 #include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
+#include "presets/browser/SavePresetWindow.h"
 
 namespace
 {
@@ -187,7 +188,7 @@ TEST_F (DeferredJobsTest, APresetOnTheCommandLineIsOpenedAndOneFromElsewhereOffe
         SCOPED_TRACE (row.commandLine);
         Probe (*processor).state = otherState;
         presets.CurrentPreset = {};
-        presets.SavePresetWindowRequests = 0;
+        presets.GetSaveWindow().Close();
 
         standalone.app.anotherInstanceStarted (row.commandLine);
         DeliverPostedMessages();
@@ -195,7 +196,7 @@ TEST_F (DeferredJobsTest, APresetOnTheCommandLineIsOpenedAndOneFromElsewhereOffe
 
         EXPECT_EQ (Probe (*processor).state == savedState, row.loads);
         EXPECT_EQ (presets.CurrentPreset.location.isNotEmpty(), row.loads);
-        EXPECT_EQ (presets.SavePresetWindowRequests, row.saveWindows);
+        EXPECT_EQ (presets.GetSaveWindow().IsShowing(), row.saveWindows == 1);
     }
     inside.getParentDirectory().deleteRecursively();
 }

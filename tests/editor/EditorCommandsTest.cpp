@@ -11,6 +11,7 @@
 #include "presets/PresetManager.h"
 #include "support/ScopedMPEMode.h"
 #include "support/WaitUntil.h"
+#include "presets/browser/SavePresetWindow.h"
 
 namespace
 {
@@ -150,12 +151,13 @@ TEST_F (EditorCommandsTest, SaveWritesTheCurrentFileOrOpensTheSaveWindowForAPres
     gui.SetDirty (true, false);
 
     EXPECT_TRUE (Invoke (gui, GuiManager::SavePresetCommand));
-    EXPECT_EQ (presets.SavePresetWindowRequests, 1);
+    EXPECT_TRUE (presets.GetSaveWindow().IsShowing());
+    presets.GetSaveWindow().Close();
 
     const auto file = juce::File::createTempFile (".preset");
     presets.CurrentPreset.location = file.getFullPathName();
     EXPECT_TRUE (Invoke (gui, GuiManager::SavePresetCommand));
-    EXPECT_EQ (presets.SavePresetWindowRequests, 1);
+    EXPECT_FALSE (presets.GetSaveWindow().IsShowing());
     ASSERT_TRUE (file.existsAsFile());
     // The saved preset is the current one: no longer modified once the save is announced.
     ASSERT_TRUE (WaitUntil ([&] { return ! gui.IsDirty(); }));

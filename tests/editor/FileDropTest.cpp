@@ -11,6 +11,7 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 #include "presets/database/PresetDB.h"
+#include "presets/browser/SavePresetWindow.h"
 
 namespace
 {
@@ -134,7 +135,7 @@ TEST_F (FileDropTest, ADroppedPresetFileLoadsAndOnlyTheFirstOfADropLoads)
     EXPECT_EQ (Presets().CurrentPreset.location, first.getFullPathName());
     EXPECT_FALSE (Gui().IsDirty());
     // Loaded from outside the preset folders: offered a place in the library.
-    EXPECT_EQ (Presets().SavePresetWindowRequests, 1);
+    EXPECT_TRUE (Presets().GetSaveWindow().IsShowing());
     EXPECT_FALSE (Box().IsShowing());
 }
 
@@ -188,7 +189,7 @@ TEST_F (FileDropTest, APresetFileThatCannotLoadIsReportedAndLeavesTheCurrentPres
         EXPECT_EQ (ShownDialogName (Box()), "presetNotLoaded");
         Answer (SafeMsgDialog::okResult);
     }
-    EXPECT_EQ (Presets().SavePresetWindowRequests, 0);
+    EXPECT_FALSE (Presets().GetSaveWindow().IsShowing());
 }
 
 TEST_F (FileDropTest, BadZipsAreAnsweredWrongZipFileAndEndTheDrop)

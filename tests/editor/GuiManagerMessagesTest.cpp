@@ -14,6 +14,7 @@
 #include "editor/dialogs/SafeMsgDialog.h"
 #include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
+#include "presets/browser/SavePresetWindow.h"
 
 namespace
 {
@@ -238,7 +239,7 @@ TEST_F (GuiManagerMessagesTest, QuestionsAboutUnsavedChangesClosedOrCancelledCha
             EXPECT_TRUE (gui.IsDirty());
             EXPECT_EQ (presets.CurrentPreset.name, "Lead");
             EXPECT_EQ (presets.GetCurrentPresetIndex(), -1);
-            EXPECT_EQ (presets.SavePresetWindowRequests, 0);
+            EXPECT_FALSE (presets.GetSaveWindow().IsShowing());
         }
 }
 

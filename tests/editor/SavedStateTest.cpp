@@ -15,6 +15,7 @@
 #include "support/TreeNames.h"
 #include "support/WaitUntil.h"
 #include <thread>
+#include "presets/browser/SavePresetWindow.h"
 
 namespace
 {
@@ -293,7 +294,8 @@ TEST_F (SavedStateTest, AModifiedPresetAsksBeforeTheProgramChangeWhenAskingIsOn)
             ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
         }
         EXPECT_EQ (presets.GetCurrentPresetIndex(), row.loaded);
-        EXPECT_EQ (presets.SavePresetWindowRequests, row.saveWindows);
+        EXPECT_EQ (presets.GetSaveWindow().IsShowing(), row.saveWindows == 1);
+        presets.GetSaveWindow().Close();
         // A switched preset is announced, and the changes are gone with it.
         EXPECT_TRUE (WaitUntil ([&] { return gui.IsDirty() == (row.loaded < 0); }, 2000));
         PSPrefs::GetInstance()->bAskToSave = false;

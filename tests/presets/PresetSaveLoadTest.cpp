@@ -6,6 +6,7 @@
 #include "editor/dialogs/SafeMsgDialog.h"
 #include "online/client/PSInternet.h"
 #include "presets/PresetFile.h"
+#include "presets/browser/SavePresetWindow.h"
 
 namespace
 {
@@ -186,7 +187,6 @@ TEST_F (PresetSaveLoadTest, LoadingFromTheListsAsksFirstOnlyWhenAskedTo)
         knob.SetValue (33.0, true, false, false);
         Gui().SetDirty (true, false);
         PSPrefs::GetInstance()->bAskToSave = row.askToSave;
-        const int windows = Presets().SavePresetWindowRequests;
 
         const bool loadedAtOnce = Presets().LoadPresetAtIndex (0);
         EXPECT_EQ (loadedAtOnce, ! row.askToSave);
@@ -199,9 +199,11 @@ TEST_F (PresetSaveLoadTest, LoadingFromTheListsAsksFirstOnlyWhenAskedTo)
         EXPECT_EQ (knob.getValue(), row.loaded ? 70.0 : 33.0);
         EXPECT_EQ (Gui().IsDirty(), ! row.loaded);
         EXPECT_EQ (Presets().GetCurrentPresetIndex(), row.loaded ? 0 : 1);
-        EXPECT_EQ (Presets().SavePresetWindowRequests - windows, row.answer == SafeMsgDialog::yesResult ? 1 : 0);
+        EXPECT_EQ (Presets().GetSaveWindow().IsShowing(), row.answer == SafeMsgDialog::yesResult);
         EXPECT_EQ (Presets().pendingLoadIndex, row.answer == SafeMsgDialog::yesResult ? 0 : -1);
-        Presets().pendingLoadIndex = -1;
+        // Cancelled, the save window forgets the load it was to be followed by.
+        Presets().GetSaveWindow().Close();
+        EXPECT_EQ (Presets().pendingLoadIndex, -1);
         PSPrefs::GetInstance()->bAskToSave = false;
     }
 }

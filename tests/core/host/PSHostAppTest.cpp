@@ -235,7 +235,9 @@ TEST_F (PSHostAppTest, TheModuleSavesItsSoundAsANewUserPreset)
     const juce::File file (presets.GetPresetFilePath ("User Presets", "Bass", "My Bass", false));
     EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
     EXPECT_TRUE (H().HasPresetCategory ("Bass"));
-    EXPECT_FALSE (H().HasPresetCategory ("bass"));
+    // Letter case is ignored, as in the module's own category names.
+    EXPECT_TRUE (H().HasPresetCategory ("bass"));
+    EXPECT_FALSE (H().HasPresetCategory ("Bas"));
 
     // The file holds the sound and reads back as a preset of the user collection.
     juce::FileInputStream in (file);
