@@ -18,6 +18,7 @@
 #include "presets/PresetFile.h"
 #include "dialogs/SafeDialogManager.h"
 #include "dialogs/AboutBox.h"
+#include "dialogs/NotificationDialog.h"
 #include "dialogs/SafeMsgDialog.h"
 #include "core/ProcessWide.h"
 #include "online/client/PSInternet.h"
@@ -84,6 +85,7 @@ GuiManager::~GuiManager()
     // With no user left the client is gone, and asking for it would make a new one.
     if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && PSInternet::GetReferenceCount() > 0)
     {
+        notificationDialog.reset();
         client->removeActionListener (this);
         client->GetCatalog().removeActionListener (this);
     }

@@ -5,8 +5,11 @@
 #include "../core/PSPrefs.h"
 #include "../presets/PresetManager.h"
 #include "dialogs/AboutBox.h"
+#include "dialogs/NotificationDialog.h"
 #include "dialogs/SafeMsgDialog.h"
+#include "core/ProcessWide.h"
 #include "midi/mapping/ControlMappingManager.h"
+#include "online/client/PSInternet.h"
 
 void GuiManager::ShowMessage (juce::String dialogName, juce::String title, juce::String body, int icon,
                               bool isQuestion, juce::String userData, bool withToggle, juce::String toggleText)
@@ -32,6 +35,19 @@ void GuiManager::ShowAboutBox()
     if (aboutBox == nullptr)
         aboutBox = std::make_unique<AboutBox> (&core);
     aboutBox->Show();
+}
+
+void GuiManager::ShowNotifications()
+{
+    auto* client = ProcessWide<PSInternet>::Get();
+    if (client == nullptr || PSInternet::GetReferenceCount() <= 0)
+        return;
+    if (notificationDialog == nullptr)
+        notificationDialog = std::make_unique<NotificationDialog> (&core, *client);
+
+    const auto waiting = client->GetNotifications();
+    if (! waiting.isEmpty())
+        notificationDialog->SetNotification (this, waiting.getFirst());
 }
 
 bool GuiManager::OnCloseButton (juce::String)
