@@ -19,6 +19,7 @@
 #include "dialogs/SafeDialogManager.h"
 #include "dialogs/AboutBox.h"
 #include "app/preferences/PSPreferencePanel.h"
+#include "dialogs/NotificationDialog.h"
 #include "dialogs/SafeMsgDialog.h"
 #include "core/ProcessWide.h"
 #include "online/client/PSInternet.h"
@@ -85,6 +86,7 @@ GuiManager::~GuiManager()
     // With no user left the client is gone, and asking for it would make a new one.
     if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && PSInternet::GetReferenceCount() > 0)
     {
+        notificationDialog.reset();
         client->removeActionListener (this);
         client->GetCatalog().removeActionListener (this);
     }

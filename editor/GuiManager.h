@@ -20,6 +20,7 @@ class PSStandaloneFilterApp;
 
 class MTK;
 class AboutBox;
+class NotificationDialog;
 class TabbedPanel;
 class PSPreferencePanel;
 namespace juce { class AudioProcessorEditor; }
@@ -205,6 +206,9 @@ public:
     // The about box, made on its first show.
     void ShowAboutBox();
     AboutBox* FindAboutBox() const { return aboutBox.get(); }
+    // Shows the first unread notification of the web service, once its picture is there.
+    void ShowNotifications();
+    NotificationDialog* FindNotificationDialog() const { return notificationDialog.get(); }
     // A control pressed or adjusted shows its value, as far as the settings want it.
     void ShowControlTooltip (PSComponent* control, bool heldByMouse, bool untilMouseMoves);
 
@@ -304,6 +308,10 @@ private:
     std::unique_ptr<MTK> qwertyKeyboard;
     std::unique_ptr<AboutBox> aboutBox;
     std::unique_ptr<PSPreferencePanel> preferencePanel;
+    std::unique_ptr<NotificationDialog> notificationDialog;
+    // The first paint of any editor in the process shows the waiting notifications.
+    inline static std::atomic<bool> firstPaintDone { false };
+    bool firstPaintJob = false;
     bool dirty = false;
     bool ignoreNextUndoChange = false;
     // The preset manager's next change message leaves the modified flag as it is.

@@ -34,6 +34,11 @@ void GuiManager::actionListenerCallback (const juce::String& message)
         commandLineJob = true;
         triggerAsyncUpdate();
     }
+    else if (message == PSInternet::NotificationsMessage)
+    {
+        if (isShowing())
+            ShowNotifications();
+    }
     else if (message == Catalog::FullCatalogMessage)
     {
         // A complete catalogue without the module's own product: ask for that one.
@@ -54,6 +59,9 @@ void GuiManager::FlagStartupJobs (bool loadLastPreset)
 
 void GuiManager::handleAsyncUpdate()
 {
+    if (std::exchange (firstPaintJob, false))
+        ShowNotifications();
+
     if (delayedZoomJob)
     {
         delayedZoomJob = false;

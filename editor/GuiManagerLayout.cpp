@@ -10,6 +10,11 @@
 
 void GuiManager::paint (juce::Graphics& g)
 {
+    if (! firstPaintDone.exchange (true))
+    {
+        firstPaintJob = true;
+        triggerAsyncUpdate();
+    }
     if (IsStandaloneWindowFullScreen())
         g.fillAll (juce::Colours::black);
 }

@@ -6,8 +6,11 @@
 #include "../presets/PresetManager.h"
 #include "app/preferences/PSPreferencePanel.h"
 #include "dialogs/AboutBox.h"
+#include "dialogs/NotificationDialog.h"
 #include "dialogs/SafeMsgDialog.h"
+#include "core/ProcessWide.h"
 #include "midi/mapping/ControlMappingManager.h"
+#include "online/client/PSInternet.h"
 
 void GuiManager::ShowMessage (juce::String dialogName, juce::String title, juce::String body, int icon,
                               bool isQuestion, juce::String userData, bool withToggle, juce::String toggleText)
@@ -55,6 +58,19 @@ void GuiManager::SetTooltipDelay (int milliseconds)
 {
     PSPrefs::GetInstance()->tooltipDelayMils = milliseconds;
     toolTipManager.hoverDelayMs = milliseconds;
+}
+
+void GuiManager::ShowNotifications()
+{
+    auto* client = ProcessWide<PSInternet>::Get();
+    if (client == nullptr || PSInternet::GetReferenceCount() <= 0)
+        return;
+    if (notificationDialog == nullptr)
+        notificationDialog = std::make_unique<NotificationDialog> (&core, *client);
+
+    const auto waiting = client->GetNotifications();
+    if (! waiting.isEmpty())
+        notificationDialog->SetNotification (this, waiting.getFirst());
 }
 
 bool GuiManager::OnCloseButton (juce::String)

@@ -10,6 +10,7 @@
 
 #include "ProductInfo.h"
 #include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
 
 class PSInternet;
 
@@ -62,6 +63,21 @@ public:
     void UpdateCatalog (const juce::var& page, bool validate);
     // Copies the ratings of a latest-ratings reply into the records.
     void UpdateCatalogReviews (const juce::var& response);
+
+    // Loads the cached picture of the id into image. A picture not cached, or one that does
+    // not decode, is asked for from the web service and gives false; with checkOnly the
+    // answer is whether the file is there, and nothing is loaded.
+    bool GetImage (const juce::String& imageId, juce::Image& image, bool checkOnly);
+    // Store a downloaded picture (PNG, JPEG or GIF, kept as it came) or sound in the cache.
+    // False, with no file left behind, for an id that is not a plain id, bytes that are no
+    // picture, or a file that could not be written whole.
+    bool SaveImage (const juce::String& imageId, juce::InputStream& data);
+    bool SaveImageFromMemory (const juce::String& imageId, const void* data, size_t size);
+    bool SaveSound (const juce::String& soundId, juce::InputStream& data);
+    bool SaveSoundFromMemory (const juce::String& soundId, const void* data, size_t size);
+    // The cache file of a plain id; a non-existent file for any other id.
+    juce::File GetImageFile (const juce::String& imageId) const;
+    juce::File GetSoundFile (const juce::String& soundId) const;
 
     void actionListenerCallback (const juce::String& message) override;
 

@@ -17,6 +17,7 @@ PSInternet::PSInternet()
     jsonHeaders << "Authorization: Bearer " << tokenPlaceholder << "\r\n"
                 << "Content-Type: application/json\r\n"
                 << "Accept: application/json\r\n";
+    SetUpDownloadChannels();
     addActionListener (&catalog);
     startThread();
 }
@@ -31,9 +32,13 @@ PSInternet::~PSInternet()
 
     {
         const juce::ScopedLock sl (*this);
-        catalogSlot.stream.reset();
-        profileSlot.stream.reset();
-        catalogSlot.state = profileSlot.state = WebRequestSlot::Idle;
+        for (auto* slot : { &catalogSlot, &profileSlot, &imageDownloads.slot, &soundDownloads.slot,
+                            &getNotificationsRequest, &seenNotificationRequest,
+                            &latestReviewsSlot, &productReviewsSlot, &addReviewSlot, &publishSlot })
+        {
+            slot->stream.reset();
+            slot->state = WebRequestSlot::Idle;
+        }
     }
     removeActionListener (&catalog);
 }
@@ -100,6 +105,8 @@ void PSInternet::Start (juce::WeakReference<juce::Component> given)
         actionList.clear();
         actionList.add ("getUserInfo");
         actionList.add ("getCatalog");
+        // Ratings change more often than the catalogue; they are refreshed at each start.
+        actionList.add ("getReviews");
         actionList.add ("getNotifications");
     }
     ProcessNextAction();
@@ -124,6 +131,10 @@ void PSInternet::ProcessNextAction()
         RequestUserInfo (who);
     else if (action == "getCatalog")
         RequestCatalog (who, {});
+    else if (action == "getReviews")
+        RequestLatestReviews();
+    else if (action == "getNotifications")
+        RequestNotifications();
 }
 
 void PSInternet::run()
@@ -131,24 +142,50 @@ void PSInternet::run()
     while (! threadShouldExit())
     {
         Thread_Handle_UpdateCatalog();
+        Thread_Handle_DownloadImage();
+        Thread_Handle_DownloadSound();
         Thread_Handle_GetUserInfo();
+        SendPendingNotificationWish();
+        Thread_Handle_Publish();
+        Thread_Handle_Review_Request();
+        Thread_Handle_AddReview();
+        Thread_Handle_GetLatestReviews();
+        Thread_Handle_Notifications();
+        ProcessFinishedDownloads();
 
         for (const auto& message : pendingMessages)
             sendActionMessage (message);
         pendingMessages.clear();
 
-        wait (50);
+        // Waiting pictures and stored-to-be downloads keep the loop going; sounds do not.
+        bool busy = false;
+        {
+            const juce::ScopedLock sl (*this);
+            busy = ! imageDownloads.queue.isEmpty() || ! finishedDownloads.isEmpty();
+        }
+        if (! busy)
+            wait (50);
     }
 }
 
-bool PSInternet::postDataSendProgress (juce::WebInputStream&, int, int)
-{
-    return ! threadShouldExit();
-}
 
 void PSInternet::CancelDownloads()
 {
     LogText ("PSInternet::CancelDownloads(false)");
+    {
+        // The worker ends a picture it is reading at its next turn: it alone deletes streams.
+        const juce::ScopedLock sl (*this);
+        imageDownloads.queue.clear();
+        if (imageDownloads.slot.state == WebRequestSlot::Requested)
+        {
+            imageDownloads.slot.state = WebRequestSlot::Idle;
+            imageDownloads.current = {};
+        }
+        else if (imageDownloads.slot.state == WebRequestSlot::InFlight)
+        {
+            imageDownloads.cancelled = true;
+        }
+    }
     {
         const juce::ScopedLock sl (activeStreamLock);
         if (activeStream != nullptr)

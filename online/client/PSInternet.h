@@ -15,6 +15,10 @@
 #pragma once
 
 #include "online/catalog/Catalog.h"
+#include "online/downloads/DownloadChannel.h"
+#include "online/records/NotificationInfo.h"
+#include "online/records/PublishInfo.h"
+#include "online/records/ReviewInfo.h"
 #include "online/records/UserInfo.h"
 #include "online/web/WebRequestSlot.h"
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,6 +38,17 @@ public:
     inline static const juce::String CatalogInfoMessage { "catalog_getInfo" };
     inline static const juce::String CatalogSuccessMessage { "catalog_getInfo_success" };
     inline static const juce::String CatalogFailMessage { "catalog_getInfo_fail" };
+    inline static const juce::String DownloadingImageMessage { "downloading_image" };
+    inline static const juce::String DownloadingSoundMessage { "downloading_sound" };
+    inline static const juce::String DownloadedImagePrefix { "downloaded_image_" };
+    inline static const juce::String DownloadedSoundPrefix { "downloaded_sound_" };
+    inline static const juce::String DoneMessage { "done" };
+    inline static const juce::String NotificationsMessage { "notifications_received" };
+    inline static const juce::String NoNotificationsMessage { "no_notifications_received" };
+    inline static const juce::String PublishStartMessage { "publish_start" };
+    inline static const juce::String PublishSuccessMessage { "publish_success" };
+    inline static const juce::String PublishFailedMessage { "publish_failed" };
+    inline static const juce::String NoInternetMessage { "no_internet" };
 
     // The product's own service; settings may point elsewhere (https only).
     inline static const juce::String DefaultServiceAddress { "https://api.tavrenaudio.com" };
@@ -76,8 +91,52 @@ public:
     bool HasUserInfo();
     bool GetManufacturer (const juce::String& name, ManufacturerInfo& out);
 
-    // Stops the request being transferred at this moment.
+    // Stops the request being transferred at this moment and drops the pictures waiting
+    // and the one being read; sounds go on.
     void CancelDownloads();
+
+    // Pictures and sounds, fetched one at a time into the catalogue's cache; each stored
+    // one is announced as "downloaded_image_<id>" or "downloaded_sound_<id>". Ids that
+    // cannot be file names are refused.
+    void RequestImage (const juce::String& imageId);
+    void RequestSound (const juce::String& soundId);
+    // Pictures waiting, or anything downloaded and not yet stored.
+    bool IsDownloading();
+    bool HasDownloadsPending();
+    // The ids waiting for their download, next first.
+    juce::StringArray GetImageQueue();
+    juce::StringArray GetSoundQueue();
+
+    // The user's unread notifications from the service, as last downloaded.
+    void RequestNotifications();
+    juce::Array<NotificationInfo> GetNotifications();
+    // Removes the notification from the list and tells the service it was read.
+    void MarkNotificationRead (const juce::String& notificationId);
+    // The user's wish to receive notifications, carried to the service.
+    void UpdateShowNotifications (bool on);
+
+    // The ratings changed since the last catalogue, merged into the catalogue; the action
+    // "getReviews" of the start-up chain.
+    void RequestLatestReviews();
+    // A product's reviews, kept in GetProductReviews and announced as "review_Product_<id>".
+    void RequestProductReviews (const juce::String& productId);
+    // Posts the user's review; its product's reviews are fetched again once it is taken.
+    // False when nothing was sent: no token, a review still being posted, or a product id
+    // that is not a number.
+    bool PostReview (const juce::String& productId, const juce::String& title, int rating,
+                     const juce::String& comment, const juce::String& username);
+    // One record per reviews reply, oldest first.
+    juce::Array<ProductReviews> GetProductReviews();
+
+    // Publishes a module build: the product request, then the three file uploads. The
+    // end arrives as "publish_success", "publish_failed" (reason in GetPublishErrorText)
+    // or, after a cancel, "done".
+    void RequestPublish (juce::WeakReference<juce::Component> requester, const PublishInfo& info);
+    juce::String GetPublishErrorText();
+    juce::String GetPublishedEditUrl();
+    // Read and set by the publish dialog without the lock. The progress climbs 0.25 a step.
+    std::atomic<double> publishProgress { 0.0 };
+    std::atomic<bool> publishCancelled { false };
 
     Catalog& GetCatalog()   { return catalog; }
 
@@ -92,13 +151,45 @@ private:
     void Thread_Handle_UpdateCatalog();
     void Thread_Handle_GetUserInfo();
     void ParseUserInfo (const juce::var& json);
+    void Thread_Handle_DownloadImage()   { Thread_Handle_Download (imageDownloads); }
+    void Thread_Handle_DownloadSound()   { Thread_Handle_Download (soundDownloads); }
+    void Thread_Handle_Download (DownloadChannel& channel);
+    void SetUpDownloadChannels();
+    void QueueDownload (DownloadChannel& channel, const juce::String& id);
+    enum class ChunkResult { more, finished, failed };
+    ChunkResult ReadDownloadChunk (DownloadChannel& channel, juce::WebInputStream& stream);
+    void ProcessFinishedDownloads();
+    void Thread_Handle_Notifications();
+    void ReadNotifications (const juce::var& json);
+    // Under RequestLock: fills the profile slot with the waiting wish when it is idle.
+    void SendPendingNotificationWish();
+    void Thread_Handle_GetLatestReviews();
+    void Thread_Handle_Review_Request();
+    void Thread_Handle_AddReview();
+    void ParseProductReviews (const juce::var& value);
+    void Thread_Handle_Publish();
+    void SendPublishUpload (int stage);
+    void OpenPublishRequest (const juce::String& kindName);
+    // Ends the publish with "publish_failed" and the reason.
+    void FailPublish (const juce::String& errorText);
 
     // Request steps shared by the handlers (PSInternetRequests.cpp).
     juce::WeakReference<juce::Component> ResolveRequester (juce::WeakReference<juce::Component> given);
     // Under RequestLock: an idle slot gets its request, a busy one or a missing token none.
     bool FillSlot (WebRequestSlot& slot, const juce::WeakReference<juce::Component>& requester,
                    const juce::URL& url, bool usePost);
+    // Under RequestLock: fills the slot whatever its state; a request waiting or being
+    // read in it is abandoned. False only without a token or an address.
+    bool RestartSlot (WebRequestSlot& slot, const juce::WeakReference<juce::Component>& requester,
+                      const juce::URL& url, bool usePost);
     int GetSlotState (const WebRequestSlot& slot);
+    // The status of the slot's open stream; 0 without one.
+    int GetStreamStatus (const WebRequestSlot& slot);
+    // Opens the request waiting in the slot at the address it holds.
+    bool OpenRequestedSlot (WebRequestSlot& slot, const juce::String& kindName, const juce::String& badName);
+    int GetSlotGeneration (const WebRequestSlot& slot);
+    // Ends the request unless the slot was filled anew since generation; says whether it ended.
+    bool EndRequestIfCurrent (WebRequestSlot& slot, int generation);
     // Opens the slot's request; it becomes InFlight, or Idle with the bad-request line.
     bool OpenSlot (WebRequestSlot& slot, const juce::URL& url, const juce::String& kindName, const juce::String& badName);
     // Connects without RequestLock, following redirects only within the same origin.
@@ -126,6 +217,32 @@ private:
     juce::WeakReference<juce::Component> requester;
 
     WebRequestSlot catalogSlot, profileSlot;
+    DownloadChannel imageDownloads, soundDownloads;
+    juce::Array<DownloadItem> finishedDownloads;
+
+    WebRequestSlot getNotificationsRequest, seenNotificationRequest;
+    juce::Array<NotificationInfo> notifications;
+    // Read notifications not yet reported, oldest first: a second read never overwrites
+    // the report of the first.
+    juce::StringArray notificationsToMarkRead;
+    // The wish waiting for the profile slot to be idle: -1 none, 0 off, 1 on.
+    int pendingNotificationWish = -1;
+    // The profile slot carries the wish, not a profile download.
+    bool profileSlotCarriesWish = false;
+
+    WebRequestSlot latestReviewsSlot, productReviewsSlot, addReviewSlot;
+    juce::String reviewsProductId, addReviewProductId;
+    juce::Array<ProductReviews> productReviews;
+
+    WebRequestSlot publishSlot;
+    PublishInfo publishInfo;
+    // The step whose answer is awaited: 1 the product, 2 to 4 the files.
+    std::atomic<int> publishStage { 0 };
+    bool publishFinished = false;
+    juce::String publishedProductId, publishedEditUrl;
+    // The publish request is being sent: the transfer's progress is the publish's.
+    std::atomic<bool> publishOpening { false };
+    std::atomic<bool> publishFailedWithoutRequest { false };
     juce::Array<juce::var> catalogPages;
     bool catalogWholeDownload = false;
 

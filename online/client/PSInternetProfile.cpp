@@ -6,7 +6,14 @@
 void PSInternet::RequestUserInfo (juce::WeakReference<juce::Component> given)
 {
     const auto who = ResolveRequester (given);
-    if (FillSlot (profileSlot, who, juce::URL (GetBaseURL() + "/api/me"), false))
+    bool filled = false;
+    {
+        const juce::ScopedLock sl (*this);
+        filled = FillSlot (profileSlot, who, juce::URL (GetBaseURL() + "/api/me"), false);
+        if (filled)
+            profileSlotCarriesWish = false;
+    }
+    if (filled)
         sendActionMessage (RefreshingMessage);
 }
 
@@ -66,18 +73,28 @@ void PSInternet::ParseUserInfo (const juce::var& json)
                                       maker.getProperty ("slug", {}).toString(), maker.getProperty ("website", {}).toString() });
     info.valid = true;
 
-    // The user's wish to hear from the server, reconciled with what the server has.
+    bool answersWish = false;
+    {
+        const juce::ScopedLock sl (*this);
+        answersWish = profileSlotCarriesWish;
+        userInfo = info;
+    }
+
+    // The user's wish to hear from the server, reconciled with what the server has. A
+    // profile downloaded while a different wish is awaited sends the wish again; the
+    // answer to the wish itself does not, so a server that keeps its own value is not
+    // asked over and over.
     if (PSPrefs::GetUserCount() > 0)
     {
         auto* prefs = PSPrefs::GetInstance();
+        const bool local = prefs->bLocalWantsNotifications;
         if (! prefs->bAwaitingMessageFromServer)
             prefs->bLocalWantsNotifications = info.allowNotifications;
-        else if (prefs->bLocalWantsNotifications == info.allowNotifications)
+        else if (local == info.allowNotifications)
             prefs->bAwaitingMessageFromServer = false;
+        else if (! answersWish)
+            UpdateShowNotifications (local);
     }
-
-    const juce::ScopedLock sl (*this);
-    userInfo = std::move (info);
 }
 
 UserInfo PSInternet::GetUserInfo()

@@ -30,7 +30,53 @@ bool PSInternet::FillSlot (WebRequestSlot& slot, const juce::WeakReference<juce:
     slot.usePost = usePost;
     slot.url = url;
     slot.headers = jsonHeaders.replace ("{ACCESS TOKEN}", accessToken);
+    ++slot.generation;
     return true;
+}
+
+bool PSInternet::RestartSlot (WebRequestSlot& slot, const juce::WeakReference<juce::Component>& who,
+                              const juce::URL& url, bool usePost)
+{
+    const juce::ScopedLock sl (*this);
+    if (accessToken.isEmpty() || GetBaseURL().isEmpty())
+        return false;
+    // A stream still in the slot is the worker's to delete: it may be reading it now.
+    auto stream = std::move (slot.stream);
+    slot.state = WebRequestSlot::Idle;
+    FillSlot (slot, who, url, usePost);
+    slot.stream = std::move (stream);
+    return true;
+}
+
+bool PSInternet::EndRequestIfCurrent (WebRequestSlot& slot, int generation)
+{
+    const juce::ScopedLock sl (*this);
+    if (slot.generation != generation)
+        return false;
+    EndRequest (slot);
+    return true;
+}
+
+int PSInternet::GetStreamStatus (const WebRequestSlot& slot)
+{
+    const juce::ScopedLock sl (*this);
+    return slot.stream != nullptr ? slot.statusCode : 0;
+}
+
+bool PSInternet::OpenRequestedSlot (WebRequestSlot& slot, const juce::String& kindName, const juce::String& badName)
+{
+    juce::URL url;
+    {
+        const juce::ScopedLock sl (*this);
+        url = slot.url;
+    }
+    return OpenSlot (slot, url, kindName, badName);
+}
+
+int PSInternet::GetSlotGeneration (const WebRequestSlot& slot)
+{
+    const juce::ScopedLock sl (*this);
+    return slot.generation;
 }
 
 int PSInternet::GetSlotState (const WebRequestSlot& slot)
@@ -43,8 +89,10 @@ bool PSInternet::OpenSlot (WebRequestSlot& slot, const juce::URL& url, const juc
 {
     juce::String headers;
     bool usePost = false;
+    int generation = 0;
     {
         const juce::ScopedLock sl (*this);
+        generation = slot.generation;
         slot.stream.reset();
         slot.url = url;
         headers = slot.headers;
@@ -57,6 +105,9 @@ bool PSInternet::OpenSlot (WebRequestSlot& slot, const juce::URL& url, const juc
     auto stream = OpenStream (url, headers, usePost, status, responseHeaders);
 
     const juce::ScopedLock sl (*this);
+    // Replaced while it was opening: the new request opens at the next turn.
+    if (slot.generation != generation)
+        return false;
     slot.statusCode = status;
     slot.responseHeaders = responseHeaders;
     slot.state = stream != nullptr ? WebRequestSlot::InFlight : WebRequestSlot::Idle;

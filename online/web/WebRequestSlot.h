@@ -19,5 +19,8 @@ struct WebRequestSlot
     int pageNumber = 0, lastPage = 0;
     juce::var response;
     bool usePost = false;
+    // Counts the requests put into the slot, so that the worker can tell that a request
+    // was replaced while it read the previous one's reply.
+    int generation = 0;
     juce::WeakReference<juce::Component> requester;
 };

@@ -17,9 +17,11 @@ LoopbackServer::LoopbackServer()
         Reply reply;
         {
             std::lock_guard<std::mutex> sl (lock);
-            Request seen { req.method, req.path, req.target, req.body, {} };
+            Request seen { req.method, req.path, req.target, req.body, {}, {} };
             for (const auto& header : req.headers)
                 seen.headers.insert (header);
+            for (const auto& [field, part] : req.files)
+                seen.uploads.push_back ({ field, part.filename, part.content_type, part.content });
             requests.push_back (seen);
 
             if (req.get_header_value ("Authorization") != std::string ("Bearer ") + testToken)
@@ -51,6 +53,9 @@ LoopbackServer::LoopbackServer()
         auto body = std::make_shared<std::string> (reply.body);
         if (reply.chunked)
         {
+            // The chunked provider does not send the type itself.
+            if (! res.has_header ("Content-Type"))
+                res.set_header ("Content-Type", reply.contentType);
             res.set_chunked_content_provider (reply.contentType, [body] (size_t offset, httplib::DataSink& sink)
             {
                 // Several chunks, so that the client really reads a reply of unknown length.

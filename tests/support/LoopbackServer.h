@@ -32,10 +32,17 @@ public:
         bool closeMidBody = false;      // announces the whole body, sends half, hangs up
     };
 
+    // One file part of a multipart form post.
+    struct Upload
+    {
+        std::string field, fileName, contentType, content;
+    };
+
     struct Request
     {
         std::string method, path, target, body;   // target: path and query as sent
         std::multimap<std::string, std::string> headers;
+        std::vector<Upload> uploads;
 
         std::string Header (const std::string& name) const;
     };

@@ -1,0 +1,51 @@
+// Notifications from the web service reaching an editor on the desktop: the editor shows
+// the first one in its notification dialog once its picture has arrived, and the service
+// hears that it was read.
+#include "support/LoopbackServer.h"
+#include "support/ModuleFixture.h"
+#include "support/ResourceFixtures.h"
+#include "support/WaitUntil.h"
+#include "core/ProcessWide.h"
+#include "editor/GuiManager.h"
+#include "editor/PSContainer.h"
+#include "editor/dialogs/NotificationDialog.h"
+#include "editor/dialogs/SafeDialog.h"
+#include "online/client/PSInternet.h"
+
+class EditorNotificationsTest : public ModuleFixture {};
+
+TEST_F (EditorNotificationsTest, AShowingEditorShowsTheFirstNotificationOnceItsPictureArrives)
+{
+    LoopbackServer server;
+    server.Script ("/api/notifications", { 200, R"({"data":[{"id":"n7","title":"Tape pads","description":"Out now.","image_id":"notice7","link":"https://example.invalid/tape"},)"
+                                                R"({"id":"n8","title":"Later","image_id":"notice8","link":"https://example.invalid/later"}]})" });
+    const auto png = ResourceFixtures::PngBytes (juce::Colours::darkcyan, 120, 80);
+    server.Script ("/api/images/notice7", { 200, std::string (static_cast<const char*> (png.getData()), png.getSize()), "image/png" });
+    server.Script ("/api/notifications/n7/read", { 200, "{}" });
+
+    auto processor = MakeProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    auto& gui = *processor->GetCore()->Gui;
+    editor->setVisible (true);
+    editor->addToDesktop (0);
+    ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing(); }));
+
+    auto* client = ProcessWide<PSInternet>::Get();
+    ASSERT_NE (client, nullptr);
+    ASSERT_TRUE (client->SetServiceAddresses (server.BaseAddress(), server.BaseAddress()));
+    client->SetAccessToken (LoopbackServer::testToken);
+    client->GetCatalog().GetImageFile ("notice7").deleteFile();
+
+    client->RequestNotifications();
+    ASSERT_TRUE (WaitUntil ([&] { return gui.FindNotificationDialog() != nullptr && gui.FindNotificationDialog()->GetFrame() != nullptr; }));
+    auto* frame = gui.FindNotificationDialog()->GetFrame();
+    EXPECT_EQ (frame->GetTitle(), "Tape pads");
+    EXPECT_EQ (frame->getParentComponent() != nullptr, true);
+    EXPECT_EQ (gui.FindNotificationDialog()->GetImageView()->getWidth(), 120);
+
+    ASSERT_TRUE (WaitUntil ([&] { return server.RequestsTo ("/api/notifications/n7/read").size() == 1; }));
+    const auto left = client->GetNotifications();
+    ASSERT_EQ (left.size(), 1);
+    EXPECT_EQ (left[0].id, "n8");
+    client->SetAccessToken ({});
+}
