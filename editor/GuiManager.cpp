@@ -21,6 +21,8 @@
 #include "dialogs/SafeMsgDialog.h"
 #include "core/ProcessWide.h"
 #include "online/client/PSInternet.h"
+#include "online/status/WebStatusNoticeWindow.h"
+#include "online/update/SoftwareUpdater.h"
 
 namespace
 {
@@ -90,6 +92,8 @@ GuiManager::~GuiManager()
     cancelPendingUpdate();
     qwertyKeyboard.reset();
     aboutBox.reset();
+    statusStrip.reset();
+    updater.reset();
     messageDialog.reset();
     textDialog.reset();
     SafeDialogManager::ReleaseUser();
@@ -98,10 +102,15 @@ GuiManager::~GuiManager()
 void GuiManager::Initialise()
 {
     setLookAndFeel (&PSLookAndFeel::GetInstance());
+    updater = std::make_unique<SoftwareUpdater>();
     if (auto* client = ProcessWide<PSInternet>::Get())
     {
         client->addActionListener (this);
         client->GetCatalog().addActionListener (this);
+        statusStrip = std::make_unique<WebStatusNoticeWindow> (*client);
+        addChildComponent (*statusStrip);
+        StatusStrip = statusStrip.get();
+        PlaceStatusStrip();
     }
     container = std::make_unique<PSContainer> (core);
     // The module sets the panel's real size once it loads.
@@ -141,6 +150,8 @@ void GuiManager::OnShutDown()
     tabWindow.reset();
     toolbar.RemoveAllItems();
     container->UnloadModule();
+    StatusStrip = nullptr;
+    statusStrip.reset();
     presetManager->removeChangeListener (this);
     presetManager.reset();
     toolTipManager.SetPaused (true);
@@ -177,6 +188,7 @@ void GuiManager::OnModuleLoaded()
 
     if (core.MPE != nullptr)
         core.MPE->SendStateToModule();
+    CheckForUpdateAfterLoad();
 }
 
 juce::String GuiManager::GetLastSessionPresetPath()

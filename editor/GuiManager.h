@@ -21,6 +21,8 @@ class PSStandaloneFilterApp;
 class MTK;
 class AboutBox;
 class TabbedPanel;
+class SoftwareUpdater;
+class WebStatusNoticeWindow;
 
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
@@ -81,6 +83,8 @@ public:
     bool IsToolbarAdded() const { return toolbar.getParentComponent() == this; }
     static constexpr int StatusStripHeight = 16;
     void OnShutDown();
+    // Before the module goes: an empty preset and no MPE links, none of it undoable.
+    void Unload();
     // After every module load: the MPE mode, a held host state and the global MIDI
     // mappings reach the module.
     void OnModuleLoaded();
@@ -191,6 +195,18 @@ public:
     void ShowQwertyKeyboard (bool show);
     bool IsKeyboardShowing() const;
     MTK* FindQwertyKeyboard() { return qwertyKeyboard.get(); }
+    // Software updates: a newer build published (the program's version, or a build this
+    // plug-in needs), the toolbar's item and the questions "askToUpdate", each build asked
+    // about once; the item's click asks again.
+    bool IsUpdateAvailable();
+    void PromptForUpdate();
+    void OnUpdateItemClicked();
+    // Null before Initialise and after OnShutDown.
+    SoftwareUpdater* GetSoftwareUpdater() const { return updater.get(); }
+    WebStatusNoticeWindow* GetStatusStrip() const { return statusStrip.get(); }
+    // The standalone window asks before it closes; while downloads run the user decides.
+    bool OkToQuit();
+
     // The about box, made on its first show.
     void ShowAboutBox();
     AboutBox* FindAboutBox() const { return aboutBox.get(); }
@@ -237,6 +253,10 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void AskToInstallUpdates();
+    void AskToDownloadUpdate();
+    void AnswerUpdateQuestion (int result);
+    void CheckForUpdateAfterLoad();
     // False when the zip was refused, which ends the drop.
     bool OfferZipImport (const juce::String& zipPath);
     bool HandToModule (const juce::String& path, const juce::String& extension);
@@ -292,6 +312,8 @@ private:
     bool mpeMode = false;
     std::unique_ptr<MTK> qwertyKeyboard;
     std::unique_ptr<AboutBox> aboutBox;
+    std::unique_ptr<SoftwareUpdater> updater;
+    std::unique_ptr<WebStatusNoticeWindow> statusStrip;
     bool dirty = false;
     bool ignoreNextUndoChange = false;
     // The preset manager's next change message leaves the modified flag as it is.

@@ -95,9 +95,12 @@ void PSToolbar::HandleItemClick (juce::ToolbarItemComponent* item)
         case PSToolbarItemFactory::Help:
             OpenHelpPage();
             break;
+        case PSToolbarItemFactory::UpdateAvailable:
+            gui->OnUpdateItemClicked();
+            break;
         default:
-            // The preset list, the settings window, the cable manager and the update
-            // question are not part of this editor yet; module items and spacers do nothing.
+            // The preset list, the settings window and the cable manager are not part of
+            // this editor yet; module items and spacers do nothing.
             break;
     }
 }

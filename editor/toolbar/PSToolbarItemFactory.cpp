@@ -73,9 +73,9 @@ void PSToolbarItemFactory::getAllToolbarItemIds (juce::Array<int>& ids)
 juce::ToolbarItemComponent* PSToolbarItemFactory::createItem (int itemId)
 {
     auto* item = MakeItem (itemId);
-    // The windows these open (settings, MIDI mapping, MPE mapping, the update question)
-    // do not exist yet: their items show but take no clicks.
-    if (item != nullptr && (itemId == Settings || itemId == MidiLearn || itemId == MPE || itemId == UpdateAvailable))
+    // The windows these open (settings, MIDI mapping, MPE mapping) do not exist yet: their
+    // items show but take no clicks.
+    if (item != nullptr && (itemId == Settings || itemId == MidiLearn || itemId == MPE))
         item->setEnabled (false);
     return item;
 }

@@ -78,10 +78,15 @@ public:
 
     // Stops the request being transferred at this moment.
     void CancelDownloads();
+    // True from a catalogue request until its reply has been read.
+    bool IsDownloading();
 
     Catalog& GetCatalog()   { return catalog; }
 
     std::atomic<bool> useTestServer { false };
+    // Set when a module load found a newer program published; the next update prompt
+    // takes it.
+    std::atomic<bool> UpdateAvailableFlag { false };
     // Seconds since 1970 of the last complete catalogue download; kept in the settings.
     std::atomic<juce::int64> lastCatalogCheck { 0 };
 

@@ -321,7 +321,7 @@ TEST_F (PSToolbarTest, ClicksSendTheItemsActionAndTheRestWaitForTheirWindows)
     for (const int waiting : { (int) Id::Settings, (int) Id::MidiLearn })
         EXPECT_FALSE (toolbar.FindItem (waiting)->isEnabled()) << waiting;
     toolbar.ShowUpdateItem (true);
-    EXPECT_FALSE (toolbar.FindItem (Id::UpdateAvailable)->isEnabled());
+    EXPECT_TRUE (toolbar.FindItem (Id::UpdateAvailable)->isEnabled());
 }
 
 TEST_F (PSToolbarTest, MpeAndUpdateItemsComeAndGoInTheirPlaces)
