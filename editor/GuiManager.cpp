@@ -23,6 +23,8 @@
 #include "dialogs/SafeMsgDialog.h"
 #include "core/ProcessWide.h"
 #include "online/client/PSInternet.h"
+#include "online/status/WebStatusNoticeWindow.h"
+#include "online/update/SoftwareUpdater.h"
 
 namespace
 {
@@ -94,6 +96,8 @@ GuiManager::~GuiManager()
     qwertyKeyboard.reset();
     aboutBox.reset();
     preferencePanel.reset();
+    statusStrip.reset();
+    updater.reset();
     messageDialog.reset();
     textDialog.reset();
     SafeDialogManager::ReleaseUser();
@@ -102,10 +106,15 @@ GuiManager::~GuiManager()
 void GuiManager::Initialise()
 {
     setLookAndFeel (&PSLookAndFeel::GetInstance());
+    updater = std::make_unique<SoftwareUpdater>();
     if (auto* client = ProcessWide<PSInternet>::Get())
     {
         client->addActionListener (this);
         client->GetCatalog().addActionListener (this);
+        statusStrip = std::make_unique<WebStatusNoticeWindow> (*client);
+        addChildComponent (*statusStrip);
+        StatusStrip = statusStrip.get();
+        PlaceStatusStrip();
     }
     container = std::make_unique<PSContainer> (core);
     // The module sets the panel's real size once it loads.
@@ -149,6 +158,8 @@ void GuiManager::OnShutDown()
     tabWindow.reset();
     toolbar.RemoveAllItems();
     container->UnloadModule();
+    StatusStrip = nullptr;
+    statusStrip.reset();
     presetManager->removeChangeListener (this);
     presetManager.reset();
     toolTipManager.SetPaused (true);
@@ -185,6 +196,7 @@ void GuiManager::OnModuleLoaded()
 
     if (core.MPE != nullptr)
         core.MPE->SendStateToModule();
+    CheckForUpdateAfterLoad();
 }
 
 juce::String GuiManager::GetLastSessionPresetPath()

@@ -24,6 +24,8 @@ class NotificationDialog;
 class TabbedPanel;
 class PSPreferencePanel;
 namespace juce { class AudioProcessorEditor; }
+class SoftwareUpdater;
+class WebStatusNoticeWindow;
 
 class GuiManager : public juce::Component,
                    public SafeDialogListener,
@@ -84,6 +86,8 @@ public:
     bool IsToolbarAdded() const { return toolbar.getParentComponent() == this; }
     static constexpr int StatusStripHeight = 16;
     void OnShutDown();
+    // Before the module goes: an empty preset and no MPE links, none of it undoable.
+    void Unload();
     // After every module load: the MPE mode, a held host state and the global MIDI
     // mappings reach the module.
     void OnModuleLoaded();
@@ -203,6 +207,18 @@ public:
     juce::DocumentWindow* GetDocumentWindow() const;
     // Stores "tooltipDelayMils" and makes the hover tooltips wait that long.
     void SetTooltipDelay (int milliseconds);
+    // Software updates: a newer build published (the program's version, or a build this
+    // plug-in needs), the toolbar's item and the questions "askToUpdate", each build asked
+    // about once; the item's click asks again.
+    bool IsUpdateAvailable();
+    void PromptForUpdate();
+    void OnUpdateItemClicked();
+    // Null before Initialise and after OnShutDown.
+    SoftwareUpdater* GetSoftwareUpdater() const { return updater.get(); }
+    WebStatusNoticeWindow* GetStatusStrip() const { return statusStrip.get(); }
+    // The standalone window asks before it closes; while downloads run the user decides.
+    bool OkToQuit();
+
     // The about box, made on its first show.
     void ShowAboutBox();
     AboutBox* FindAboutBox() const { return aboutBox.get(); }
@@ -252,6 +268,10 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void AskToInstallUpdates();
+    void AskToDownloadUpdate();
+    void AnswerUpdateQuestion (int result);
+    void CheckForUpdateAfterLoad();
     // False when the zip was refused, which ends the drop.
     bool OfferZipImport (const juce::String& zipPath);
     bool HandToModule (const juce::String& path, const juce::String& extension);
@@ -312,6 +332,8 @@ private:
     // The first paint of any editor in the process shows the waiting notifications.
     inline static std::atomic<bool> firstPaintDone { false };
     bool firstPaintJob = false;
+    std::unique_ptr<SoftwareUpdater> updater;
+    std::unique_ptr<WebStatusNoticeWindow> statusStrip;
     bool dirty = false;
     bool ignoreNextUndoChange = false;
     // The preset manager's next change message leaves the modified flag as it is.

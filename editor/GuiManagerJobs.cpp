@@ -29,6 +29,12 @@ void GuiManager::actionListenerCallback (const juce::String& message)
         if (container != nullptr)
             container->ApplyPreferences();
     }
+    else if (message == "plugin_downloaded" || message == "plugin_updated")
+    {
+        // The window title shows the build now installed.
+        if (auto* app = GetStandaloneApp())
+            app->UpdateWindowTitle();
+    }
     else if (message == "APP_NEW_COMMAND_LINE")
     {
         commandLineJob = true;
@@ -39,8 +45,14 @@ void GuiManager::actionListenerCallback (const juce::String& message)
         if (isShowing())
             ShowNotifications();
     }
+    else if (message == "full_user_catalog_received")
+    {
+        PromptForUpdate();
+    }
     else if (message == Catalog::FullCatalogMessage)
     {
+        // A whole catalogue may name a newer build.
+        PromptForUpdate();
         // A complete catalogue without the module's own product: ask for that one.
         if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && client->GetCatalog().GetModuleProduct().name.isEmpty())
             client->RequestCatalog (this, PSPrefs::GetInstance()->ModuleProductId);

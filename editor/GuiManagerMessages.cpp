@@ -129,6 +129,10 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
             core.MappingManager->UnlearnAll();
         }
     }
+    else if (dialogName == "askToUpdate")
+    {
+        AnswerUpdateQuestion (result);
+    }
     else if (dialogName == "mpeWarning")
     {
         PSPrefs::GetInstance()->bDisplayMPEWarning = ! messageDialog->toggle.getToggleState();

@@ -3,6 +3,8 @@
 #include "app/standalone/SingleInstanceChannel.h"
 #include "core/logging/Log.h"
 #include "core/PSPrefs.h"
+#include "core/ProcessWide.h"
+#include "online/client/PSInternet.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace StandaloneText
@@ -32,9 +34,12 @@ namespace
     const juce::String newCommandLineMessage ("APP_NEW_COMMAND_LINE");
     constexpr int quitRetryMs = 100;
 
-    // The build of this product in the maker's catalogue. The online client that fetches
-    // the catalogue is not part of the program yet, so no build is known.
-    int CataloguePluginBuild() { return 0; }
+    // The build of this product that the maker's catalogue records as installed.
+    int CataloguePluginBuild()
+    {
+        auto* client = ProcessWide<PSInternet>::Get();
+        return client != nullptr ? client->GetCatalog().GetPluginProduct().revisionNumber : 0;
+    }
 }
 
 PSStandaloneFilterApp::PSStandaloneFilterApp()

@@ -52,6 +52,11 @@ void PSStandaloneFilterWindow::moved()
 
 void PSStandaloneFilterWindow::closeButtonPressed()
 {
+    // The editor may keep the program open while downloads run.
+    auto* processor = pluginHolder != nullptr ? pluginHolder->getProcessor() : nullptr;
+    auto* core = processor != nullptr ? processor->GetCore() : nullptr;
+    if (core != nullptr && core->Gui != nullptr && ! core->Gui->OkToQuit())
+        return;
     juce::JUCEApplicationBase::quit();
 }
 

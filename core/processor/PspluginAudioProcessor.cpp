@@ -8,6 +8,7 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "midi/mapping/ControlMappingManager.h"
+#include "plugin/ProductCatalogIds.h"
 #include "online/client/PSInternet.h"
 #include "presets/database/PresetDB.h"
 #include "presets/PresetManager.h"
@@ -41,8 +42,9 @@ PspluginAudioProcessor::PspluginAudioProcessor()
 
 bool PspluginAudioProcessor::Init()
 {
-    // The maker's catalogue has not assigned this product its ids; only the online client reads them.
-    const juce::String pluginProductId, updateProductId, installerProductId, moduleProductId, ecosystemId;
+    // Only the online client reads these ids; the catalogue has assigned this product no others yet.
+    const juce::String pluginProductId (ProductCatalogIds::plugin), installerProductId (ProductCatalogIds::installer);
+    const juce::String updateProductId, moduleProductId, ecosystemId;
 
     PSPrefs::AddRef();
     prefs = PSPrefs::GetInstance();
@@ -141,6 +143,7 @@ PspluginAudioProcessor::~PspluginAudioProcessor()
     {
         if (core->Module != nullptr)
         {
+            core->Gui->Unload();
             core->Module->Shutdown();
             // The controls outlive the module: none may reach its objects once it is freed.
             core->Gui->GetContainer().DetachModuleControls();

@@ -2,8 +2,10 @@
 #include "SafeDialog.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
+#include "core/ProcessWide.h"
 #include "core/system/ExternalOpener.h"
 #include "editor/GuiManager.h"
+#include "online/client/PSInternet.h"
 
 namespace
 {
@@ -57,10 +59,18 @@ void AboutBox::Show()
 
     const auto* prefs = PSPrefs::GetInstance();
     productLabel.setText (prefs->DisplayName, juce::dontSendNotification);
-    // The build and the instrument's page come from the maker's catalogue; until one is
-    // kept the build reads 0 and the link leads to the maker's home page.
-    buildLabel.setText ("0", juce::dontSendNotification);
+    // The build and the instrument's page come from the maker's catalogue; without them
+    // the build reads 0 and the link leads to the maker's home page.
+    ProductInfo plugin, module;
+    if (auto* client = ProcessWide<PSInternet>::Get())
+    {
+        plugin = client->GetCatalog().GetPluginProduct();
+        module = client->GetCatalog().GetModuleProduct();
+    }
+    buildLabel.setText (juce::String (plugin.revisionNumber), juce::dontSendNotification);
     versionLabel.setText (prefs->Version, juce::dontSendNotification);
+    const auto page = module.url;
+    link.SetAddress (page.isNotEmpty() ? page : ExternalOpener::MakerAddress);
     link.setButtonText (TRANS ("Learn More"));
 
     frame->scaleToFitHost = true;

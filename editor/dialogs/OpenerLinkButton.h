@@ -10,6 +10,7 @@ public:
     OpenerLinkButton (const juce::String& linkText, const juce::String& linkAddress);
 
     const juce::String& GetAddress() const { return address; }
+    void SetAddress (const juce::String& newAddress) { address = newAddress; }
 
 private:
     juce::String address;

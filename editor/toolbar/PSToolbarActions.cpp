@@ -123,9 +123,11 @@ void PSToolbar::HandleItemClick (juce::ToolbarItemComponent* item)
         case PSToolbarItemFactory::Settings:
             gui->ShowPreferences();
             break;
+        case PSToolbarItemFactory::UpdateAvailable:
+            gui->OnUpdateItemClicked();
+            break;
         default:
-            // The preset list, the cable manager and the update question are not part of
-            // this editor yet; module items and spacers do nothing.
+            // Module items and spacers do nothing.
             break;
     }
 }

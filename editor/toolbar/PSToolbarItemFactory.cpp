@@ -72,12 +72,7 @@ void PSToolbarItemFactory::getAllToolbarItemIds (juce::Array<int>& ids)
 
 juce::ToolbarItemComponent* PSToolbarItemFactory::createItem (int itemId)
 {
-    auto* item = MakeItem (itemId);
-    // The windows these open (MIDI mapping, MPE mapping, the update question) do not
-    // exist yet: their items show but take no clicks.
-    if (item != nullptr && (itemId == MidiLearn || itemId == MPE || itemId == UpdateAvailable))
-        item->setEnabled (false);
-    return item;
+    return MakeItem (itemId);
 }
 
 juce::ToolbarItemComponent* PSToolbarItemFactory::MakeItem (int itemId)

@@ -94,6 +94,8 @@ public:
     // Stops the request being transferred at this moment and drops the pictures waiting
     // and the one being read; sounds go on.
     void CancelDownloads();
+    // True from a catalogue request until its reply has been read.
+    bool IsDownloading();
 
     // Pictures and sounds, fetched one at a time into the catalogue's cache; each stored
     // one is announced as "downloaded_image_<id>" or "downloaded_sound_<id>". Ids that
@@ -141,6 +143,9 @@ public:
     Catalog& GetCatalog()   { return catalog; }
 
     std::atomic<bool> useTestServer { false };
+    // Set when a module load found a newer program published; the next update prompt
+    // takes it.
+    std::atomic<bool> UpdateAvailableFlag { false };
     // Seconds since 1970 of the last complete catalogue download; kept in the settings.
     std::atomic<juce::int64> lastCatalogCheck { 0 };
 

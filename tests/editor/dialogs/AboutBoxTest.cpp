@@ -2,12 +2,23 @@
 // opens through the shell's opener.
 #include "support/EditorAccess.h"
 #include "support/ModuleFixture.h"
+#include "support/TestHome.h"
 #include "support/WaitUntil.h"
 #include "core/system/ExternalOpener.h"
 #include "editor/dialogs/AboutBox.h"
 #include "editor/dialogs/SafeDialog.h"
+#include "online/client/PSInternet.h"
 
-class AboutBoxTest : public ModuleFixture {};
+class AboutBoxTest : public ModuleFixture
+{
+protected:
+    void TearDown() override
+    {
+        ModuleFixture::TearDown();
+        // The catalogue records a test made are not kept for the next one.
+        TestHome::ProductFolder().getChildFile ("Cache").deleteRecursively();
+    }
+};
 
 TEST_F (AboutBoxTest, ShowsNameVersionBuildAndLinkInAModalFrame)
 {
@@ -36,7 +47,7 @@ TEST_F (AboutBoxTest, ShowsNameVersionBuildAndLinkInAModalFrame)
     const Row rows[] {
         { box->GetProductLabel(), "productName", "Zentha", { 8, 8, 344, 24 } },
         { box->GetVersionLabel(), "versionNum", "1.0.8", { 166, 59, 88, 24 } },
-        // No catalogue is kept yet: build 0.
+        // The catalogue has no record of this plug-in: build 0.
         { box->GetBuildLabel(), "Build #", "0", { 166, 84, 88, 24 } },
     };
     for (const auto& row : rows)
@@ -82,4 +93,37 @@ TEST_F (AboutBoxTest, EachShowingRefreshesTheTextsAndTheLinkGoesThroughTheOpener
     box->GetLink().triggerClick();
     ASSERT_TRUE (WaitUntil ([&] { return ! launches.empty(); }));
     EXPECT_EQ (launches[0], juce::StringArray (juce::String ("xdg-open"), ExternalOpener::MakerAddress));
+}
+
+TEST_F (AboutBoxTest, TheBuildAndTheLinkComeFromTheCatalogue)
+{
+    auto processor = MakeProcessor();
+    auto editor = OpenEditor (*processor);
+    auto& gui = GuiOf (*processor);
+    auto& catalogue = PSInternet::GetInstance()->GetCatalog();
+    auto& prefs = *PSPrefs::GetInstance();
+    const auto moduleId = prefs.ModuleProductId;
+    prefs.ModuleProductId = "module-about";
+
+    ProductInfo plugin, module;
+    plugin.productID = prefs.PluginProductId;
+    plugin.revisionNumber = 12;
+    module.productID = prefs.ModuleProductId;
+    module.url = "https://example.invalid/zentha";
+    catalogue.UpdateProduct (plugin);
+    catalogue.UpdateProduct (module);
+    gui.ShowAboutBox();
+    auto* box = gui.FindAboutBox();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->GetBuildLabel().getText(), "12");
+    EXPECT_EQ (box->GetLink().GetAddress(), "https://example.invalid/zentha");
+    EXPECT_EQ (box->GetLink().getButtonText(), "Learn More");
+
+    // A build that changed between two showings shows the second time.
+    box->GetFrame()->Close();
+    plugin.revisionNumber = 13;
+    catalogue.UpdateProduct (plugin);
+    gui.ShowAboutBox();
+    EXPECT_EQ (box->GetBuildLabel().getText(), "13");
+    prefs.ModuleProductId = moduleId;
 }

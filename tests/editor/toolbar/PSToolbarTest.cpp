@@ -332,7 +332,7 @@ TEST_F (PSToolbarTest, ClicksSendTheItemsActionAndTheRestWaitForTheirWindows)
 
     EXPECT_FALSE (toolbar.FindItem (Id::MidiLearn)->isEnabled());
     toolbar.ShowUpdateItem (true);
-    EXPECT_FALSE (toolbar.FindItem (Id::UpdateAvailable)->isEnabled());
+    EXPECT_TRUE (toolbar.FindItem (Id::UpdateAvailable)->isEnabled());
 }
 
 TEST_F (PSToolbarTest, MpeAndUpdateItemsComeAndGoInTheirPlaces)

@@ -1,0 +1,80 @@
+// The standalone program as a user meets it while the online client works: the window
+// title carries the build the catalogue records, and closing the window during a
+// download asks first; the question's window closed keeps the program open.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include "app/standalone/StandaloneProgram.h"
+#include "support/LoopbackServer.h"
+#include "support/OnlineFixture.h"
+#include "core/PSPrefs.h"
+#include "online/client/PSInternet.h"
+#include "plugin/ProductCatalogIds.h"
+
+class StandaloneDownloadsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! program.HasDisplay())
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    }
+
+    // A catalogue file in the program's home recording build 12 of this plug-in, written
+    // by the shell's own catalogue code.
+    void StoreCatalogueWithBuild (int build)
+    {
+        auto& prefs = *PSPrefs::GetInstance();
+        const auto folder = prefs.FolderName;
+        prefs.FolderName = "Zentha";
+        {
+            PSInternet writer;
+            ProductInfo plugin;
+            plugin.productID = ProductCatalogIds::plugin;
+            plugin.name = "Zentha";
+            plugin.revisionNumber = build;
+            plugin.localProduct = true;
+            writer.GetCatalog().UpdateProduct (plugin);
+            ASSERT_TRUE (writer.GetCatalog().Write());
+        }
+        prefs.FolderName = folder;
+        ASSERT_TRUE (program.ProductFolder().getChildFile ("Cache/Catalog.db").existsAsFile());
+    }
+
+    // Points the program at the test's server with a token, so that it starts downloading.
+    void UseServer()
+    {
+        program.StoreSettings ({ { "WebServiceAddress", server.BaseAddress() }, { "TestServerAddress", server.BaseAddress() } });
+        const auto token = program.ProductFolder().getChildFile ("Settings/web-service-token");
+        ASSERT_TRUE (token.replaceWithText (LoopbackServer::testToken));
+        ASSERT_EQ (chmod (token.getFullPathName().toRawUTF8(), 0600), 0);
+    }
+
+    StandaloneProgram program;
+    LoopbackServer server;
+};
+
+TEST_F (StandaloneDownloadsTest, TheTitleCarriesTheBuildAndClosingDuringADownloadAsksFirst)
+{
+    UseServer();
+    StoreCatalogueWithBuild (12);
+    server.Script ("/api/me", { 200, OnlineJson::Profile() });
+    LoopbackServer::Reply slowCatalogue;
+    slowCatalogue.body = OnlineJson::Page (1, 1, { "30" });
+    slowCatalogue.delayMs = 60000;
+    server.Script ("/api/products", slowCatalogue);
+
+    auto& process = program.Launch();
+    const auto window = program.WaitForWindow ("Zentha 1.0.8 (B12)");
+    ASSERT_NE (window, 0u) << program.Log();
+    ASSERT_TRUE (WaitUntil ([&] { return ! server.RequestsTo ("/api/products").empty(); }, 60000));
+
+    // Closing the question's own window cancels it: the program stays.
+    program.Close (window);
+    const auto question = program.WaitForWindow ("Downloads In Progress");
+    ASSERT_NE (question, 0u);
+    program.Close (question);
+    ASSERT_TRUE (WaitUntil ([&] { return program.WindowsTitled ("Downloads In Progress").empty(); }, 30000));
+    EXPECT_TRUE (process.isRunning());
+    EXPECT_FALSE (program.WindowsTitled ("Zentha 1.0.8 (B12)").empty());
+    // Yes quitting is shown by the editor's own test of the question.
+}
