@@ -57,18 +57,18 @@ void PSJack::Destroy()
     delete this;
 }
 
-void PSJack::ApplySkin (PSSkin& skin)
+void PSJack::ApplySkin (PSSkin& newSkin)
 {
-    PSComponent::ApplySkin (skin);
-    pictures.LoadFromSkin (skin, "jack");
+    PSComponent::ApplySkin (newSkin);
+    pictures.LoadFromSkin (newSkin, "jack");
     plugDotSize = (jackType == 2 || jackType == 3) ? getWidth() / 3 : 11;
     repaint();
 }
 
 CableMgr* PSJack::GetCableMgr() const
 {
-    auto* core = GetCore();
-    return core != nullptr ? core->GetCableMgr() : nullptr;
+    auto* owner = GetCore();
+    return owner != nullptr ? owner->GetCableMgr() : nullptr;
 }
 
 Cable* PSJack::GetCable() const
@@ -96,9 +96,9 @@ void PSJack::SetCableHandle (int handle, bool userAction)
         return;
     cableHandle = handle;
 
-    auto* core = GetCore();
-    auto* module = core != nullptr ? core->Module : nullptr;
-    const bool newApi = core != nullptr && core->ApiLevel > 1;
+    auto* owner = GetCore();
+    auto* module = owner != nullptr ? owner->Module : nullptr;
+    const bool newApi = owner != nullptr && owner->ApiLevel > 1;
     auto* mgr = GetCableMgr();
     const bool resizeAllowed = mgr == nullptr || mgr->IsMultiJackResizeAllowed();
 

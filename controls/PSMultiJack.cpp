@@ -27,6 +27,9 @@ PSMultiJack::~PSMultiJack()
         if (auto* j = jack.get())
             removeChildComponent (j);
     jacks.clear();
+    // Sub-jacks given back but not deleted yet belong to no one else.
+    for (auto& jack : removedJacks)
+        delete jack.get();
     removedJacks.clear();
     masterReference.clear();
 }
@@ -54,20 +57,20 @@ juce::String PSMultiJack::GetValueText()
     return PSComponent::GetValueText();
 }
 
-void PSMultiJack::ApplySkin (PSSkin& skin)
+void PSMultiJack::ApplySkin (PSSkin& newSkin)
 {
-    PSComponent::ApplySkin (skin);
-    jackPicture.LoadFromSkin (skin, "jack");
+    PSComponent::ApplySkin (newSkin);
+    jackPicture.LoadFromSkin (newSkin, "jack");
     for (auto& jack : jacks)
         if (auto* j = jack.get())
-            j->ApplySkin (skin);
+            j->ApplySkin (newSkin);
     repaint();
 }
 
 CableMgr* PSMultiJack::GetCableMgr() const
 {
-    auto* core = GetCore();
-    return core != nullptr ? core->GetCableMgr() : nullptr;
+    auto* owner = GetCore();
+    return owner != nullptr ? owner->GetCableMgr() : nullptr;
 }
 
 //==============================================================================
