@@ -8,6 +8,7 @@
 #include "controls/resources/SvgDrawableCache.h"
 #include "controls/opengl/TessaryGLManager.h"
 #include "../editor/GuiManager.h"
+#include "editor/PSContainer.h"
 #include "../editor/dialogs/ModifiedTooltipWindow.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mpe/MPEManager.h"
@@ -109,4 +110,10 @@ void PSCore::ModuleTimer::timerCallback (int timerId)
 {
     if (core.Module != nullptr)
         core.Module->TimerCallback (timerId);
+}
+
+CableMgr* PSCore::GetCableMgr() const
+{
+    auto* panel = Gui != nullptr ? Gui->FindContainer() : nullptr;
+    return panel != nullptr ? panel->GetCableMgr() : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "PSHost.h"
 
 class PspluginAudioProcessor;
+class CableMgr;
 class GuiManager;
 class ControlMappingManager;
 class MPEManager;
@@ -29,6 +30,8 @@ public:
     bool CreateHost (int apiLevel);
     void SetTempo (double bpm);
     juce::String GetInstanceLabel() const;
+    // The editor's cable layer; null while the product offers no cables or there is no panel.
+    CableMgr* GetCableMgr() const;
 
     // The timers the module starts through its host object; each tick calls the module.
     class ModuleTimer : public juce::MultiTimer

@@ -254,6 +254,23 @@ public:
     virtual bool RemoveJackRequested (int /*handle*/) { return true; }            // 52
 };
 
+// Cable objects: what the cable layer reads to send signal dots along a cable.
+class ModuleCableControl : public ModuleControl
+{
+public:
+    virtual double GetSignalLevel() { return 0.0; }                              // 51
+
+    // Poly cables: the selector picks one of the two level arrays, of which the first
+    // voiceCount entries are in use.
+    struct VoiceDescriptor
+    {
+        uint8_t selector = 0;
+        int32_t voiceCount = 0;
+    };
+    const VoiceDescriptor* voices = nullptr;
+    double voiceLevels[2][32] {};
+};
+
 // Label objects.
 class ModuleLabelControl : public ModuleControl
 {

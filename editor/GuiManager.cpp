@@ -2,6 +2,7 @@
 #include "midi/keyboard/MTK.h"
 #include "core/logging/Log.h"
 #include "../core/PSCore.h"
+#include "editor/cables/CableMgr.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "core/processor/PspluginAudioProcessor.h"
@@ -184,6 +185,8 @@ void GuiManager::OnModuleLoaded()
     SetMPEMode (PSPrefs::GetInstance()->bMPEMode);
     if (container != nullptr)
         container->ApplyStoredTheme();
+    if (auto* cables = core.GetCableMgr())
+        cables->ApplyCablePrefs();
 
     {
         const juce::ScopedLock sl (pendingStateLock);
@@ -304,6 +307,9 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
         presetManager->SavePresetToValueTree (wholePreset, preset, false, true);
     }
 
+    if (auto* cables = core.GetCableMgr())
+        cables->SaveStateToValueTree (state);
+
     LogText ("GuiManager::SavePluginStateToValueTree() Exit");
 }
 
@@ -379,6 +385,9 @@ void GuiManager::ApplyPluginState (const juce::ValueTree& state)
     PendingZoom = zoom;
 
     SetMPEMode (state.getProperty ("bUsingMPEInPreset", false));
+
+    if (auto* cables = core.GetCableMgr())
+        cables->LoadStateFromValueTree (state);
 
     // Global mappings too: the preset below brings every mapping the state had.
     if (core.MappingManager != nullptr)

@@ -2,6 +2,7 @@
 // MIDI panic, each with its default key.
 #include "GuiManager.h"
 #include "../core/PSCore.h"
+#include "editor/cables/CableMgr.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
 #include "../presets/PresetManager.h"
@@ -150,7 +151,11 @@ bool GuiManager::perform (const InvocationInfo& info)
             return true;
 
         case CablesCommand:
-            // This product makes no patch cables.
+            if (auto* cables = core.GetCableMgr())
+            {
+                cables->SetShowCables (! cables->IsShowingCables());
+                return true;
+            }
             return false;
 
         case MidiPanicCommand:

@@ -5,6 +5,7 @@
 #include "app/standalone/PSStandaloneFilterApp.h"
 #include "core/logging/Log.h"
 #include "../core/PSCore.h"
+#include "editor/cables/CableMgr.h"
 #include "../core/PSPrefs.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "online/client/PSInternet.h"
@@ -28,6 +29,8 @@ void GuiManager::actionListenerCallback (const juce::String& message)
     {
         if (container != nullptr)
             container->ApplyPreferences();
+        if (auto* cables = core.GetCableMgr())
+            cables->ApplyCablePrefs();
     }
     else if (message == "plugin_downloaded" || message == "plugin_updated")
     {

@@ -6,6 +6,7 @@
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 #include "../core/PSPrefs.h"
+#include "editor/cables/CableMgr.h"
 
 namespace
 {
@@ -40,6 +41,15 @@ PSContainer::PSContainer (PSCore& owner) : PSComponent (&owner, this), core (own
     waitingAnimation->Start();
     LoadPluginProperties();
     startTimer (PropertiesTimerId, PropertiesCheckIntervalMs);
+    CreateCableMgr();
+}
+
+void PSContainer::CreateCableMgr()
+{
+    if (cableMgr != nullptr || ! PSPrefs::GetInstance()->Options.OfferCables)
+        return;
+    cableMgr = std::make_unique<CableMgr> (core);
+    addAndMakeVisible (*cableMgr);
 }
 
 juce::String PSContainer::GetTypeName()

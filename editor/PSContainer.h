@@ -19,6 +19,7 @@
 
 namespace juce { class AudioProcessor; }
 class AutoParameter;
+class CableMgr;
 class EightiesAnimation;
 class PSComponent;
 class PSCore;
@@ -47,6 +48,11 @@ public:
     ~PSContainer() override;
 
     PSCore& GetCore() const { return core; }
+
+    // The patch-cable layer over the panel, made only while the product offers cables;
+    // null otherwise. Making it again once it exists changes nothing.
+    void CreateCableMgr();
+    CableMgr* GetCableMgr() const { return cableMgr.get(); }
 
     //==============================================================================
     // The panel as a component: the module's backdrop, and the size the module asks for.
@@ -198,6 +204,7 @@ private:
 
     std::vector<std::unique_ptr<PSLayout>> layouts;
     std::unique_ptr<EightiesAnimation> waitingAnimation;
+    std::unique_ptr<CableMgr> cableMgr;
 
     // The module calls the store from any thread while the watch reloads it on the
     // message thread.

@@ -8,6 +8,7 @@
 #include "GuiManager.h"
 #include "PSLayout.h"
 #include "controls/PSComponentContainer.h"
+#include "editor/cables/CableMgr.h"
 #include <cstring>
 
 std::atomic<juce::uint32> PSContainer::RegistryChanges { 0 };

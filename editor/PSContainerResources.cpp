@@ -5,6 +5,7 @@
 #include "controls/resources/ResourceManager.h"
 #include "controls/resources/TezzResource.h"
 #include "core/logging/Log.h"
+#include "editor/cables/CableMgr.h"
 #include "../core/PSCore.h"
 #include "../core/PSHost.h"
 
@@ -173,6 +174,9 @@ void PSContainer::UnloadModule()
     // The module's controls on the toolbar go with the module.
     if (auto* gui = GetGuiManager())
         gui->GetToolbar().RemoveModuleItems();
+    // The cables go while the module that made their objects is still there.
+    if (cableMgr != nullptr)
+        cableMgr->RemoveAllCables();
     DeleteRegisteredControls();
     UnregisterResources();
 }

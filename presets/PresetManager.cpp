@@ -8,6 +8,7 @@
 #include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
+#include "editor/cables/CableMgr.h"
 #include "../editor/dialogs/SafeMsgDialog.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mpe/MPEManager.h"
@@ -212,6 +213,8 @@ void PresetManager::NewPreset()
 {
     if (auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr)
         panel->LoadModuleState (panel->DefaultStateTree);
+    if (auto* cables = core.GetCableMgr())
+        cables->RemoveAllCables();
     if (core.MPE != nullptr)
         core.MPE->ClearAll (false);
     if (core.MappingManager != nullptr)
@@ -331,6 +334,13 @@ bool PresetManager::SavePresetToValueTree (juce::ValueTree& tree, const PresetIn
         core.MappingManager->SaveMappingsToValueTree (mappings, allMappings ? ControlMappingManager::AllMappings
                                                                             : ControlMappingManager::PresetMappings);
 
+    if (auto* cableMgr = core.GetCableMgr())
+    {
+        juce::ValueTree cables (PresetFile::CablesType);
+        tree.appendChild (cables, nullptr);
+        cableMgr->SaveCablesToValueTree (cables);
+    }
+
     if (clearModified && core.Gui != nullptr)
         core.Gui->SetDirty (false, false);
     return true;
@@ -406,6 +416,11 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
 
     if (auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr)
         panel->LoadState (panelState);
+    if (auto* cables = core.GetCableMgr())
+    {
+        cables->RemoveAllCables();
+        cables->LoadCablesFromValueTree (tree.getChildWithName (PresetFile::CablesType));
+    }
     if (const auto mpe = tree.getChildWithName (MPEStateTree::Type); mpe.isValid() && core.MPE != nullptr)
         core.MPE->LoadFromValueTree (mpe);
     if (core.MappingManager != nullptr)

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the preset file's reader and, when it accepts them, reads the
-// tree as a preset load does: the properties and the MPE state with every link. What is
-// read must lie within its domains, and a link written back must read the same again.
+// tree as a preset load does: the properties, the MPE state with every link and the stored
+// cables. What is read must lie within its domains, and a link written back must read the
+// same again.
 #include <cmath>
+#include "editor/cables/CableFormats.h"
 #include "midi/mpe/MPEStateTree.h"
 #include "presets/PresetFile.h"
 #include "TreeBytes.h"
@@ -44,6 +46,30 @@ namespace
                 __builtin_trap();
         }
     }
+
+    // Every stored cable reads to names, indices and an opaque colour, and written back
+    // the way the cable layer writes it, reads the same again.
+    void ReadCables (const juce::ValueTree& cables)
+    {
+        for (const auto& entry : cables)
+        {
+            const auto cable = CableFormats::ReadEntry (entry);
+            if (cable.hasColour && (cable.argb >> 24) != 0xffu)
+                __builtin_trap();
+
+            juce::ValueTree written ("cable_0");
+            written.setProperty (CableFormats::Jack1Name, cable.name1, nullptr);
+            written.setProperty (CableFormats::Jack1Index, cable.index1, nullptr);
+            written.setProperty (CableFormats::Jack2Name, cable.name2, nullptr);
+            written.setProperty (CableFormats::Jack2Index, cable.index2, nullptr);
+            if (cable.hasColour)
+                written.setProperty (CableFormats::Colour, juce::String::toHexString ((int) cable.argb), nullptr);
+            const auto again = CableFormats::ReadEntry (written);
+            if (again.name1 != cable.name1 || again.name2 != cable.name2 || again.index1 != cable.index1
+                || again.index2 != cable.index2 || again.hasColour != cable.hasColour || again.argb != cable.argb)
+                __builtin_trap();
+        }
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -65,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         __builtin_trap();
 
     ReadMPEState (read.tree.getChildWithName (MPEStateTree::Type));
+    ReadCables (read.tree.getChildWithName (PresetFile::CablesType));
     return 0;
 }

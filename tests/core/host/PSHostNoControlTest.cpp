@@ -1,7 +1,6 @@
 // The operations of the families whose controls the shell does not make yet, called through
 // the table as a module calls them: every handle names no control of the family, so each
-// operation changes nothing and answers as for a missing control, and a create operation
-// makes nothing.
+// operation changes nothing and answers as for a missing control.
 #include "controls/PSKnob.h"
 #include "support/TestControls.h"
 #include <string>
@@ -13,12 +12,6 @@ namespace
     {
         int slot;
         std::function<void (PSHost& host, int handle)> call;
-    };
-
-    struct CreateRow
-    {
-        int slot;
-        std::function<int (PSHost& host, ModuleControl* control)> create;
     };
 }
 
@@ -85,25 +78,5 @@ TEST_F (PSHostNoControlTest, EveryOperationOnAHandleAnswersAsForAMissingControl)
             row.call (*module, handle);
             EXPECT_EQ (PanelPicture (knob), before);
         }
-    }
-}
-
-TEST_F (PSHostNoControlTest, CreateOperationsMakeNothing)
-{
-    auto& knob = MakeKnob();
-    const CreateRow rows[] {
-        { 227, [] (PSHost& h, ModuleControl* c) { return h.CreateJack (c, 0); } },
-        { 229, [] (PSHost& h, ModuleControl* c) { return h.CreateMultiJack (c, 1); } },
-    };
-
-    PSHost* const module = core.Host;
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE ("slot " + std::to_string (row.slot));
-        TestModuleControl moduleControl ("new", "New");
-        const auto before = PanelPicture (knob);
-        EXPECT_EQ (row.create (*module, &moduleControl), 0);
-        EXPECT_EQ (PanelPicture (knob), before);
-        EXPECT_TRUE (moduleControl.calls.empty());
     }
 }
