@@ -90,11 +90,11 @@ juce::Point<float> PSJack::ToCableMgrPoint (juce::Point<float> point) const
     return mgr != nullptr ? mgr->getLocalPoint (this, point) : point;
 }
 
-void PSJack::SetCableHandle (int handle, bool userAction)
+void PSJack::SetCableHandle (int newHandle, bool userAction)
 {
-    if (handle == cableHandle)
+    if (newHandle == cableHandle)
         return;
-    cableHandle = handle;
+    cableHandle = newHandle;
 
     auto* owner = GetCore();
     auto* module = owner != nullptr ? owner->Module : nullptr;
@@ -102,7 +102,7 @@ void PSJack::SetCableHandle (int handle, bool userAction)
     auto* mgr = GetCableMgr();
     const bool resizeAllowed = mgr == nullptr || mgr->IsMultiJackResizeAllowed();
 
-    if (handle != 0)
+    if (newHandle != 0)
     {
         if (auto* cable = GetCable())
         {

@@ -37,7 +37,7 @@ public:
     juce::Point<float> ToCableMgrPoint (juce::Point<float> point) const;
     // Told by the cable layer whenever a cable is plugged in (a handle) or taken out (0);
     // userAction marks a change recorded for undo.
-    void SetCableHandle (int handle, bool userAction);
+    void SetCableHandle (int newHandle, bool userAction);
     void ShowCableMenu (juce::Point<int> point);
 
     void Destroy() override;

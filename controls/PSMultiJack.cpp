@@ -150,13 +150,13 @@ PSJack* PSMultiJack::RequestNewJack (bool withUndo)
     if (object == nullptr || jacks.size() >= MaxJacks)
         return nullptr;
 
-    const int handle = object->AddJackRequested();
-    if (handle <= 0)
+    const int jackHandle = object->AddJackRequested();
+    if (jackHandle <= 0)
         return nullptr;
 
     PSJack* added = nullptr;
     for (auto& jack : jacks)
-        if (auto* j = jack.get(); j != nullptr && j->GetHandle() == handle)
+        if (auto* j = jack.get(); j != nullptr && j->GetHandle() == jackHandle)
             added = j;
     if (added == nullptr)
         return nullptr;
@@ -167,17 +167,17 @@ PSJack* PSMultiJack::RequestNewJack (bool withUndo)
     return added;
 }
 
-bool PSMultiJack::RemoveJack (int handle, bool withUndo)
+bool PSMultiJack::RemoveJack (int jackHandle, bool withUndo)
 {
     PSJack* jack = nullptr;
     for (auto& j : jacks)
-        if (j.get() != nullptr && j->GetHandle() == handle)
+        if (j.get() != nullptr && j->GetHandle() == jackHandle)
             jack = j.get();
     if (jack == nullptr)
         return false;
 
     auto* object = static_cast<ModuleMultiJackControl*> (GetModuleControl());
-    const bool result = object != nullptr ? object->RemoveJackRequested (handle) : true;
+    const bool result = object != nullptr ? object->RemoveJackRequested (jackHandle) : true;
 
     if (withUndo)
         if (auto* undo = GetUndoManager())
@@ -185,7 +185,7 @@ bool PSMultiJack::RemoveJack (int handle, bool withUndo)
 
     if (auto* panel = GetContainer())
         panel->UnregisterComponent (jack);
-    // Until it is deleted the jack must not be found by its handle, which an undo may give
+    // Until it is deleted the jack must not be found by its jackHandle, which an undo may give
     // to a new jack at once.
     if (auto* mgr = GetCableMgr())
         mgr->RemoveJack (jack);
@@ -214,12 +214,12 @@ void PSMultiJack::OnSubJackConnected (bool withUndo)
         RequestNewJack (withUndo);
 }
 
-void PSMultiJack::OnSubJackDisconnected (int handle, bool withUndo)
+void PSMultiJack::OnSubJackDisconnected (int jackHandle, bool withUndo)
 {
     if (auto* mgr = GetCableMgr(); mgr != nullptr && ! mgr->IsMultiJackResizeAllowed())
         return;
     if (jacks.size() > 6 && CountConnectedJacks() + 1 < jacks.size())
-        RemoveJack (handle, withUndo);
+        RemoveJack (jackHandle, withUndo);
 }
 
 //==============================================================================
@@ -742,8 +742,8 @@ void PSMultiJack::ShowCableMenu (juce::Point<int> screenPoint)
             if (auto* j = jack.get())
                 if (auto* cable = j->GetCable())
                     handles.add (cable->GetHandle());
-        for (auto handle : handles)
-            mgr->RemoveCable (handle, true);
+        for (auto cableHandle : handles)
+            mgr->RemoveCable (cableHandle, true);
     }
 
     hover = hitTest (getMouseXYRelative().x, getMouseXYRelative().y);

@@ -42,11 +42,11 @@ public:
     PSJack* GetFirstConnectedJack() const;
     PSJack* GetFreeJack();
     PSJack* RequestNewJack (bool withUndo);
-    bool RemoveJack (int handle, bool withUndo);
+    bool RemoveJack (int jackHandle, bool withUndo);
     // Grows to count sub-jacks, never beyond MaxJacks.
     void EnsureNumJacks (int count);
     void OnSubJackConnected (bool withUndo);
-    void OnSubJackDisconnected (int handle, bool withUndo);
+    void OnSubJackDisconnected (int jackHandle, bool withUndo);
 
     void OpenPlatter (bool byTouch);
     void ClosePlatter();

@@ -157,6 +157,8 @@ void AccountSettingsPage::buttonClicked (juce::Button* button)
     {
         prefs->bLocalWantsNotifications = showNotifications.getToggleState();
         prefs->bAwaitingMessageFromServer = true;
+        // The server keeps the wish for every program of this account.
+        PSInternet::GetInstance()->UpdateShowNotifications (showNotifications.getToggleState());
     }
     else if (button == &checkForUpdate)
     {

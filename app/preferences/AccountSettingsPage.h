@@ -5,12 +5,13 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "core/PrefPage.h"
 
 class PSCore;
 class SoftwareUpdater;
 
 class AccountSettingsPage : public juce::ActionListener,
-                            public juce::Component,
+                            public PrefPage,
                             private juce::Timer,
                             private juce::Button::Listener
 {
@@ -24,8 +25,8 @@ public:
     ~AccountSettingsPage() override;
 
     // Sets the status line from the updater's answers.
-    void Refresh();
-    void PanelClosing();
+    void Refresh() override;
+    void PanelClosing() override;
 
     void actionListenerCallback (const juce::String& message) override;
     void paint (juce::Graphics& g) override;

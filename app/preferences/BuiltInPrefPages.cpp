@@ -3,11 +3,15 @@
 // another page is chosen; a page that derives from PrefPage is refreshed when the window
 // opens and told when it closes.
 #include "app/preferences/BuiltInPrefPages.h"
+#include "app/preferences/AccountSettingsPage.h"
 #include "app/preferences/AudioPrefs.h"
+#include "app/preferences/CablePrefPage.h"
 #include "app/preferences/GeneralPrefs.h"
 #include "app/preferences/InterfacePrefs.h"
 #include "app/standalone/PSStandaloneFilterWindow.h"
 #include "app/standalone/PSStandalonePluginHolder.h"
+#include "core/PSCore.h"
+#include "core/PSPrefs.h"
 #include "editor/GuiManager.h"
 
 namespace
@@ -31,6 +35,13 @@ std::vector<PrefPageEntry> BuiltInPrefPages()
           [] (PSCore& core) -> std::unique_ptr<juce::Component> { return std::make_unique<GeneralPrefs> (core); } },
         { "Interface", "interface", nullptr,
           [] (PSCore& core) -> std::unique_ptr<juce::Component> { return std::make_unique<InterfacePrefs> (core); } },
+        { "Account", "account", nullptr,
+          [] (PSCore& core) -> std::unique_ptr<juce::Component>
+          {
+              return std::make_unique<AccountSettingsPage> (core, core.Gui != nullptr ? core.Gui->GetSoftwareUpdater() : nullptr);
+          } },
+        { "Cables", "cables", [] { return PSPrefs::GetInstance()->Options.OfferCables; },
+          [] (PSCore& core) -> std::unique_ptr<juce::Component> { return std::make_unique<CablePrefPage> (core); } },
         { "Audio/MIDI", "audio-midi", [] { return GuiManager::GetStandaloneApp() != nullptr; }, MakeAudioPrefs },
     };
 }

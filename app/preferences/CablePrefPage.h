@@ -5,12 +5,13 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "core/PrefPage.h"
 
 class CableMgr;
 class PSCore;
 struct CablePrefs;
 
-class CablePrefPage : public juce::Component,
+class CablePrefPage : public PrefPage,
                       public juce::Button::Listener,
                       public juce::Slider::Listener
 {
@@ -22,8 +23,7 @@ public:
     ~CablePrefPage() override;
 
     // Sets every control from the settings, without notifications.
-    void Refresh();
-    void PanelClosing() {}
+    void Refresh() override;
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;

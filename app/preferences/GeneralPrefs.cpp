@@ -80,8 +80,8 @@ void GeneralPrefs::buttonClicked (juce::Button* button)
     }
     else if (button == showLogFolder)
     {
-        if (const auto logFile = GetLogWriterFile(); logFile != juce::File())
-            ExternalOpener::OpenFolder (logFile.getParentDirectory());
+        if (const auto writerFile = GetLogWriterFile(); writerFile != juce::File())
+            ExternalOpener::OpenFolder (writerFile.getParentDirectory());
     }
     else if (button == loadLastPreset)
     {

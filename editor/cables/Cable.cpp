@@ -45,8 +45,8 @@ Cable::Cable (PSCore& owner, CableMgr& manager, int cableType)
 
 Cable::~Cable()
 {
-    if (auto* core = GetCore(); core != nullptr && core->Module != nullptr)
-        core->Module->DeleteCable (cableObject);
+    if (auto* owner = GetCore(); owner != nullptr && owner->Module != nullptr)
+        owner->Module->DeleteCable (cableObject);
     masterReference.clear();
 }
 

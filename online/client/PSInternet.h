@@ -94,15 +94,14 @@ public:
     // Stops the request being transferred at this moment and drops the pictures waiting
     // and the one being read; sounds go on.
     void CancelDownloads();
-    // True from a catalogue request until its reply has been read.
-    bool IsDownloading();
 
     // Pictures and sounds, fetched one at a time into the catalogue's cache; each stored
     // one is announced as "downloaded_image_<id>" or "downloaded_sound_<id>". Ids that
     // cannot be file names are refused.
     void RequestImage (const juce::String& imageId);
     void RequestSound (const juce::String& soundId);
-    // Pictures waiting, or anything downloaded and not yet stored.
+    // A catalogue request not yet read, pictures waiting, or anything downloaded and not
+    // yet stored: what quitting now would lose.
     bool IsDownloading();
     bool HasDownloadsPending();
     // The ids waiting for their download, next first.

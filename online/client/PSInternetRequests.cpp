@@ -225,12 +225,6 @@ void PSInternet::SetErrorText (WebRequestSlot& slot, const Reply& reply, const j
     slot.errorText = text;
 }
 
-bool PSInternet::IsDownloading()
-{
-    const juce::ScopedLock sl (*this);
-    return catalogSlot.state != WebRequestSlot::Idle;
-}
-
 void PSInternet::EndRequest (WebRequestSlot& slot)
 {
     const juce::ScopedLock sl (*this);

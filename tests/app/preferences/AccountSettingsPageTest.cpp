@@ -180,6 +180,7 @@ TEST_F (AccountSettingsPageTest, NotificationsAndTheAccountLink)
     page->showNotifications.triggerClick();
     ASSERT_TRUE (WaitUntil ([] { return ! PSPrefs::GetInstance()->bLocalWantsNotifications; }));
     EXPECT_TRUE (PSPrefs::GetInstance()->bAwaitingMessageFromServer);
+    EXPECT_GE (log.IndexOf ("Update Show Notifications to -> 0"), 0);
 
     page->viewAccount.triggerClick();
     ASSERT_TRUE (WaitUntil ([&] { return ! launches.empty(); }));

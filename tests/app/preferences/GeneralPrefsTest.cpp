@@ -185,7 +185,9 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
         ASSERT_TRUE (make (file)) << file.getFullPathName();
     for (const auto& file : kept)
         if (! file.existsAsFile())
+        {
             ASSERT_TRUE (make (file)) << file.getFullPathName();
+        }
     client->lastCatalogCheck = 12345;
 
     LogCapture capture;

@@ -84,7 +84,9 @@ TEST_F (InterfacePrefsTest, DoubleClickChoiceIsOneOfTwo)
     InterfacePrefs reopened (*processor->GetCore());
     for (auto* child : reopened.getChildren())
         if (child->getName() == "Center Value")
+        {
             EXPECT_TRUE (dynamic_cast<juce::ToggleButton*> (child)->getToggleState());
+        }
     edit.triggerClick();
     DeliverPostedMessages();
     EXPECT_TRUE (prefs->DoubleClickToEdit);
@@ -118,7 +120,9 @@ TEST_F (InterfacePrefsTest, TheKnobStyleReachesTheDemoKnobsWhenTheWindowCloses)
         DeliverPostedMessages();
         for (auto* child : reopened.getChildren())
             if (child->getName() == "Knob Style")
+            {
                 EXPECT_EQ (dynamic_cast<juce::ComboBox*> (child)->getSelectedId(), c.id);
+            }
     }
 }
 

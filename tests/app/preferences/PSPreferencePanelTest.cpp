@@ -50,11 +50,13 @@ protected:
 TEST_F (PSPreferencePanelTest, ModulePagesComeBeforeOrAfterTheBuiltInPages)
 {
     FakeModulePage first ("Voices"), second ("Tuning"), untitled (nullptr);
-    struct Case { bool pagesFirst; bool standalone; juce::StringArray buttons; };
+    struct Case { bool pagesFirst; bool standalone; bool cables; juce::StringArray buttons; };
     const Case cases[] = {
-        { false, false, { "General", "Interface", "Voices", "", "Tuning" } },
-        { true, false, { "Voices", "", "Tuning", "General", "Interface" } },
-        { false, true, { "General", "Interface", "Audio/MIDI", "Voices", "", "Tuning" } },
+        { false, false, false, { "General", "Interface", "Account", "Voices", "", "Tuning" } },
+        { true, false, false, { "Voices", "", "Tuning", "General", "Interface", "Account" } },
+        { false, true, false, { "General", "Interface", "Account", "Audio/MIDI", "Voices", "", "Tuning" } },
+        // A product with cables (this one has none) offers their page.
+        { false, true, true, { "General", "Interface", "Account", "Cables", "Audio/MIDI", "Voices", "", "Tuning" } },
     };
     for (const auto& c : cases)
     {
@@ -68,6 +70,8 @@ TEST_F (PSPreferencePanelTest, ModulePagesComeBeforeOrAfterTheBuiltInPages)
         std::unique_ptr<ScopedPrefsStandaloneApp> app;
         if (c.standalone)
             app = std::make_unique<ScopedPrefsStandaloneApp>();
+        auto& options = PSPrefs::GetInstance()->Options;
+        const bool offeredCables = std::exchange (options.OfferCables, c.cables);
 
         Panel().Show();
         EXPECT_EQ (Panel().GetPageButtonNames(), c.buttons);
@@ -82,6 +86,7 @@ TEST_F (PSPreferencePanelTest, ModulePagesComeBeforeOrAfterTheBuiltInPages)
         EXPECT_EQ (Panel().GetPageButtonNames(), c.buttons);
         CloseWindow();
         H().RemovePrefPage (&late);
+        options.OfferCables = offeredCables;
         processor.reset();
     }
 }

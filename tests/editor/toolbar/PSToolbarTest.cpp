@@ -283,7 +283,7 @@ TEST_F (PSToolbarTest, PresetButtonsStepThroughTheCategoryAndTheDisplayFollows)
     EXPECT_FALSE (toolbar.GetFavouriteButton()->isEnabled());
 }
 
-TEST_F (PSToolbarTest, ClicksSendTheItemsActionAndTheRestWaitForTheirWindows)
+TEST_F (PSToolbarTest, ClicksSendTheItemsAction)
 {
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
@@ -330,7 +330,12 @@ TEST_F (PSToolbarTest, ClicksSendTheItemsActionAndTheRestWaitForTheirWindows)
     EXPECT_TRUE (gui.isParentOf (settings));
     settings->Close();
 
-    EXPECT_FALSE (toolbar.FindItem (Id::MidiLearn)->isEnabled());
+    // The MIDI item opens the MIDI window at its mapping tab.
+    ASSERT_TRUE (toolbar.FindItem (Id::MidiLearn)->isEnabled());
+    toolbar.HandleItemClick (toolbar.FindItem (Id::MidiLearn));
+    EXPECT_TRUE (gui.HasTabWindow());
+    EXPECT_EQ (gui.GetCurrentTab(), 0);
+
     toolbar.ShowUpdateItem (true);
     EXPECT_TRUE (toolbar.FindItem (Id::UpdateAvailable)->isEnabled());
 }

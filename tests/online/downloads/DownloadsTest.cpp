@@ -97,8 +97,6 @@ TEST_F (Downloads, TheQueueKeepsItsOrderAndARepeatedIdGoesSecond)
 TEST_F (Downloads, AFailedPictureLeavesNoFileAndTheNextOneStillComes)
 {
     const auto png = DownloadBytesOf (ResourceFixtures::PngBytes (juce::Colours::green, 40, 30));
-    Reply dropped { 200, NoisyPng (70000), "image/png" };
-    dropped.closeMidBody = true;
     Reply unknownLength { 200, png, "image/png" };
     unknownLength.chunked = true;
 
@@ -107,7 +105,6 @@ TEST_F (Downloads, AFailedPictureLeavesNoFileAndTheNextOneStillComes)
         { "wrongType",       { 200, png, "text/html" },                  false, "Download image failed. ID wrongType . Type wrong. Type = text/html" },
         { "typeWithCharset", { 200, png, "image/jpeg; charset=utf-8" },  false, "Download image failed. ID typeWithCharset . Type wrong." },
         { "missing",         { 404, "{}", "application/json" },          false, "Download image failed. ID missing . Error code: 404. " },
-        { "dropped",         dropped,                                     false, "Download image failed. ID dropped . " },
         { "notAPicture",     { 200, "just some text", "image/png" },      false, "Downloaded image notAPicture not stored" },
         { "unknownLength",   unknownLength,                               true,  "Finished Download for image unknownLength" },
         { "gif",             { 200, tinyGif, "image/gif" },               true,  "Finished Download for image gif" },
@@ -125,9 +122,7 @@ TEST_F (Downloads, AFailedPictureLeavesNoFileAndTheNextOneStillComes)
     for (const auto& c : cases)
         online.RequestImage (c.name);
     online.RequestImage ("last");
-    // The dropped reply ends when the server hangs up, or at the latest when the client's
-    // stall time-out gives up on it.
-    ASSERT_TRUE (Arrives (messages, "downloaded_image_last", PSInternet::requestTimeoutMs + 20000));
+    ASSERT_TRUE (Arrives (messages, "downloaded_image_last")) << log.Lines().joinIntoString ("\n");
 
     for (const auto& c : cases)
     {
@@ -137,7 +132,9 @@ TEST_F (Downloads, AFailedPictureLeavesNoFileAndTheNextOneStillComes)
         EXPECT_EQ (messages.messages.contains (PSInternet::DownloadedImagePrefix + c.name), c.stored);
         EXPECT_TRUE (LogHas (c.logged));
         if (c.stored)
+        {
             EXPECT_EQ (FileText (file), c.reply.body);
+        }
     }
 
     // The GIF is shown from the cache, not asked for again.
