@@ -39,23 +39,6 @@ protected:
         program.StoreSettings ({ { "bAskToSave", "0" } });
     }
 
-    juce::File MakePreset (const juce::String& name, double resonance) const
-    {
-        const auto file = program.ProductFolder().getChildFile ("Presets/My Sounds/Pads/" + name + ".zenthapreset");
-        juce::ValueTree preset (PresetFile::RootType);
-        preset.setProperty (PresetFile::VersionKey, PresetFile::CurrentVersion, nullptr);
-        preset.setProperty (PresetFile::NameKey, name, nullptr);
-        preset.setProperty (PresetFile::TypeKey, PresetInfo::InstrumentPreset, nullptr);
-        juce::ValueTree controls (PresetFile::PanelStateType);
-        controls.setProperty ("resonance", resonance, nullptr);
-        preset.appendChild (controls, nullptr);
-        file.getParentDirectory().createDirectory();
-        juce::FileOutputStream out (file);
-        if (out.openedOk())
-            preset.writeToStream (out);
-        return file;
-    }
-
     juce::Point<int> OnScreen (Window window, juce::Point<int> inEditor) const
     {
         return program.Bounds (window).getPosition() + inEditor;
@@ -86,8 +69,8 @@ protected:
 
 TEST_F (StandaloneBrowserTest, TheBrowserFindsAndLoadsAPresetAndTheSaveWindowKeepsANewOne)
 {
-    MakePreset ("Warm Pad", 0.1);
-    const auto glass = MakePreset ("Glass Bell", 0.9);
+    WriteDemoPreset ("Warm Pad", 0.1);
+    const auto glass = WriteDemoPreset ("Glass Bell", 0.9);
     auto& running = program.Launch();
     const auto window = program.WaitForWindow (title);
     ASSERT_NE (window, 0u);
@@ -117,9 +100,20 @@ TEST_F (StandaloneBrowserTest, TheBrowserFindsAndLoadsAPresetAndTheSaveWindowKee
     EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-browser-2-loaded.png"));
 
     // A new preset, changed and kept with Ctrl+S: the empty category takes the typing first.
+    // Each step waits for what the program shows: on a loaded machine a drag sent before
+    // the new preset's values arrive would be undone by them.
+    const auto knobArea = juce::Rectangle<int> (72, 72).withCentre (resonanceKnob);
+    const auto glassKnob = Shot (window, knobArea);
     ASSERT_TRUE (program.PressKey (window, XK_n, { XK_Control_L }));
+    const auto newKnob = WaitForShot (window, knobArea, [&] (const juce::Image& shot) { return ! SamePicture (shot, glassKnob); });
+    ASSERT_TRUE (newKnob.isValid()) << "the new preset did not reset the knob";
     ASSERT_TRUE (program.Drag (window, OnScreen (window, resonanceKnob), { 0, -40 }));
+    ASSERT_TRUE (WaitForShot (window, knobArea, [&] (const juce::Image& shot) { return ! SamePicture (shot, newKnob); }).isValid())
+        << "the drag did not turn the knob";
+    const auto panelBeforeSave = Shot (window, browserArea);
     ASSERT_TRUE (program.PressKey (window, XK_s, { XK_Control_L }));
+    ASSERT_TRUE (WaitForShot (window, browserArea, [&] (const juce::Image& shot) { return ! SamePicture (shot, panelBeforeSave); }).isValid())
+        << "the save window did not open";
     ASSERT_TRUE (program.WaitForInputHandled (window));
     ASSERT_TRUE (program.Click (window, OnScreen (window, saveCategoryBox)));
     ASSERT_TRUE (Type (window, "pads"));

@@ -8,6 +8,8 @@
 #include <optional>
 #include "app/standalone/PrivateDisplay.h"
 #include "app/standalone/StandaloneProgram.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetInfo.h"
 
 class StandaloneOnDisplay : public ::testing::Test
 {
@@ -38,6 +40,24 @@ protected:
                 if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
                     return false;
         return true;
+    }
+
+    // A demo preset with its resonance knob set, in the program's "My Sounds/Pads" folder.
+    juce::File WriteDemoPreset (const juce::String& name, double resonance) const
+    {
+        const auto file = program.ProductFolder().getChildFile ("Presets/My Sounds/Pads/" + name + ".zenthapreset");
+        juce::ValueTree preset (PresetFile::RootType);
+        preset.setProperty (PresetFile::VersionKey, PresetFile::CurrentVersion, nullptr);
+        preset.setProperty (PresetFile::NameKey, name, nullptr);
+        preset.setProperty (PresetFile::TypeKey, PresetInfo::InstrumentPreset, nullptr);
+        juce::ValueTree controls (PresetFile::PanelStateType);
+        controls.setProperty ("resonance", resonance, nullptr);
+        preset.appendChild (controls, nullptr);
+        file.getParentDirectory().createDirectory();
+        juce::FileOutputStream out (file);
+        if (out.openedOk())
+            preset.writeToStream (out);
+        return file;
     }
 
     PrivateDisplay privateDisplay;

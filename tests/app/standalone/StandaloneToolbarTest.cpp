@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 #include "app/standalone/StandaloneOnDisplay.h"
-#include "presets/PresetFile.h"
-#include "presets/PresetInfo.h"
 #include "support/ScreenshotFolder.h"
 
 namespace
@@ -15,23 +13,6 @@ namespace
     const juce::Rectangle<int> presetDisplayItem (134, 0, 275, 37);
     const juce::Point<int> nextPresetButton (449, 18);
     const juce::Point<int> zoomButton (596, 18);
-
-    juce::File WritePreset (const juce::File& folder, const juce::String& name, double resonance)
-    {
-        const auto file = folder.getChildFile ("Presets/My Sounds/Pads/" + name + ".zenthapreset");
-        juce::ValueTree preset (PresetFile::RootType);
-        preset.setProperty (PresetFile::VersionKey, PresetFile::CurrentVersion, nullptr);
-        preset.setProperty (PresetFile::NameKey, name, nullptr);
-        preset.setProperty (PresetFile::TypeKey, PresetInfo::InstrumentPreset, nullptr);
-        juce::ValueTree controls (PresetFile::PanelStateType);
-        controls.setProperty ("resonance", resonance, nullptr);
-        preset.appendChild (controls, nullptr);
-        file.getParentDirectory().createDirectory();
-        juce::FileOutputStream out (file);
-        if (out.openedOk())
-            preset.writeToStream (out);
-        return file;
-    }
 }
 
 class StandaloneToolbarTest : public StandaloneOnDisplay {};
@@ -39,8 +20,8 @@ class StandaloneToolbarTest : public StandaloneOnDisplay {};
 TEST_F (StandaloneToolbarTest, NextPresetAndTheZoomMenuWorkWithTheMouse)
 {
     program.StoreSettings ({ { "bAskToSave", "0" } });
-    const auto first = WritePreset (program.ProductFolder(), "Alpha Pad", 0.2);
-    WritePreset (program.ProductFolder(), "Beta Pad", 0.7);
+    const auto first = WriteDemoPreset ("Alpha Pad", 0.2);
+    WriteDemoPreset ("Beta Pad", 0.7);
 
     auto& process = program.Launch ({ first.getFullPathName() });
     const auto window = program.WaitForWindow();
