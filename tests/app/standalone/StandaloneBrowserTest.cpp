@@ -65,6 +65,22 @@ protected:
         }
         return program.WaitForInputHandled (window);
     }
+
+    // Clicks a text field and types into it, once more if the field showed nothing new: on a
+    // loaded machine the letters may come before the field is ready for them.
+    bool TypeInto (Window window, juce::Point<int> field, const char* text) const
+    {
+        const auto area = juce::Rectangle<int> (300, 20).withCentre (field);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const auto before = Shot (window, area);
+            if (! program.Click (window, OnScreen (window, field)) || ! Type (window, text))
+                return false;
+            if (WaitForShot (window, area, [&] (const juce::Image& shot) { return ! SamePicture (shot, before); }).isValid())
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F (StandaloneBrowserTest, TheBrowserFindsAndLoadsAPresetAndTheSaveWindowKeepsANewOne)
@@ -115,10 +131,8 @@ TEST_F (StandaloneBrowserTest, TheBrowserFindsAndLoadsAPresetAndTheSaveWindowKee
     ASSERT_TRUE (WaitForShot (window, browserArea, [&] (const juce::Image& shot) { return ! SamePicture (shot, panelBeforeSave); }).isValid())
         << "the save window did not open";
     ASSERT_TRUE (program.WaitForInputHandled (window));
-    ASSERT_TRUE (program.Click (window, OnScreen (window, saveCategoryBox)));
-    ASSERT_TRUE (Type (window, "pads"));
-    ASSERT_TRUE (program.Click (window, OnScreen (window, saveNameField)));
-    ASSERT_TRUE (Type (window, "fresh"));
+    ASSERT_TRUE (TypeInto (window, saveCategoryBox, "pads")) << "the category took no letters";
+    ASSERT_TRUE (TypeInto (window, saveNameField, "fresh")) << "the name took no letters";
     EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-browser-3-save-window.png"));
     ASSERT_TRUE (program.PressKey (window, XK_Return));
     const auto saved = program.ProductFolder().getChildFile ("Presets/User Presets/pads/fresh.zenthapreset");
