@@ -86,8 +86,7 @@ GuiManager::~GuiManager()
         app->removeActionListener (this);
     if (std::exchange (listensToPrefs, false))
         PSPrefs::GetInstance()->removeActionListener (this);
-    // With no user left the client is gone, and asking for it would make a new one.
-    if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && PSInternet::GetReferenceCount() > 0)
+    if (auto* client = PSInternet::GetRunning())
     {
         notificationDialog.reset();
         client->removeActionListener (this);

@@ -48,10 +48,6 @@ void GuiManager::actionListenerCallback (const juce::String& message)
         if (isShowing())
             ShowNotifications();
     }
-    else if (message == "full_user_catalog_received")
-    {
-        PromptForUpdate();
-    }
     else if (message == Catalog::FullCatalogMessage)
     {
         // A whole catalogue may name a newer build.

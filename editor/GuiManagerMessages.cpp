@@ -8,7 +8,6 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/NotificationDialog.h"
 #include "dialogs/SafeMsgDialog.h"
-#include "core/ProcessWide.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "online/client/PSInternet.h"
 
@@ -62,8 +61,8 @@ void GuiManager::SetTooltipDelay (int milliseconds)
 
 void GuiManager::ShowNotifications()
 {
-    auto* client = ProcessWide<PSInternet>::Get();
-    if (client == nullptr || PSInternet::GetReferenceCount() <= 0)
+    auto* client = PSInternet::GetRunning();
+    if (client == nullptr)
         return;
     if (notificationDialog == nullptr)
         notificationDialog = std::make_unique<NotificationDialog> (&core, *client);

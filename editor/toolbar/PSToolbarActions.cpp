@@ -3,7 +3,6 @@
 #include "core/PSCore.h"
 #include "core/PSHost.h"
 #include "core/PSPrefs.h"
-#include "core/ProcessWide.h"
 #include "core/processor/PspluginAudioProcessor.h"
 #include "core/system/ExternalOpener.h"
 #include "presets/browser/PresetDropList.h"
@@ -23,8 +22,7 @@ namespace
     void OpenHelpPage()
     {
         juce::String address;
-        // With no user left the client is gone, and asking for it would make a new one.
-        if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && PSInternet::GetReferenceCount() > 0)
+        if (auto* client = PSInternet::GetRunning())
             address = client->GetCatalog().GetModuleProduct().help_url;
         ExternalOpener::OpenAddress (address.isNotEmpty() ? address : ExternalOpener::DocumentationAddress,
                                      ExternalOpener::DocumentationAddress);

@@ -50,6 +50,11 @@ PSInternet* PSInternet::GetInstance()
     return &ProcessWide<PSInternet>::AddUser();
 }
 
+PSInternet* PSInternet::GetRunning()
+{
+    return GetReferenceCount() > 0 ? ProcessWide<PSInternet>::Get() : nullptr;
+}
+
 void PSInternet::AddReference()      { ProcessWide<PSInternet>::AddUser(); }
 void PSInternet::ReleaseReference()  { ProcessWide<PSInternet>::ReleaseUser(); }
 int PSInternet::GetReferenceCount()  { return ProcessWide<PSInternet>::GetUserCount(); }

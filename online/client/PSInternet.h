@@ -64,6 +64,9 @@ public:
 
     // The shared client; created when there is none yet, and then kept for the process.
     static PSInternet* GetInstance();
+    // The shared client while some user still holds it; null once the last has let it go,
+    // where GetInstance would make a new one.
+    static PSInternet* GetRunning();
     static void AddReference();
     static void ReleaseReference();
     static int GetReferenceCount();
