@@ -263,24 +263,32 @@ public:
         XSync (display, False);
     }
 
-    // Waits until the program has handled all input sent before: the focus is taken from it
-    // and a window manager's "take focus" request sent, both reaching it behind that input,
-    // and the focus coming back to its window shows it has got that far. Other programs on
-    // the display may take the focus at any time, so the focus coming is watched for rather
-    // than looked up. The program ends up with the focus unless another takes it.
+    // Waits until the program has handled all input sent before: the focus moves to a window
+    // of ours inside the program's window and a window manager's "take focus" request is
+    // sent, both reaching the program behind that input, and the focus coming back to its
+    // window shows it has got that far. The program counts a window inside its own as
+    // focused, so input it has not yet handled still finds it focused when it comes to it:
+    // taking the focus away altogether made JUCE hand keys still waiting to the bare window,
+    // which drops them. Other programs on the display may take the focus at any time, so
+    // the focus coming back is watched for rather than looked up.
     bool WaitForInputHandled (Window window) const
     {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+            return false;
+        const Window inner = XCreateWindow (display, window, 0, 0, 1, 1, 0, 0, InputOnly,
+                                            nullptr /* the parent's visual */, 0, nullptr);
+        XMapWindow (display, inner);
         XSelectInput (display, window, FocusChangeMask);
+        XSetInputFocus (display, inner, RevertToParent, CurrentTime);
+        // Focus events so far, those the move above caused included, are not the answer.
         XSync (display, False);
         XEvent event {};
         while (XCheckTypedWindowEvent (display, window, FocusIn, &event) != False) {}
-        // The program may take the focus back by itself once it has handled losing it, which
-        // comes behind the earlier input as well; then the request finds it focused already.
-        XSetInputFocus (display, None, RevertToNone, CurrentTime);
 
         SendWindowManagerProtocol (window, "WM_TAKE_FOCUS");
         bool focused = false;
-        return WaitUntil ([&]
+        WaitUntil ([&]
         {
             XEvent focusIn {};
             focused = focused || XCheckTypedWindowEvent (display, window, FocusIn, &focusIn) != False;
@@ -288,6 +296,9 @@ public:
                 Nudge();
             return focused;
         }, 30000);
+        XDestroyWindow (display, inner);
+        XSync (display, False);
+        return focused;
     }
 
     // Drags with the left button in the window, from the point by the distance in even
