@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -316,6 +317,44 @@ public:
         XTestFakeButtonEvent (display, Button1, False, CurrentTime);
         XSync (display, False);
         return handled;
+    }
+
+    // Picks the item of an open menu: the pointer highlights it, the return key chooses it.
+    // The menu's items are of one height and fill the pop-up (as a combo box's list does).
+    // (A click on the highlighted item, press and release as Click sends them, left the menu
+    // open.)
+    bool PickMenuItem (Window popup, int index, int count) const
+    {
+        const auto menu = Bounds (popup);
+        const juce::Point<int> item { menu.getCentreX(), menu.getY() + menu.getHeight() * (2 * index + 1) / (2 * juce::jmax (1, count)) };
+        const auto painted = [] (const juce::Image& shot)
+        {
+            for (int y = 0; y < shot.getHeight(); ++y)
+                for (int x = 0; x < shot.getWidth(); ++x)
+                    if (shot.getPixelAt (x, y) != juce::Colours::black)
+                        return true;
+            return false;
+        };
+        juce::Image before;
+        if (! WaitUntil ([&] { Nudge(); before = Capture (popup); return before.isValid() && painted (before); }, 20000))
+            return false;
+        MovePointer (item);
+        const bool highlighted = WaitUntil ([&]
+        {
+            Nudge();
+            const auto now = Capture (popup);
+            if (! now.isValid() || now.getBounds() != before.getBounds())
+                return false;
+            for (int x = 0; x < now.getWidth(); ++x)
+                if (now.getPixelAt (x, item.y - menu.getY()) != before.getPixelAt (x, item.y - menu.getY()))
+                    return true;
+            return false;
+        }, 20000);
+        if (! highlighted)
+            return false;
+        SendKey (XK_Return, true);
+        SendKey (XK_Return, false);
+        return true;
     }
 
     // Clicks the left button at the point in the window.

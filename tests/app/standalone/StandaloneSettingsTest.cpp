@@ -1,0 +1,165 @@
+// The settings window in the standalone program, used with the mouse: opened from the
+// toolbar's Settings item, each page shown through its button, and the knob movement
+// chosen on the Interface page changing which drag turns a demo knob.
+#include <gtest/gtest.h>
+#include "app/standalone/StandaloneOnDisplay.h"
+#include "support/ScreenshotFolder.h"
+
+namespace
+{
+    // Window places at 100 %: the toolbar's Settings item; the settings window's frame,
+    // centred over the panel, with its title bar of 29 above the content's 500 x 400, its
+    // close button at the right of the title bar and its page buttons of 64 along the
+    // content's top, the page shown 69 below; the demo's resonance knob below the band of 37.
+    const juce::Point<int> settingsToolbarButton (558, 18);
+    const juce::Rectangle<int> settingsTitleBar (200, 109, 500, 27);
+    const juce::Point<int> settingsCloseButton (686, 122);
+    const juce::Point<int> settingsContent (200, 137);
+    const juce::Rectangle<int> settingsPage (settingsContent.x, settingsContent.y + 69, 500, 400 - 69);
+    juce::Point<int> PageButton (int index) { return settingsContent + juce::Point<int> (64 * index + 32, 32); }
+    // On the Interface page: the knob movement list.
+    const juce::Rectangle<int> knobStyleList = juce::Rectangle<int> (184, 67, 144, 24) + settingsPage.getPosition();
+    // The dial only: the knob's outermost pixels change as the pointer comes and goes.
+    const juce::Rectangle<int> resonanceKnob = juce::Rectangle<int> (426, 37 + 110, 72, 72).reduced (4);
+    // Where the pointer rests while the knob is captured: off the knob and its tooltip.
+    const juce::Point<int> pointerRest (20, 660);
+
+    struct SettingsPageCase { const char* name; const char* screenshot; };
+    const SettingsPageCase settingsPages[] {
+        { "General", "settings-general.png" },
+        { "Interface", "settings-interface.png" },
+        { "Account", "settings-account.png" },
+        { "Audio/MIDI", "settings-audio-midi.png" },
+    };
+}
+
+class StandaloneSettingsTest : public StandaloneOnDisplay
+{
+protected:
+    void Launch()
+    {
+        // No question about the turned knobs on closing, no tooltips over the knob.
+        program.StoreSettings ({ { "bAskToSave", "0" }, { "bShowTooltipsOnMouseDown", "0" },
+                                 { "bShowTooltipsWhenAdjustingAControl", "0" } });
+        process = &program.Launch();
+        window = program.WaitForWindow();
+        ASSERT_NE (window, 0u);
+        ASSERT_TRUE (program.WaitForInputHandled (window));
+    }
+
+    juce::Point<int> Origin() const { return program.Bounds (window).getPosition(); }
+    juce::Image Shot (juce::Rectangle<int> area) const { return PartOf (program.Capture (window), area); }
+
+    // Whether the settings window's title bar shows, in its colour, at its place.
+    bool SettingsShown() const
+    {
+        const auto bar = Shot (settingsTitleBar);
+        return bar.isValid() && bar.getPixelAt (4, 4) == juce::Colour (0xff896aa8)
+               && bar.getPixelAt (bar.getWidth() / 2, bar.getHeight() - 4) == juce::Colour (0xff896aa8);
+    }
+
+    // Shows the page through its button and waits until the page area shows another picture.
+    bool ShowPage (int index)
+    {
+        const auto before = Shot (settingsPage);
+        return program.Click (window, Origin() + PageButton (index))
+               && WaitUntil ([&] { program.Nudge(); return ! SamePicture (before, Shot (settingsPage)); }, 20000);
+    }
+
+    // Drags from the knob's middle by the distance and tells whether the knob turned, read
+    // from its pictures with the pointer off it.
+    bool DragTurnsKnob (juce::Point<int> by)
+    {
+        program.MovePointer (Origin() + pointerRest);
+        EXPECT_TRUE (program.WaitForInputHandled (window));
+        // The panel may still be settling from its first showing.
+        juce::Image before;
+        EXPECT_TRUE (WaitUntil ([&]
+        {
+            const auto earlier = Shot (resonanceKnob);
+            juce::Thread::sleep (300);
+            before = Shot (resonanceKnob);
+            return before.isValid() && SamePicture (earlier, before);
+        }, 20000));
+        EXPECT_TRUE (program.Drag (window, Origin() + resonanceKnob.getCentre(), by));
+        program.MovePointer (Origin() + pointerRest);
+        // The knob is painted some time after it turned: a turn shows within the wait.
+        return WaitUntil ([&] { program.Nudge(); return ! SamePicture (before, Shot (resonanceKnob)); }, 5000);
+    }
+
+    void CloseProgram()
+    {
+        program.Close (window);
+        EXPECT_TRUE (WaitUntil ([&] { program.Nudge(); return ! process->isRunning(); }, 60000));
+    }
+
+    juce::ChildProcess* process = nullptr;
+    Window window = 0;
+};
+
+TEST_F (StandaloneSettingsTest, EveryPageShowsThroughItsButton)
+{
+    Launch();
+    ASSERT_TRUE (program.Click (window, Origin() + settingsToolbarButton));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return SettingsShown(); }, 20000)) << "the settings window did not open";
+
+    // A fresh home opens the first page; every other button shows a page of its own.
+    std::vector<juce::Image> pictures;
+    for (int index = 0; index < (int) std::size (settingsPages); ++index)
+    {
+        SCOPED_TRACE (settingsPages[index].name);
+        if (index > 0)
+        {
+            ASSERT_TRUE (ShowPage (index)) << "the page did not change";
+        }
+        ASSERT_TRUE (program.WaitForInputHandled (window));
+        const auto page = Shot (settingsPage);
+        for (const auto& earlier : pictures)
+            EXPECT_FALSE (SamePicture (earlier, page));
+        pictures.push_back (page);
+        EXPECT_TRUE (SaveScreenshot (program.Capture (window), settingsPages[index].screenshot));
+    }
+
+    // Closing remembers the page shown last.
+    ASSERT_TRUE (program.Click (window, Origin() + settingsCloseButton));
+    EXPECT_TRUE (WaitUntil ([&] { program.Nudge(); return ! SettingsShown(); }, 20000));
+    EXPECT_TRUE (WaitUntil ([&] { return program.Stored ("lastPrefPage") == juce::String ("Audio/MIDI"); }, 20000))
+        << program.Stored ("lastPrefPage").value_or ("(none)");
+    CloseProgram();
+}
+
+TEST_F (StandaloneSettingsTest, TheKnobMovementChosenOnTheInterfacePageDecidesWhichDragTurnsAKnob)
+{
+    Launch();
+    const juce::Point<int> up (0, -60), right (60, 0);
+
+    // Out of the box a knob follows the pointer up and down, not sideways.
+    EXPECT_FALSE (DragTurnsKnob (right)) << "a sideways drag turned the knob";
+    EXPECT_TRUE (DragTurnsKnob (up)) << "an upward drag did not turn the knob";
+    const auto knobTurned = Shot (resonanceKnob);
+
+    // "Horizontal Drag", the list's second item, picked with the mouse.
+    ASSERT_TRUE (program.Click (window, Origin() + settingsToolbarButton));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return SettingsShown(); }, 20000)) << "the settings window did not open";
+    ASSERT_TRUE (ShowPage (1));
+    const auto listBefore = Shot (knobStyleList);
+    ASSERT_TRUE (program.Click (window, Origin() + knobStyleList.getCentre()));
+    const auto list = program.WaitForPopup();
+    ASSERT_NE (list, 0u) << "the knob movement list did not open";
+    ASSERT_TRUE (program.PickMenuItem (list, 1, 3));
+    EXPECT_TRUE (WaitUntil ([&] { program.Nudge(); return ! SamePicture (listBefore, Shot (knobStyleList)); }, 20000))
+        << "the list shows the same choice";
+    EXPECT_TRUE (SaveScreenshot (program.Capture (window), "settings-interface-horizontal-drag.png"));
+
+    // The choice takes effect as the window closes, and is stored.
+    ASSERT_TRUE (program.Click (window, Origin() + settingsCloseButton));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return ! SettingsShown(); }, 20000));
+    EXPECT_TRUE (WaitUntil ([&] { return program.Stored ("KnobStyle") == juce::String ("1"); }, 20000))
+        << program.Stored ("KnobStyle").value_or ("(none)");
+    // The shade over the panel goes with the window; a knob captured under it would differ.
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return SamePicture (knobTurned, Shot (resonanceKnob)); }, 20000));
+
+    EXPECT_FALSE (DragTurnsKnob (up)) << "an upward drag still turned the knob";
+    EXPECT_TRUE (DragTurnsKnob (right)) << "a sideways drag did not turn the knob";
+    CloseProgram();
+}
