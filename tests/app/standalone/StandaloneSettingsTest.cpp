@@ -2,6 +2,7 @@
 // toolbar's Settings item, each page shown through its button, and the knob movement
 // chosen on the Interface page changing which drag turns a demo knob.
 #include <gtest/gtest.h>
+#include "app/standalone/JackServer.h"
 #include "app/standalone/StandaloneOnDisplay.h"
 #include "support/ScreenshotFolder.h"
 
@@ -19,6 +20,8 @@ namespace
     juce::Point<int> PageButton (int index) { return settingsContent + juce::Point<int> (64 * index + 32, 32); }
     // On the Interface page: the knob movement list.
     const juce::Rectangle<int> knobStyleList = juce::Rectangle<int> (184, 67, 144, 24) + settingsPage.getPosition();
+    // On the Audio/MIDI page with a JACK device: the device list's buffer size list.
+    const juce::Rectangle<int> bufferSizeList = juce::Rectangle<int> (175, 130, 300, 24) + settingsPage.getPosition();
     // The dial only: the knob's outermost pixels change as the pointer comes and goes.
     const juce::Rectangle<int> resonanceKnob = juce::Rectangle<int> (426, 37 + 110, 72, 72).reduced (4);
     // Where the pointer rests while the knob is captured: off the knob and its tooltip.
@@ -161,5 +164,55 @@ TEST_F (StandaloneSettingsTest, TheKnobMovementChosenOnTheInterfacePageDecidesWh
 
     EXPECT_FALSE (DragTurnsKnob (up)) << "an upward drag still turned the knob";
     EXPECT_TRUE (DragTurnsKnob (right)) << "a sideways drag did not turn the knob";
+    CloseProgram();
+}
+
+TEST_F (StandaloneSettingsTest, OnAJackServerTheBufferSizeListShowsTheServersPeriodAndPickingItKeepsThePortsConnected)
+{
+    if (! ScopedJackServer::IsInstalled())
+        GTEST_SKIP() << "jackd (Debian's jackd2) is not installed";
+    const ScopedJackServer server (program.home);
+    const auto launch = LaunchOnJack (program, server);
+    ASSERT_NE (launch.window, 0u) << "the JACK server, the program or its audio did not start\n" << program.Log().getLastCharacters (2000);
+    process = launch.process;
+    window = launch.window;
+    ASSERT_TRUE (program.WaitForInputHandled (window));
+    const auto shownPage = [&] (int index) { return ShowPage (index) && program.WaitForInputHandled (window); };
+
+    ASSERT_TRUE (program.Click (window, Origin() + settingsToolbarButton));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return SettingsShown(); }, 20000)) << "the settings window did not open";
+    ASSERT_TRUE (shownPage (3));
+    const auto listAt256 = Shot (bufferSizeList);
+
+    // A JACK server's period is its own: the page, made anew, shows the one it runs now.
+    const auto bufsize = RunJackTool ({ "jack_bufsize", "1024" });
+    ASSERT_TRUE (bufsize.ended && bufsize.exitCode == 0) << bufsize.output;
+    ASSERT_TRUE (shownPage (0));
+    ASSERT_TRUE (shownPage (3));
+    EXPECT_FALSE (SamePicture (listAt256, Shot (bufferSizeList))) << "the list still shows the old period";
+    EXPECT_TRUE (SaveScreenshot (program.Capture (window), "settings-audio-midi-jack.png"));
+
+    // The list offers that period alone; picking it leaves the program on the server.
+    const auto pageBefore = Shot (settingsPage);
+    ASSERT_TRUE (program.Click (window, Origin() + bufferSizeList.getCentre()));
+    const auto list = program.WaitForPopup();
+    ASSERT_NE (list, 0u) << "the buffer size list did not open";
+    EXPECT_LT (program.Bounds (list).getHeight(), 2 * bufferSizeList.getHeight()) << "the list offers more than one size";
+    ASSERT_TRUE (program.PickMenuItem (list, 0, 1));
+    EXPECT_TRUE (WaitUntil ([&] { program.Nudge(); return SamePicture (pageBefore, Shot (settingsPage)); }, 20000))
+        << "the list stayed open or the page changed";
+    ASSERT_TRUE (program.Click (window, Origin() + settingsCloseButton));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return ! SettingsShown(); }, 20000));
+
+    EXPECT_TRUE (WaitUntil ([&] { return program.Stored ("audioDeviceSettings").value_or ("").contains ("deviceType=\"JACK\""); }, 20000))
+        << program.Stored ("audioDeviceSettings").value_or ("(none)");
+    juce::String listing;
+    EXPECT_TRUE (WaitUntil ([&]
+    {
+        listing = RunJackTool ({ "jack_lsp", "-c" }).output;
+        return JackConnectionsOf (listing, "Zentha:out_1") == juce::StringArray ({ "system:playback_1" })
+               && JackConnectionsOf (listing, "Zentha:out_2") == juce::StringArray ({ "system:playback_2" });
+    }, 20000)) << listing;
+    EXPECT_TRUE (process->isRunning());
     CloseProgram();
 }
