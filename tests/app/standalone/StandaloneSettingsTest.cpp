@@ -1,6 +1,7 @@
 // The settings window in the standalone program, used with the mouse: opened from the
-// toolbar's Settings item, each page shown through its button, and the knob movement
-// chosen on the Interface page changing which drag turns a demo knob.
+// toolbar's Settings item, each page shown through its button, the knob movement chosen on
+// the Interface page changing which drag turns a demo knob, the General page's folder
+// chooser, and the Audio/MIDI page on a JACK server.
 #include <gtest/gtest.h>
 #include "app/standalone/JackServer.h"
 #include "app/standalone/StandaloneOnDisplay.h"
@@ -20,6 +21,8 @@ namespace
     juce::Point<int> PageButton (int index) { return settingsContent + juce::Point<int> (64 * index + 32, 32); }
     // On the Interface page: the knob movement list.
     const juce::Rectangle<int> knobStyleList = juce::Rectangle<int> (184, 67, 144, 24) + settingsPage.getPosition();
+    // On the General page: the preset folder's "Browse..." button.
+    const juce::Point<int> browseButton = settingsPage.getPosition() + juce::Point<int> (40 + 68, 192 + 12);
     // On the Audio/MIDI page with a JACK device: the device list's buffer size list.
     const juce::Rectangle<int> bufferSizeList = juce::Rectangle<int> (175, 130, 300, 24) + settingsPage.getPosition();
     // The dial only: the knob's outermost pixels change as the pointer comes and goes.
@@ -214,5 +217,41 @@ TEST_F (StandaloneSettingsTest, OnAJackServerTheBufferSizeListShowsTheServersPer
                && JackConnectionsOf (listing, "Zentha:out_2") == juce::StringArray ({ "system:playback_2" });
     }, 20000)) << listing;
     EXPECT_TRUE (process->isRunning());
+    CloseProgram();
+}
+
+TEST_F (StandaloneSettingsTest, BrowseChoosesThePresetFolderInTheFolderChooser)
+{
+    // The chooser opens in the product's preset folder, where this folder lists first.
+    const auto chosen = program.ProductFolder().getChildFile ("Presets/Chosen Sounds");
+    ASSERT_TRUE (chosen.createDirectory());
+    Launch();
+    ASSERT_TRUE (program.Click (window, Origin() + settingsToolbarButton));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return SettingsShown(); }, 20000)) << "the settings window did not open";
+
+    // Without a desktop's own chooser JUCE shows its own window: the folder list at the
+    // top, the Open button at the bottom right.
+    ASSERT_TRUE (program.Click (window, Origin() + browseButton));
+    const auto chooser = program.WaitForWindow ("Choose Preset Folder...");
+    ASSERT_NE (chooser, 0u) << "the folder chooser did not open";
+    ASSERT_TRUE (program.WaitForInputHandled (chooser));
+    // A click on the folder's row names it in the file box below the list.
+    const juce::Rectangle<int> fileBox (41, 427, 537, 20);
+    const auto emptyFileBox = PartOf (program.Capture (chooser), fileBox);
+    ASSERT_TRUE (program.Click (chooser, program.Bounds (chooser).getPosition() + juce::Point<int> (90, 94)));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return ! SamePicture (emptyFileBox, PartOf (program.Capture (chooser), fileBox)); }, 20000))
+        << "the folder was not picked in the list";
+    EXPECT_TRUE (SaveScreenshot (program.Capture (chooser), "settings-general-browse.png"));
+    ASSERT_TRUE (program.Click (chooser, program.Bounds (chooser).getBottomRight() + juce::Point<int> (-55, -24)));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return program.WindowsTitled ("Choose Preset Folder...").empty(); }, 20000))
+        << "the folder chooser stayed open";
+    // The settings window shows again where the chooser lay once the program is back.
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return SettingsShown(); }, 20000));
+    ASSERT_TRUE (program.WaitForInputHandled (window));
+
+    ASSERT_TRUE (program.Click (window, Origin() + settingsCloseButton));
+    ASSERT_TRUE (WaitUntil ([&] { program.Nudge(); return ! SettingsShown(); }, 20000));
+    EXPECT_TRUE (WaitUntil ([&] { return program.Stored ("UserPresetFolder") == chosen.getFullPathName() + "/"; }, 20000))
+        << program.Stored ("UserPresetFolder").value_or ("(none)");
     CloseProgram();
 }
