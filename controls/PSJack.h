@@ -12,6 +12,8 @@
 class Cable;
 class CableMgr;
 class PSMultiJack;
+class ColorPicker;
+class PopupColorPicker;
 
 class PSJack : public juce::Component,
                public PSComponent
@@ -39,6 +41,11 @@ public:
     // userAction marks a change recorded for undo.
     void SetCableHandle (int newHandle, bool userAction);
     void ShowCableMenu (juce::Point<int> point);
+    // The cable menu shows these items; picker is set to the colour picker of its colour
+    // sub-menu, which the menu owns.
+    juce::PopupMenu BuildCableMenu (PopupColorPicker*& picker);
+    // What the menu's choice does, with the colour and random flag the picker holds.
+    void ApplyCableMenuChoice (int result, const ColorPicker& picker);
 
     void Destroy() override;
     void ApplySkin (PSSkin& skin) override;

@@ -14,7 +14,8 @@
 
 PSMultiJack::PSMultiJack (PSCore* owner, int type)
     : PSComponent (owner, this), jackType (type),
-      clock ([] { return juce::Time::currentTimeMillis(); })
+      clock ([] { return juce::Time::currentTimeMillis(); }),
+      pointer ([] { return juce::Desktop::getMousePosition(); })
 {
     addComponentListener (this);
     setBufferedToImage (true);
@@ -527,7 +528,7 @@ void PSMultiJack::timerCallback (int timerId)
     if (timerId == HoverOpenTimerId)
     {
         stopTimer (HoverOpenTimerId);
-        const auto mouse = getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+        const auto mouse = getLocalPoint (nullptr, pointer());
         if (hover && juce::Rectangle<int> (getWidth(), getHeight()).contains (mouse))
             OpenPlatter (false);
     }
@@ -537,7 +538,7 @@ void PSMultiJack::timerCallback (int timerId)
     }
     else if (timerId == AutoCloseTimerId)
     {
-        const auto mouse = getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+        const auto mouse = getLocalPoint (nullptr, pointer());
         if (open && ! juce::Rectangle<int> (getWidth(), getHeight()).contains (mouse))
             ClosePlatter();
     }
@@ -699,37 +700,51 @@ void PSMultiJack::modifierKeysChanged (const juce::ModifierKeys& modifiers)
         mgr->SetConnectMode (false);
 }
 
-void PSMultiJack::ShowCableMenu (juce::Point<int> screenPoint)
+juce::PopupMenu PSMultiJack::BuildCableMenu (PopupColorPicker*& picker)
 {
-    const int connected = CountConnectedJacks();
-    auto* picker = new PopupColorPicker();
+    const bool plugged = CountConnectedJacks() > 0;
+    picker = new PopupColorPicker();
     juce::PopupMenu colours;
     colours.addCustomItem (1, std::unique_ptr<juce::PopupMenu::CustomComponent> (picker));
     juce::PopupMenu menu;
-    menu.addSubMenu (connected > 0 ? TRANS ("Set Cable Color") : TRANS ("Set Global Cable Color"), colours);
-    menu.addItem (2, TRANS ("Disconnect Cables"), connected > 0);
+    menu.addSubMenu (plugged ? TRANS ("Set Cable Color") : TRANS ("Set Global Cable Color"), colours);
+    menu.addItem (2, TRANS ("Disconnect Cables"), plugged);
+    return menu;
+}
 
+void PSMultiJack::ShowCableMenu (juce::Point<int> screenPoint)
+{
+    PopupColorPicker* picker = nullptr;
+    auto menu = BuildCableMenu (picker);
     const juce::WeakReference<PSMultiJack> self (this);
-    auto* gui = GetGuiManager();
     const int result = menu.showMenu (juce::PopupMenu::Options()
                                           .withTargetScreenArea ({ screenPoint, screenPoint })
-                                          .withParentComponent (gui));
+                                          .withParentComponent (GetGuiManager()));
     if (self == nullptr)
         return;
 
+    ApplyCableMenuChoice (result, picker->picker);
+    hover = hitTest (getMouseXYRelative().x, getMouseXYRelative().y);
+    repaint();
+}
+
+void PSMultiJack::ApplyCableMenuChoice (int result, const ColorPicker& picker)
+{
+    auto* gui = GetGuiManager();
     auto* mgr = GetCableMgr();
+    const int connected = CountConnectedJacks();
     if (result == 1 && connected > 0 && gui != nullptr)
     {
         gui->GetUndoManager().beginNewTransaction (TRANS ("Set Cable Color"));
         for (auto& jack : jacks)
             if (auto* j = jack.get())
                 if (auto* cable = j->GetCable())
-                    gui->GetUndoManager().perform (new CableUndo (*GetCore(), *cable, picker->picker.colour));
+                    gui->GetUndoManager().perform (new CableUndo (*GetCore(), *cable, picker.colour));
     }
-    else if (result == 1)
+    else if (result == 1 && connected == 0)
     {
         if (mgr != nullptr)
-            mgr->SetCableColor (picker->picker.isRandom, picker->picker.colour);
+            mgr->SetCableColor (picker.isRandom, picker.colour);
         if (gui != nullptr)
             gui->GetToolbar().UpdateItems();
     }
@@ -745,7 +760,4 @@ void PSMultiJack::ShowCableMenu (juce::Point<int> screenPoint)
         for (auto cableHandle : handles)
             mgr->RemoveCable (cableHandle, true);
     }
-
-    hover = hitTest (getMouseXYRelative().x, getMouseXYRelative().y);
-    repaint();
 }
