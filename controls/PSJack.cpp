@@ -225,6 +225,13 @@ void PSJack::modifierKeysChanged (const juce::ModifierKeys& modifiers)
         mgr->SetConnectMode (false);
 }
 
+void PSJack::visibilityChanged()
+{
+    // Where the product offers no cables no cable can reach a jack, so it is never shown.
+    if (isVisible() && GetCableMgr() == nullptr)
+        setVisible (false);
+}
+
 void PSJack::paint (juce::Graphics& g)
 {
     const int state = IsDisabled() ? SkinImage::StateDisabled : hover ? SkinImage::StateHover : SkinImage::StateNormal;

@@ -59,6 +59,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     void enablementChanged() override { repaint(); }
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
 
 private:

@@ -476,6 +476,12 @@ void PSMultiJack::componentMovedOrResized (juce::Component&, bool, bool)
 
 void PSMultiJack::visibilityChanged()
 {
+    // Where the product offers no cables no cable can reach a jack, so it is never shown.
+    if (isVisible() && GetCableMgr() == nullptr)
+    {
+        setVisible (false);
+        return;
+    }
     FollowVisibilityForSkin (isVisible());
 }
 
