@@ -258,17 +258,21 @@ void PSJack::paint (juce::Graphics& g)
     }
 }
 
-juce::PopupMenu PSJack::BuildCableMenu (PopupColorPicker*& picker)
+juce::PopupMenu PSJack::MakeCableMenu (bool plugged, const juce::String& disconnectText, PopupColorPicker*& picker)
 {
     picker = new PopupColorPicker();
     juce::PopupMenu colours;
     colours.addCustomItem (1, std::unique_ptr<juce::PopupMenu::CustomComponent> (picker));
 
-    const bool plugged = GetCable() != nullptr;
     juce::PopupMenu menu;
     menu.addSubMenu (plugged ? TRANS ("Set Cable Color") : TRANS ("Set Global Cable Color"), colours);
-    menu.addItem (2, TRANS ("Disconnect Cable"), plugged);
+    menu.addItem (2, disconnectText, plugged);
     return menu;
+}
+
+juce::PopupMenu PSJack::BuildCableMenu (PopupColorPicker*& picker)
+{
+    return MakeCableMenu (GetCable() != nullptr, TRANS ("Disconnect Cable"), picker);
 }
 
 void PSJack::ShowCableMenu (juce::Point<int> point)

@@ -44,6 +44,9 @@ public:
     // The cable menu shows these items; picker is set to the colour picker of its colour
     // sub-menu, which the menu owns.
     juce::PopupMenu BuildCableMenu (PopupColorPicker*& picker);
+    // The cable menu of a jack or multi-jack: the colour sub-menu (item 1), titled for the
+    // jack's own cables when it has any, else for new cables, and the disconnect item (2).
+    static juce::PopupMenu MakeCableMenu (bool plugged, const juce::String& disconnectText, PopupColorPicker*& picker);
     // What the menu's choice does, with the colour and random flag the picker holds.
     void ApplyCableMenuChoice (int result, const ColorPicker& picker);
 

@@ -708,14 +708,7 @@ void PSMultiJack::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 juce::PopupMenu PSMultiJack::BuildCableMenu (PopupColorPicker*& picker)
 {
-    const bool plugged = CountConnectedJacks() > 0;
-    picker = new PopupColorPicker();
-    juce::PopupMenu colours;
-    colours.addCustomItem (1, std::unique_ptr<juce::PopupMenu::CustomComponent> (picker));
-    juce::PopupMenu menu;
-    menu.addSubMenu (plugged ? TRANS ("Set Cable Color") : TRANS ("Set Global Cable Color"), colours);
-    menu.addItem (2, TRANS ("Disconnect Cables"), plugged);
-    return menu;
+    return PSJack::MakeCableMenu (CountConnectedJacks() > 0, TRANS ("Disconnect Cables"), picker);
 }
 
 void PSMultiJack::ShowCableMenu (juce::Point<int> screenPoint)
