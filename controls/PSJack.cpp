@@ -225,6 +225,13 @@ void PSJack::modifierKeysChanged (const juce::ModifierKeys& modifiers)
         mgr->SetConnectMode (false);
 }
 
+void PSJack::visibilityChanged()
+{
+    // Where the product offers no cables no cable can reach a jack, so it is never shown.
+    if (isVisible() && GetCableMgr() == nullptr)
+        setVisible (false);
+}
+
 void PSJack::paint (juce::Graphics& g)
 {
     const int state = IsDisabled() ? SkinImage::StateDisabled : hover ? SkinImage::StateHover : SkinImage::StateNormal;
@@ -251,36 +258,53 @@ void PSJack::paint (juce::Graphics& g)
     }
 }
 
-void PSJack::ShowCableMenu (juce::Point<int> point)
+juce::PopupMenu PSJack::MakeCableMenu (bool plugged, const juce::String& disconnectText, PopupColorPicker*& picker)
 {
-    auto* picker = new PopupColorPicker();
+    picker = new PopupColorPicker();
     juce::PopupMenu colours;
     colours.addCustomItem (1, std::unique_ptr<juce::PopupMenu::CustomComponent> (picker));
 
-    const juce::WeakReference<PSJack> self (this);
-    auto* cable = GetCable();
     juce::PopupMenu menu;
-    menu.addSubMenu (cable != nullptr ? TRANS ("Set Cable Color") : TRANS ("Set Global Cable Color"), colours);
-    menu.addItem (2, TRANS ("Disconnect Cable"), cable != nullptr);
+    menu.addSubMenu (plugged ? TRANS ("Set Cable Color") : TRANS ("Set Global Cable Color"), colours);
+    menu.addItem (2, disconnectText, plugged);
+    return menu;
+}
 
-    auto* gui = GetGuiManager();
+juce::PopupMenu PSJack::BuildCableMenu (PopupColorPicker*& picker)
+{
+    return MakeCableMenu (GetCable() != nullptr, TRANS ("Disconnect Cable"), picker);
+}
+
+void PSJack::ShowCableMenu (juce::Point<int> point)
+{
+    PopupColorPicker* picker = nullptr;
+    auto menu = BuildCableMenu (picker);
+    const juce::WeakReference<PSJack> self (this);
     const auto options = juce::PopupMenu::Options()
                              .withTargetScreenArea ({ localPointToGlobal (point), localPointToGlobal (point) })
-                             .withParentComponent (gui);
+                             .withParentComponent (GetGuiManager());
     const int result = menu.showMenu (options);
     if (self == nullptr)
         return;
 
+    ApplyCableMenuChoice (result, picker->picker);
+    hover = getLocalBounds().contains (getMouseXYRelative());
+    repaint();
+}
+
+void PSJack::ApplyCableMenuChoice (int result, const ColorPicker& picker)
+{
+    auto* gui = GetGuiManager();
     auto* mgr = GetCableMgr();
-    cable = GetCable();
+    auto* cable = GetCable();
     if (result == 1 && cable != nullptr && gui != nullptr)
     {
         gui->GetUndoManager().beginNewTransaction (TRANS ("Set Cable Color"));
-        gui->GetUndoManager().perform (new CableUndo (*GetCore(), *cable, picker->picker.colour));
+        gui->GetUndoManager().perform (new CableUndo (*GetCore(), *cable, picker.colour));
     }
-    else if (result == 1 && mgr != nullptr)
+    else if (result == 1 && cable == nullptr && mgr != nullptr)
     {
-        mgr->SetCableColor (picker->picker.isRandom, picker->picker.colour);
+        mgr->SetCableColor (picker.isRandom, picker.colour);
         if (gui != nullptr)
             gui->GetToolbar().UpdateItems();
     }
@@ -290,7 +314,4 @@ void PSJack::ShowCableMenu (juce::Point<int> point)
             gui->GetUndoManager().beginNewTransaction (TRANS ("Disconnect Cable"));
         mgr->RemoveCable (cableHandle, true);
     }
-
-    hover = getLocalBounds().contains (getMouseXYRelative());
-    repaint();
 }

@@ -12,6 +12,8 @@
 class Cable;
 class CableMgr;
 class PSMultiJack;
+class ColorPicker;
+class PopupColorPicker;
 
 class PSJack : public juce::Component,
                public PSComponent
@@ -39,6 +41,14 @@ public:
     // userAction marks a change recorded for undo.
     void SetCableHandle (int newHandle, bool userAction);
     void ShowCableMenu (juce::Point<int> point);
+    // The cable menu shows these items; picker is set to the colour picker of its colour
+    // sub-menu, which the menu owns.
+    juce::PopupMenu BuildCableMenu (PopupColorPicker*& picker);
+    // The cable menu of a jack or multi-jack: the colour sub-menu (item 1), titled for the
+    // jack's own cables when it has any, else for new cables, and the disconnect item (2).
+    static juce::PopupMenu MakeCableMenu (bool plugged, const juce::String& disconnectText, PopupColorPicker*& picker);
+    // What the menu's choice does, with the colour and random flag the picker holds.
+    void ApplyCableMenuChoice (int result, const ColorPicker& picker);
 
     void Destroy() override;
     void ApplySkin (PSSkin& skin) override;
@@ -52,6 +62,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     void enablementChanged() override { repaint(); }
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
 
 private:

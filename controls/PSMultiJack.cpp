@@ -14,7 +14,8 @@
 
 PSMultiJack::PSMultiJack (PSCore* owner, int type)
     : PSComponent (owner, this), jackType (type),
-      clock ([] { return juce::Time::currentTimeMillis(); })
+      clock ([] { return juce::Time::currentTimeMillis(); }),
+      pointer ([] { return juce::Desktop::getMousePosition(); })
 {
     addComponentListener (this);
     setBufferedToImage (true);
@@ -475,6 +476,12 @@ void PSMultiJack::componentMovedOrResized (juce::Component&, bool, bool)
 
 void PSMultiJack::visibilityChanged()
 {
+    // Where the product offers no cables no cable can reach a jack, so it is never shown.
+    if (isVisible() && GetCableMgr() == nullptr)
+    {
+        setVisible (false);
+        return;
+    }
     FollowVisibilityForSkin (isVisible());
 }
 
@@ -527,7 +534,7 @@ void PSMultiJack::timerCallback (int timerId)
     if (timerId == HoverOpenTimerId)
     {
         stopTimer (HoverOpenTimerId);
-        const auto mouse = getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+        const auto mouse = getLocalPoint (nullptr, pointer());
         if (hover && juce::Rectangle<int> (getWidth(), getHeight()).contains (mouse))
             OpenPlatter (false);
     }
@@ -537,7 +544,7 @@ void PSMultiJack::timerCallback (int timerId)
     }
     else if (timerId == AutoCloseTimerId)
     {
-        const auto mouse = getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+        const auto mouse = getLocalPoint (nullptr, pointer());
         if (open && ! juce::Rectangle<int> (getWidth(), getHeight()).contains (mouse))
             ClosePlatter();
     }
@@ -699,37 +706,44 @@ void PSMultiJack::modifierKeysChanged (const juce::ModifierKeys& modifiers)
         mgr->SetConnectMode (false);
 }
 
+juce::PopupMenu PSMultiJack::BuildCableMenu (PopupColorPicker*& picker)
+{
+    return PSJack::MakeCableMenu (CountConnectedJacks() > 0, TRANS ("Disconnect Cables"), picker);
+}
+
 void PSMultiJack::ShowCableMenu (juce::Point<int> screenPoint)
 {
-    const int connected = CountConnectedJacks();
-    auto* picker = new PopupColorPicker();
-    juce::PopupMenu colours;
-    colours.addCustomItem (1, std::unique_ptr<juce::PopupMenu::CustomComponent> (picker));
-    juce::PopupMenu menu;
-    menu.addSubMenu (connected > 0 ? TRANS ("Set Cable Color") : TRANS ("Set Global Cable Color"), colours);
-    menu.addItem (2, TRANS ("Disconnect Cables"), connected > 0);
-
+    PopupColorPicker* picker = nullptr;
+    auto menu = BuildCableMenu (picker);
     const juce::WeakReference<PSMultiJack> self (this);
-    auto* gui = GetGuiManager();
     const int result = menu.showMenu (juce::PopupMenu::Options()
                                           .withTargetScreenArea ({ screenPoint, screenPoint })
-                                          .withParentComponent (gui));
+                                          .withParentComponent (GetGuiManager()));
     if (self == nullptr)
         return;
 
+    ApplyCableMenuChoice (result, picker->picker);
+    hover = hitTest (getMouseXYRelative().x, getMouseXYRelative().y);
+    repaint();
+}
+
+void PSMultiJack::ApplyCableMenuChoice (int result, const ColorPicker& picker)
+{
+    auto* gui = GetGuiManager();
     auto* mgr = GetCableMgr();
+    const int connected = CountConnectedJacks();
     if (result == 1 && connected > 0 && gui != nullptr)
     {
         gui->GetUndoManager().beginNewTransaction (TRANS ("Set Cable Color"));
         for (auto& jack : jacks)
             if (auto* j = jack.get())
                 if (auto* cable = j->GetCable())
-                    gui->GetUndoManager().perform (new CableUndo (*GetCore(), *cable, picker->picker.colour));
+                    gui->GetUndoManager().perform (new CableUndo (*GetCore(), *cable, picker.colour));
     }
-    else if (result == 1)
+    else if (result == 1 && connected == 0)
     {
         if (mgr != nullptr)
-            mgr->SetCableColor (picker->picker.isRandom, picker->picker.colour);
+            mgr->SetCableColor (picker.isRandom, picker.colour);
         if (gui != nullptr)
             gui->GetToolbar().UpdateItems();
     }
@@ -745,7 +759,4 @@ void PSMultiJack::ShowCableMenu (juce::Point<int> screenPoint)
         for (auto cableHandle : handles)
             mgr->RemoveCable (cableHandle, true);
     }
-
-    hover = hitTest (getMouseXYRelative().x, getMouseXYRelative().y);
-    repaint();
 }

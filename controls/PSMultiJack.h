@@ -10,6 +10,8 @@
 #include "editor/cables/CableFormats.h"
 
 class CableMgr;
+class ColorPicker;
+class PopupColorPicker;
 class PSJack;
 
 class PSMultiJack : public juce::Component,
@@ -59,6 +61,11 @@ public:
     void SetDragHover (bool on);
     bool IsHovered() const { return hover; }
     void ShowCableMenu (juce::Point<int> screenPoint);
+    // The cable menu shows these items; picker is set to the colour picker of its colour
+    // sub-menu, which the menu owns.
+    juce::PopupMenu BuildCableMenu (PopupColorPicker*& picker);
+    // What the menu's choice does, with the colour and random flag the picker holds.
+    void ApplyCableMenuChoice (int result, const ColorPicker& picker);
 
     bool IsDimmed() const { return dimmed; }
     void SetDimmed (bool on) { dimmed = on; }
@@ -70,6 +77,9 @@ public:
 
     // The platter's progress clock; tests hand in their own.
     void SetClock (std::function<juce::int64()> newClock) { clock = std::move (newClock); }
+    // Where the pointer is on the screen when the hover and auto-close timers look;
+    // tests hand in their own.
+    void SetPointer (std::function<juce::Point<int>()> newPointer) { pointer = std::move (newPointer); }
 
     void Destroy() override;
     void ApplySkin (PSSkin& skin) override;
@@ -120,6 +130,7 @@ private:
     PSJack* dragSource = nullptr;
     bool openedByPress = false;
     std::function<juce::int64()> clock;
+    std::function<juce::Point<int>()> pointer;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PSMultiJack)
     JUCE_DECLARE_NON_COPYABLE (PSMultiJack)

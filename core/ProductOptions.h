@@ -14,4 +14,12 @@ struct ProductOptions
     bool ShowTempoItem = true;
     bool ShowMidiLearnItem = true;
     bool OfferOversampling = true;
+
+    // What every instance starts with: this product's fixed values. Only tests change it,
+    // to run with a part this product keeps off, such as cables, from the instance's start.
+    static ProductOptions& ForNewInstances()
+    {
+        static ProductOptions options;
+        return options;
+    }
 };

@@ -125,6 +125,8 @@ void DemoModule::createPanel()
     readouts.Create();
     filterView.Create();
     looks.Create (knobHandles.front(), panelWidth, panelHeight);
+    // After the pages: a multi-jack keeps its sockets as its own children, out of the page.
+    patchJacks.Create (PanelLooks::MainLayout);
 }
 
 void DemoModule::resetKnobs()

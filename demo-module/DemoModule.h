@@ -12,6 +12,7 @@
 #include "EnvelopePanel.h"
 #include "FilterView.h"
 #include "PanelButtons.h"
+#include "PanelJacks.h"
 #include "PanelKeyboard.h"
 #include "PanelKnob.h"
 #include "PanelLooks.h"
@@ -41,6 +42,10 @@ public:
     void SetHostLevel (int level) override;
     void ApplyUndoState (const char* actionId, double value, const void* data) override;
     void TimerCallback (int timerId) override;
+    ModuleControl* CreateCable (int cableType) override { return patchJacks.CreateCable (cableType); }
+    void DeleteCable (ModuleControl* cable) override { patchJacks.DeleteCable (cable); }
+    void JackConnected (ModuleControl* jack, ModuleControl* cable) override { patchJacks.JackConnected (jack, cable); }
+    void JackDisconnected (ModuleControl* jack, bool userEdit) override { patchJacks.JackDisconnected (jack, userEdit); }
 
 private:
     void handleMidiMessage (const uint8_t* bytes, int length) noexcept;
@@ -98,6 +103,8 @@ private:
     FilterView filterView { host, parameters };
     // The Main and Extras pages and the dark and light looks.
     PanelLooks looks { host };
+    // The patch sockets, shown where the shell offers cables.
+    PanelJacks patchJacks { host };
     // The API level the shell offers; optional host services must check it before use.
     int hostLevel = 0;
 };

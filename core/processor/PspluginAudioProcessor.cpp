@@ -51,7 +51,7 @@ bool PspluginAudioProcessor::Init()
     prefs->SetProductIdentity (productName, productName, productVersion, pluginProductId, updateProductId, installerProductId);
     prefs->ModuleProductId = moduleProductId;
     prefs->EcosystemId = ecosystemId;
-    prefs->Options = ProductOptions();
+    prefs->Options = ProductOptions::ForNewInstances();
     prefs->PresetFileSuffix = "zenthapreset";
 
     // Later instances share the settings already in memory and the log already running.

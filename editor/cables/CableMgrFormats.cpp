@@ -16,27 +16,27 @@ namespace
         return juce::String::toHexString ((int) colour.getARGB());
     }
 
-    // The jack one end of a stored cable names; null, with the reason logged, when there is
+    // The jack one end of a stored cable names; null, with the reason in why, when there is
     // none. A sub-jack index beyond what a multi-jack may hold names nothing.
-    PSJack* StoredJack (PSCore& core, const juce::String& name, int index)
+    PSJack* StoredJack (PSCore& core, const juce::String& name, int index, juce::String& why)
     {
         if (index == CableFormats::PlainJackIndex)
         {
             auto* jack = JackNames::Resolve (core, { name, index });
             if (jack == nullptr)
-                LogText ("Could not find jack " + name);
+                why = "could not find jack " + name;
             return jack;
         }
 
         auto* multiJack = JackNames::FindMultiJack (core, name);
         if (multiJack == nullptr)
         {
-            LogText ("Could not find multijack " + name);
+            why = "could not find multijack " + name;
             return nullptr;
         }
         if (! CableFormats::IsStorableIndex (index))
         {
-            LogText ("Jack index " + juce::String (index) + " out of range on multijack " + name);
+            why = "jack index " + juce::String (index) + " out of range on multijack " + name;
             return nullptr;
         }
         if (index + 1 >= multiJack->GetNumJacks())
@@ -81,11 +81,12 @@ void CableMgr::LoadCablesFromValueTree (const juce::ValueTree& tree)
         const auto& name2 = stored.name2;
         const auto colour = stored.hasColour ? juce::Colour (stored.argb) : GetNewCableColor();
 
-        auto* jack1 = StoredJack (core, name1, stored.index1);
-        auto* jack2 = jack1 != nullptr ? StoredJack (core, name2, stored.index2) : nullptr;
+        juce::String why;
+        auto* jack1 = StoredJack (core, name1, stored.index1, why);
+        auto* jack2 = jack1 != nullptr ? StoredJack (core, name2, stored.index2, why) : nullptr;
         if (jack1 == nullptr || jack2 == nullptr)
         {
-            LogText ("Failed to connect cable (" + name1 + ") to (" + name2 + ").");
+            LogText ("Failed to connect cable (" + name1 + ") to (" + name2 + "): " + why + ".");
             continue;
         }
         if (jack1->GetCable() != nullptr || jack2->GetCable() != nullptr)

@@ -2,9 +2,12 @@
 #include "core/PSCore.h"
 #include "core/text/TextHelpers.h"
 #include "editor/GuiManager.h"
+#include "editor/cables/CableMgr.h"
 #include "editor/toolbar/CustomGenericToolbarItem.h"
+#include "editor/toolbar/CustomToolbarColorPicker.h"
 #include "editor/toolbar/CustomToolbarButton.h"
 #include "editor/toolbar/CustomToolbarToggle.h"
+#include "editor/toolbar/CustomTransparencyButton.h"
 #include "editor/toolbar/MIDIButton.h"
 #include "editor/toolbar/ToolbarArt.h"
 #include "editor/toolbar/ToolbarPresetDisplay.h"
@@ -138,6 +141,20 @@ void PSToolbar::UpdateItems()
         ToolbarArt::LoadState (quality->GetPictures(), core.QualitySetting < 2 ? "oversampling-normal" : "oversampling-raised-normal",
                                SkinImage::StateNormal);
         quality->repaint();
+    }
+
+    if (auto* cables = core.GetCableMgr())
+    {
+        if (auto* toggle = dynamic_cast<CustomToolbarToggle*> (FindItem (PSToolbarItemFactory::ShowHideCables)))
+            toggle->SetOn (cables->IsShowingCables());
+        if (auto* picker = dynamic_cast<CustomToolbarColorPicker*> (FindItem (PSToolbarItemFactory::CableColour)))
+        {
+            picker->Swatch.colour = cables->GetNewCableColor();
+            picker->Swatch.isRandom = cables->IsRandomColor();
+            picker->Swatch.repaint();
+        }
+        if (auto* transparency = dynamic_cast<CustomTransparencyButton*> (FindItem (PSToolbarItemFactory::Transparency)))
+            transparency->Popup.SetValue (cables->GetTransparency());
     }
 
     UpdatePresetDisplay();

@@ -7,7 +7,11 @@
 #include "core/system/ExternalOpener.h"
 #include "presets/browser/PresetDropList.h"
 #include "editor/GuiManager.h"
+#include "editor/cables/CableMgr.h"
 #include "editor/toolbar/CustomToolbarButton.h"
+#include "editor/toolbar/CustomToolbarColorPicker.h"
+#include "editor/toolbar/CustomToolbarToggle.h"
+#include "editor/toolbar/CustomTransparencyButton.h"
 #include "editor/toolbar/ToolbarTempoControl.h"
 #include "online/client/PSInternet.h"
 #include "presets/PresetManager.h"
@@ -106,6 +110,25 @@ void PSToolbar::HandleItemClick (juce::ToolbarItemComponent* item)
                 if (GuiManager::GetStandaloneApp() != nullptr)
                     UpdateItems();
                 gui->SetDirty (true, false);
+            }
+            break;
+        case PSToolbarItemFactory::Transparency:
+            if (auto* cables = core.GetCableMgr())
+                if (auto* transparency = dynamic_cast<CustomTransparencyButton*> (item))
+                    cables->SetTransparency ((float) transparency->Popup.GetValue());
+            break;
+        case PSToolbarItemFactory::CableColour:
+            if (auto* cables = core.GetCableMgr())
+                if (auto* picker = dynamic_cast<CustomToolbarColorPicker*> (item))
+                    cables->SetCableColor (picker->Swatch.isRandom, picker->Swatch.colour);
+            break;
+        case PSToolbarItemFactory::ShowHideCables:
+            if (auto* cables = core.GetCableMgr())
+            {
+                const bool show = ! cables->IsShowingCables();
+                cables->SetShowCables (show);
+                if (auto* toggle = dynamic_cast<CustomToolbarToggle*> (item))
+                    toggle->SetOn (show);
             }
             break;
         case PSToolbarItemFactory::QwertyKeyboard:

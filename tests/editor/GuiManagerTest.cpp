@@ -1,5 +1,7 @@
 // The editor root's life: what its two construction stages leave, and the order in which it
 // is taken down with its instance.
+#include "controls/PSJack.h"
+#include "controls/PSMultiJack.h"
 #include "controls/PSSoundView.h"
 #include "support/ModuleFixture.h"
 #include "controls/lookandfeel/PSLookAndFeel.h"
@@ -90,6 +92,12 @@ TEST_F (GuiManagerTest, TheModuleLoadShowsItsControlsOnThePanel)
         if (component == nullptr)
             continue;
         EXPECT_TRUE (panel.isParentOf (component));
+        // Jacks show only where the product offers cables, which this one does not.
+        if (dynamic_cast<PSJack*> (control) != nullptr || dynamic_cast<PSMultiJack*> (control) != nullptr)
+        {
+            EXPECT_FALSE (component->isVisible());
+            continue;
+        }
         if (component != extrasPage && ! extrasPage->isParentOf (component))
         {
             EXPECT_TRUE (component->isVisible());

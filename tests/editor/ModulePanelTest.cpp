@@ -1,5 +1,7 @@
 // The module panel as a component: its size from the module, the limits that follow from it,
 // its backdrop, and the demo instrument's knobs showing on it in an editor on the desktop.
+#include "controls/PSJack.h"
+#include "controls/PSMultiJack.h"
 #include "support/ModuleFixture.h"
 #include "support/EditorAccess.h"
 #include "support/MessageRecorder.h"
@@ -176,6 +178,12 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
         if (component == nullptr)
             continue;
         EXPECT_TRUE (panel.isParentOf (component));
+        // Jacks show only where the product offers cables, which this one does not.
+        if (dynamic_cast<PSJack*> (control) != nullptr || dynamic_cast<PSMultiJack*> (control) != nullptr)
+        {
+            EXPECT_FALSE (component->isShowing());
+            continue;
+        }
         if (component == extrasPage || extrasPage->isParentOf (component))
             continue;
         EXPECT_TRUE (component->isShowing());

@@ -119,15 +119,15 @@ TEST_F (CableFormatsTest, EachBadEntryIsSkippedWithOneLogLine)
     MakeMultiJack ("filter in", 1, 6);
     MakeMultiJack ("other out", 0, 6);
     MakeJack ("lfo out", 4);
-    // A jack that cannot be found adds the summary line naming both ends.
-    struct Case { juce::ValueTree entry; const char* line; int summaries; };
+    // One line each, naming both ends where a jack cannot be found.
+    struct Case { juce::ValueTree entry; const char* line; };
     const Case cases[] {
-        { Entry ("nowhere", 0, "filter in", 0), "Could not find multijack nowhere", 1 },
-        { Entry ("synth out", 0, "nowhere", 2), "Could not find multijack nowhere", 1 },
-        { Entry ("no such jack", -1, "filter in", 0), "Could not find jack no such jack", 1 },
-        { Entry ("synth out", 1, "other out", 1), "Jacks input/outputs don't match!", 0 },
-        { Entry ("lfo out", -1, "filter in", 2), "Jacks input/outputs don't match!", 0 },
-        { Entry ("synth out", 99, "filter in", 0), "Jack index 99 out of range", 1 },
+        { Entry ("nowhere", 0, "filter in", 0), "Failed to connect cable (nowhere) to (filter in): could not find multijack nowhere." },
+        { Entry ("synth out", 0, "nowhere", 2), "Failed to connect cable (synth out) to (nowhere): could not find multijack nowhere." },
+        { Entry ("no such jack", -1, "filter in", 0), "Failed to connect cable (no such jack) to (filter in): could not find jack no such jack." },
+        { Entry ("synth out", 1, "other out", 1), "Jacks input/outputs don't match!" },
+        { Entry ("lfo out", -1, "filter in", 2), "Jacks input/outputs don't match!" },
+        { Entry ("synth out", 99, "filter in", 0), "Failed to connect cable (synth out) to (filter in): jack index 99 out of range on multijack synth out." },
     };
     for (const auto& c : cases)
     {
@@ -135,14 +135,7 @@ TEST_F (CableFormatsTest, EachBadEntryIsSkippedWithOneLogLine)
         LogCapture one;
         Cables().LoadCablesFromValueTree (ListOf ({ c.entry }));
         EXPECT_EQ (Cables().GetCables().size(), 0);
-        int reasons = 0, failures = 0;
-        for (const auto& line : one.Lines())
-        {
-            reasons += line.startsWith (c.line) ? 1 : 0;
-            failures += line.startsWith ("Failed to connect cable") ? 1 : 0;
-        }
-        EXPECT_EQ (reasons, 1);
-        EXPECT_EQ (failures, c.summaries);
+        EXPECT_EQ (one.Lines(), juce::StringArray (c.line));
     }
 
     // A second cable on the same two jacks is a duplicate.

@@ -153,3 +153,118 @@ TEST_F (CableInteractionTest, AClickOnABusyPlainJackAlertsAndMakesNothing)
     EXPECT_EQ (Cables().GetCables().size(), 1);
     Cables().SetConnectMode (false);
 }
+
+namespace
+{
+    // A left-button mouse event on a component, pressed at one of its points and now at another.
+    juce::MouseEvent MultiJackMouseEvent (juce::Component& on, juce::Point<float> pressed, juce::Point<float> now,
+                                          juce::ModifierKeys mods)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        return juce::MouseEvent (source, now, mods.withFlags (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, &on, &on, juce::Time::getCurrentTime(), pressed, juce::Time::getCurrentTime(),
+                                 1, now != pressed);
+    }
+}
+
+TEST_F (CableInteractionTest, AShiftDragFromAMultiJackCarriesAllItsCablesAtOnce)
+{
+    // Each case has jacks of its own, named after it and laid over those of the case before.
+    struct Case { const char* name; juce::ModifierKeys mods; int moved; };
+    const Case cases[] { { "shift", juce::ModifierKeys::shiftModifier, 2 }, { "plain", {}, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto named = [&c] (const char* what) { return juce::String (c.name) + " " + what; };
+        auto& from = MakeMultiJack (named ("from out").toRawUTF8(), 0, 6, { 100, 100, 40, 40 });
+        auto& to = MakeMultiJack (named ("to out").toRawUTF8(), 0, 6, { 400, 100, 40, 40 });
+        auto& in1 = MakeJack (named ("in 1").toRawUTF8(), 1, { 100, 400, 40, 40 });
+        auto& in2 = MakeJack (named ("in 2").toRawUTF8(), 1, { 300, 400, 40, 40 });
+        Connect (*from.GetJack (0), in1);
+        Connect (*from.GetJack (1), in2);
+        Undo().clearUndoHistory();
+
+        // Pressed on the multi-jack, dragged onto the other one and let go there.
+        const juce::Point<float> press (20.0f, 20.0f), over (320.0f, 20.0f), drop (321.0f, 21.0f);
+        from.mouseDown (MultiJackMouseEvent (from, press, press, c.mods));
+        from.mouseDrag (MultiJackMouseEvent (from, press, over, c.mods));
+        from.mouseDrag (MultiJackMouseEvent (from, press, drop, c.mods));
+        from.mouseUp (MultiJackMouseEvent (from, press, drop, c.mods));
+
+        EXPECT_EQ (Cables().GetCables().size(), 2);
+        EXPECT_EQ (to.CountConnectedJacks(), c.moved);
+        EXPECT_EQ (from.CountConnectedJacks(), 2 - c.moved);
+        ASSERT_NE (in1.GetCable(), nullptr);
+        ASSERT_NE (in2.GetCable(), nullptr);
+        if (c.moved == 0)
+        {
+            // Without Shift a press on a multi-jack with several cables opens its platter.
+            EXPECT_TRUE (from.IsOpen());
+            EXPECT_FALSE (Undo().canUndo());
+        }
+        else
+        {
+            for (auto* in : { &in1, &in2 })
+            {
+                auto* far = in->GetCable()->GetStartJack() == in ? in->GetCable()->GetEndJack() : in->GetCable()->GetStartJack();
+                EXPECT_EQ (far->GetMultiJack(), &to);
+            }
+            // The whole gesture is one step.
+            ASSERT_TRUE (Undo().undo());
+            EXPECT_EQ (from.CountConnectedJacks(), 2);
+            EXPECT_EQ (to.CountConnectedJacks(), 0);
+            EXPECT_EQ (Cables().GetCables().size(), 2);
+        }
+        Cables().RemoveAllCables();
+    }
+}
+
+TEST_F (CableInteractionTest, HoveringACableOverAMultiJackForTwoSecondsOpensItsPlatter)
+{
+    auto& out = MakeJack ("out", 0, { 100, 100, 40, 40 });
+    auto& otherOut = MakeJack ("other out", 0, { 100, 300, 40, 40 });
+    auto& busy = MakeMultiJack ("busy in", 1, 6, { 400, 100, 40, 40 });
+    auto& empty = MakeMultiJack ("empty in", 1, 6, { 400, 300, 40, 40 });
+    Connect (otherOut, *busy.GetJack (0));
+
+    juce::Point<int> pointer;
+    juce::int64 now = 0;
+    for (auto* multiJack : { &busy, &empty })
+    {
+        multiJack->SetPointer ([&pointer] { return pointer; });
+        multiJack->SetClock ([&now] { return now; });
+    }
+
+    struct Case { const char* name; PSMultiJack& target; bool pointerStays; bool opens; };
+    const Case cases[] {
+        { "held over a multi-jack with a cable", busy, true, true },
+        { "moved away before the time", busy, false, false },
+        { "over a multi-jack without cables", empty, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto start = out.ToCableMgrPoint ({ 20.0f, 20.0f });
+        const auto over = Cables().getLocalPoint (&c.target, juce::Point<float> (20.0f, 20.0f));
+        Cables().BeginCableDrag (&out, start, false);
+        Cables().ContinueCableDrag (over, DragEvent (start, over));
+
+        const bool waiting = c.target.isTimerRunning (PSMultiJack::HoverOpenTimerId);
+        EXPECT_EQ (waiting, c.target.HasCable());
+        if (waiting)
+        {
+            EXPECT_EQ (c.target.getTimerInterval (PSMultiJack::HoverOpenTimerId), 2000);
+            pointer = c.pointerStays ? c.target.localPointToGlobal (juce::Point<int> (20, 20)) : juce::Point<int> (-500, -500);
+            c.target.timerCallback (PSMultiJack::HoverOpenTimerId);
+        }
+        EXPECT_EQ (c.target.IsOpen(), c.opens);
+        EXPECT_FALSE (c.target.isTimerRunning (PSMultiJack::HoverOpenTimerId));
+
+        Cables().EndCableDrag ({ 700.0f, 450.0f });
+        if (c.target.IsOpen())
+            c.target.ClosePlatter();
+        now += PSMultiJack::AnimationMs + 1;
+        c.target.AnimatePlatter();
+        c.target.SetDragHover (false);
+    }
+}
