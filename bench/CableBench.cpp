@@ -1,6 +1,8 @@
 // What swinging patch cables cost the panel per animation frame: a panel with 32 cables
-// whose middle points swing and settle, painted whole at 100 % and 150 % zoom, against the
-// same panel painted with its cable layer hidden. Run by hand, never by ctest.
+// whose middle points swing and settle, painted at 100 % and 150 % zoom, against the same
+// panel painted with its cable layer hidden. Painted whole (the worst case) and, as the
+// editor's window does, only where the frame's sag tick asked for a repaint. Run by hand,
+// never by ctest.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <algorithm>
 #include <cstdio>
@@ -25,15 +27,47 @@ namespace
         return values[values.size() / 2];
     }
 
-    // One frame: the layer's sag tick, then the whole panel painted at the zoom.
-    double TimeFrame (PSContainer& panel, CableMgr& cables, juce::Image& image, float zoom)
+    // Collects the areas the panel is asked to repaint, as a window would, instead of passing
+    // them on: the panel is never painted through it.
+    class RepaintRecorder final : public juce::CachedComponentImage
     {
-        const auto start = juce::Time::getHighResolutionTicks();
-        cables.timerCallback (CableMgr::SagTimer);
+    public:
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { everything = true; return false; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
+        void releaseResources() override {}
+
+        // The areas asked for since the last call, the whole panel when it was asked for.
+        juce::RectangleList<int> Take (juce::Rectangle<int> whole)
+        {
+            juce::RectangleList<int> taken;
+            if (everything)
+                taken.add (whole);
+            else
+                taken = areas;
+            taken.consolidate();
+            areas.clear();
+            everything = false;
+            return taken;
+        }
+
+    private:
+        juce::RectangleList<int> areas;
+        bool everything = false;
+    };
+
+    double MillisecondsSince (juce::int64 start)
+    {
+        return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
+    }
+
+    // Paints the panel at the zoom, whole or only within the areas given.
+    void PaintPanel (PSContainer& panel, juce::Image& image, float zoom, const juce::RectangleList<int>* areas)
+    {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (zoom));
-        panel.paintEntireComponent (g, true);
-        return juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1000.0;
+        if (areas == nullptr || g.reduceClipRegion (*areas))
+            panel.paintEntireComponent (g, true);
     }
 }
 
@@ -65,18 +99,31 @@ int main()
         made.add (cables.ConnectCable (out->GetHandle(), in->GetHandle(), false, nullptr));
     }
 
+    auto* recorder = new RepaintRecorder();
+    panel.setCachedComponentImage (recorder);
+
     std::printf ("Cable animation: %d cables on a %d x %d panel, %d frames per run, median of %d runs\n",
                  NumCables, panel.getWidth(), panel.getHeight(), Frames, Runs);
-    std::printf ("%-6s %14s %14s %14s\n", "zoom", "panel ms", "with cables ms", "cables add ms");
+    std::printf ("%-6s %-8s %14s %14s %14s   %s\n", "zoom", "painted", "panel ms", "with cables ms", "cables add ms",
+                 "cables add ms in frames where they swing");
 
+    const auto anySwinging = [&made]
+    {
+        for (auto* cable : made)
+            if (cable->IsSwinging())
+                return true;
+        return false;
+    };
+
+    for (const bool dirtyOnly : { false, true })
     for (const float zoom : { 1.0f, 1.5f })
     {
         juce::Image image (juce::Image::ARGB, juce::roundToInt (panel.getWidth() * zoom),
                            juce::roundToInt (panel.getHeight() * zoom), true);
-        std::vector<double> plainRuns, cableRuns;
+        std::vector<double> plainRuns, cableRuns, swingPlainRuns, swingCableRuns;
         for (int run = 0; run < Runs; ++run)
         {
-            std::vector<double> plain, withCables;
+            std::vector<double> plain, withCables, swingPlain, swingCables;
             for (int frame = 0; frame < Frames; ++frame)
             {
                 // Every 30 frames each cable is swung sideways and settles again.
@@ -84,18 +131,54 @@ int main()
                     for (int i = 0; i < made.size(); ++i)
                         made[i]->SetCurrentMid (made[i]->GetTargetMid() + juce::Point<float> ((i % 2 == 0 ? 1.0f : -1.0f) * 80.0f, -40.0f));
 
-                cables.setVisible (false);
-                plain.push_back (TimeFrame (panel, cables, image, zoom));
-                cables.setVisible (true);
-                withCables.push_back (TimeFrame (panel, cables, image, zoom));
+                // Showing and hiding the layer asks for the whole panel; that is not the frame's.
+                const bool swinging = anySwinging();
+                if (dirtyOnly)
+                {
+                    // One sag tick; its areas painted with the layer shown, then hidden.
+                    auto start = juce::Time::getHighResolutionTicks();
+                    recorder->Take ({});
+                    cables.timerCallback (CableMgr::SagTimer);
+                    const auto areas = recorder->Take (panel.getLocalBounds());
+                    PaintPanel (panel, image, zoom, &areas);
+                    withCables.push_back (MillisecondsSince (start));
+                    cables.setVisible (false);
+                    start = juce::Time::getHighResolutionTicks();
+                    PaintPanel (panel, image, zoom, &areas);
+                    plain.push_back (MillisecondsSince (start));
+                    cables.setVisible (true);
+                }
+                else
+                {
+                    // A sag tick with the whole panel painted, once with the layer hidden.
+                    cables.setVisible (false);
+                    auto start = juce::Time::getHighResolutionTicks();
+                    cables.timerCallback (CableMgr::SagTimer);
+                    PaintPanel (panel, image, zoom, nullptr);
+                    plain.push_back (MillisecondsSince (start));
+                    cables.setVisible (true);
+                    start = juce::Time::getHighResolutionTicks();
+                    cables.timerCallback (CableMgr::SagTimer);
+                    PaintPanel (panel, image, zoom, nullptr);
+                    withCables.push_back (MillisecondsSince (start));
+                }
+                if (swinging)
+                {
+                    swingPlain.push_back (plain.back());
+                    swingCables.push_back (withCables.back());
+                }
             }
             plainRuns.push_back (MedianOf (plain));
             cableRuns.push_back (MedianOf (withCables));
+            swingPlainRuns.push_back (MedianOf (swingPlain));
+            swingCableRuns.push_back (MedianOf (swingCables));
         }
         const double plain = MedianOf (plainRuns), withCables = MedianOf (cableRuns);
-        std::printf ("%-6.0f %14.3f %14.3f %14.3f\n", zoom * 100.0f, plain, withCables, withCables - plain);
+        std::printf ("%-6.0f %-8s %14.3f %14.3f %14.3f   %.3f\n", zoom * 100.0f, dirtyOnly ? "changed" : "whole",
+                     plain, withCables, withCables - plain, MedianOf (swingCableRuns) - MedianOf (swingPlainRuns));
     }
 
+    panel.setCachedComponentImage (nullptr);
     cables.RemoveAllCables();
     return 0;
 }

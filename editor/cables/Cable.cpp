@@ -215,6 +215,7 @@ void Cable::RebuildBody()
         back.quadraticTo (currentMid, body.getPointAlongPath (juce::jmax (0.0f, length - 3.0f), {}, 0.6f));
     }
 
+    outlinesBuilt = false;
     shadow.clear();
     if (prefs.CableShadows)
     {
@@ -370,6 +371,37 @@ juce::Rectangle<int> Cable::GetDrawBounds() const
     return area.expanded (plug.x / 2, plug.y / 2);
 }
 
+void Cable::FillOutline (juce::Graphics& g, const juce::Path& outline)
+{
+    // The renderer sizes its scanline table to the clip, so a stroke filled under a clip the
+    // size of the whole repaint would walk every line of it; the outline's own bounds suffice.
+    juce::Graphics::ScopedSaveState state (g);
+    if (g.reduceClipRegion (outline.getBounds().getSmallestIntegerContainer()))
+        g.fillPath (outline);
+}
+
+void Cable::BuildOutlines (float scale, bool thinBody)
+{
+    // The stroke outlines depend only on the paths, the width and the scale they are drawn
+    // at; they are kept until one of those changes, so a resting cable is not stroked again
+    // each time the area under it repaints.
+    if (outlinesBuilt && outlineScale == scale && outlineWidth == width && outlineThinBody == thinBody)
+        return;
+    const juce::PathStrokeType stroke (width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    shadowOutline.clear();
+    backOutline.clear();
+    if (! shadow.isEmpty())
+        stroke.createStrokedPath (shadowOutline, shadow, {}, scale);
+    if (! back.isEmpty())
+        stroke.createStrokedPath (backOutline, back, {}, scale);
+    juce::PathStrokeType (thinBody ? width - 5.0f : width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        .createStrokedPath (bodyOutline, body, {}, scale);
+    outlineScale = scale;
+    outlineWidth = width;
+    outlineThinBody = thinBody;
+    outlinesBuilt = true;
+}
+
 void Cable::DrawCable (juce::Graphics& g, float opacity)
 {
     if (g.isClipEmpty() || ! lastArea.intersects (g.getClipBounds()) || body.isEmpty())
@@ -377,24 +409,22 @@ void Cable::DrawCable (juce::Graphics& g, float opacity)
 
     auto& prefs = mgr.GetCablePrefs();
     const auto alpha = AlphaOf (opacity);
-    const juce::PathStrokeType stroke (width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    const bool threeD = prefs.b3DCables && ! back.isEmpty();
+    BuildOutlines (g.getInternalContext().getPhysicalPixelScaleFactor(), threeD);
 
-    if (prefs.CableShadows && ! shadow.isEmpty())
+    if (prefs.CableShadows && ! shadowOutline.isEmpty())
     {
         g.setColour (juce::Colours::black.withAlpha (AlphaOf (opacity * 0.15f)));
-        g.strokePath (shadow, stroke);
+        FillOutline (g, shadowOutline);
     }
-
-    float bodyWidth = width;
-    if (prefs.b3DCables && ! back.isEmpty())
+    if (threeD)
     {
+        // The back stroke is full width; the body over it is 5 pixels thinner.
         g.setColour (ScaledColour (color, 0.71428573f, alpha));
-        g.strokePath (back, stroke);
-        bodyWidth = width - 5.0f;
+        FillOutline (g, backOutline);
     }
-
     g.setColour (color.withAlpha (alpha));
-    g.strokePath (body, juce::PathStrokeType (bodyWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    FillOutline (g, bodyOutline);
 }
 
 void Cable::DrawPlugPicture (juce::Graphics& g, int cableType, juce::Rectangle<float> area)

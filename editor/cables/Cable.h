@@ -54,6 +54,8 @@ public:
 
     bool IsLoose() const                 { return loose; }
     bool IsMovingAway() const            { return movingAway; }
+    // The sag animation has yet to bring the curve to its target.
+    bool IsSwinging() const              { return currentMid != targetMid; }
     float GetWidth() const               { return width; }
     float GetLength() const              { return length; }
     juce::Point<float> GetStart() const  { return start; }
@@ -75,6 +77,8 @@ private:
     float WidthFromJacks();
     void RebuildBody();
     juce::Component* DrawerFor() const;
+    void BuildOutlines (float scale, bool thinBody);
+    static void FillOutline (juce::Graphics& g, const juce::Path& outline);
     static void DrawPlugPicture (juce::Graphics& g, int type, juce::Rectangle<float> area);
 
     struct SignalDot { float distance, x, y; };
@@ -93,6 +97,10 @@ private:
     juce::Colour color;
     std::vector<SignalDot> dots;
     juce::Path body, back, guide, shadow;
+    // Stroke outlines of shadow, back and body, filled when drawing.
+    juce::Path shadowOutline, backOutline, bodyOutline;
+    bool outlinesBuilt = false, outlineThinBody = false;
+    float outlineScale = 0.0f, outlineWidth = 0.0f;
     float length = 0.0f;
     float direction = 1.0f;
     float sagFactor = 1.0f;

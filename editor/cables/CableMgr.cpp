@@ -394,5 +394,6 @@ void CableMgr::timerCallback (int timerId)
     {
         for (auto* cable : cables)
             cable->AnimateSag (false);
+        cableDrawer->FollowSwinging();
     }
 }

@@ -49,3 +49,25 @@ void CableMgrCableDrawer::paint (juce::Graphics& g)
         cable->DrawCable (g, 1.0f);
     }
 }
+
+void CableMgrCableDrawer::FollowSwinging()
+{
+    bool swinging = false;
+    for (auto* cable : mgr.GetCables())
+        swinging = swinging || cable->IsSwinging();
+
+    if (swinging)
+    {
+        if (getCachedComponentImage() != nullptr)
+        {
+            setBufferedToImage (false);
+            unbufferedForSwing = true;
+        }
+    }
+    else if (unbufferedForSwing)
+    {
+        unbufferedForSwing = false;
+        if (mgr.GetDraggedCable() == nullptr)
+            setBufferedToImage (true);
+    }
+}
