@@ -13,7 +13,21 @@
 #include "editor/dialogs/SafeDialog.h"
 #include "online/client/PSInternet.h"
 
-class EditorNotificationsTest : public ModuleFixture {};
+class EditorNotificationsTest : public ModuleFixture
+{
+protected:
+    // The process's client, made by a processor, pointed at the server with the test's
+    // token and without the picture in its cache; null if it could not be.
+    static PSInternet* ClientFor (const LoopbackServer& server, const juce::String& imageId)
+    {
+        auto* client = ProcessWide<PSInternet>::Get();
+        if (client == nullptr || ! client->SetServiceAddresses (server.BaseAddress(), server.BaseAddress()))
+            return nullptr;
+        client->SetAccessToken (LoopbackServer::testToken);
+        client->GetCatalog().GetImageFile (imageId).deleteFile();
+        return client;
+    }
+};
 
 TEST_F (EditorNotificationsTest, AShowingEditorShowsTheFirstNotificationOnceItsPictureArrives)
 {
@@ -31,11 +45,8 @@ TEST_F (EditorNotificationsTest, AShowingEditorShowsTheFirstNotificationOnceItsP
     editor->addToDesktop (0);
     ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing(); }));
 
-    auto* client = ProcessWide<PSInternet>::Get();
+    auto* client = ClientFor (server, "notice7");
     ASSERT_NE (client, nullptr);
-    ASSERT_TRUE (client->SetServiceAddresses (server.BaseAddress(), server.BaseAddress()));
-    client->SetAccessToken (LoopbackServer::testToken);
-    client->GetCatalog().GetImageFile ("notice7").deleteFile();
 
     client->RequestNotifications();
     ASSERT_TRUE (WaitUntil ([&] { return gui.FindNotificationDialog() != nullptr && gui.FindNotificationDialog()->GetFrame() != nullptr; }));
@@ -78,11 +89,8 @@ TEST_F (EditorNotificationsTest, NotificationsThatCameFirstAreShownByTheFirstEdi
     server.Script ("/api/notifications/n21/read", { 200, "{}" });
 
     auto first = MakeProcessor();
-    auto* client = ProcessWide<PSInternet>::Get();
+    auto* client = ClientFor (server, "notice21");
     ASSERT_NE (client, nullptr);
-    ASSERT_TRUE (client->SetServiceAddresses (server.BaseAddress(), server.BaseAddress()));
-    client->SetAccessToken (LoopbackServer::testToken);
-    client->GetCatalog().GetImageFile ("notice21").deleteFile();
 
     // Both arrive and are announced while no editor is open.
     client->RequestNotifications();
