@@ -225,6 +225,10 @@ public:
     // Shows the first unread notification of the web service, once its picture is there.
     void ShowNotifications();
     NotificationDialog* FindNotificationDialog() const { return notificationDialog.get(); }
+    // Whether an editor of this process has painted; the first paint of all shows the
+    // notifications waiting. The program only ever sets it; tests set it back to act out
+    // a fresh process.
+    static void SetFirstPaintDone (bool done) { firstPaintDone = done; }
     // A control pressed or adjusted shows its value, as far as the settings want it.
     void ShowControlTooltip (PSComponent* control, bool heldByMouse, bool untilMouseMoves);
 

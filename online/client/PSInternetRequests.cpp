@@ -137,7 +137,10 @@ std::unique_ptr<juce::WebInputStream> PSInternet::OpenStream (juce::URL url, con
 
         statusCode = stream->getStatusCode();
         // A connection that gave no status is a failed one: nothing will ever arrive on it.
-        if (! connected || stream->isError() || statusCode <= 0)
+        // One with a status is a reply, even when the connection already broke while it
+        // was being opened (a short body cut off can arrive whole with its headers): its
+        // reader finds the error and fails that request alone.
+        if (! connected || statusCode <= 0)
         {
             statusCode = juce::jmax (0, statusCode);
             return {};

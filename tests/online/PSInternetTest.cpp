@@ -230,7 +230,6 @@ TEST_F (OnlineClient, BadRepliesAreRefusedAndTheCatalogueKept)
         Reply reply;
         juce::String expectedLine;
         int productsAfter;
-        juce::String orLine {};     // a cut may come with the headers, failing the opening
     };
     const std::string deep (10000, '[');
     const Case cases[] {
@@ -238,7 +237,7 @@ TEST_F (OnlineClient, BadRepliesAreRefusedAndTheCatalogueKept)
         { "deeply nested", { 200, deep + std::string (10000, ']') }, "ERROR!! Could not read catalog data from server!", 1 },
         { "wrong shape", { 200, R"({"data":"none","meta":{"current_page":-5,"last_page":-7}})" }, "ERROR!! Could not read catalog data from server!", 1 },
         { "closed mid-body", { 200, OnlineJson::Page (1, 1, { "1", "2" }), "application/json", 0, {}, false, true },
-          "Get Catalog page (1/0) reply cut off after", 1, "Bad request for updateCatalog -> Possibly bad access token or no internet" },
+          "Get Catalog page (1/0) reply cut off after", 1 },
         { "chunked without a length", { 200, OnlineJson::Page (1, 1, { "1", "2", "3" }), "application/json", 0, {}, true },
           "Get Catalog page (1/0) reply: ", 3 },
         { "wrong content type", { 200, OnlineJson::Page (1, 1, { "5" }), "text/plain" }, "Get Catalog page (1/0) reply: ", 1 },
@@ -254,8 +253,7 @@ TEST_F (OnlineClient, BadRepliesAreRefusedAndTheCatalogueKept)
         online.GetCatalog().UpdateProductFromJSON (OnlineJson::Product ("999"));
 
         online.RequestCatalog ({}, {});
-        EXPECT_TRUE (WaitUntil ([&] { return caseLog.IndexOf (c.expectedLine) >= 0
-                                             || (c.orLine.isNotEmpty() && caseLog.IndexOf (c.orLine) >= 0); }));
+        EXPECT_TRUE (WaitUntil ([&] { return caseLog.IndexOf (c.expectedLine) >= 0; }));
         // A page that arrived is merged once its message is handled.
         if (c.expectedLine.contains ("reply: ") || c.expectedLine.startsWith ("ERROR"))
         {

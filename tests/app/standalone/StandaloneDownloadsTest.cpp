@@ -1,6 +1,6 @@
 // The standalone program as a user meets it while the online client works: the window
 // title carries the build the catalogue records, and closing the window during a
-// download asks first; the question's window closed keeps the program open.
+// download asks first; the question's window closed keeps the program open, Yes ends it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include "app/standalone/StandaloneProgram.h"
@@ -49,24 +49,34 @@ protected:
         ASSERT_EQ (chmod (token.getFullPathName().toRawUTF8(), 0600), 0);
     }
 
+    // The program started with build 12 in its catalogue, its window shown while the
+    // catalogue it asked for is still on its way; 0 if the window did not come.
+    Window LaunchWhileDownloading()
+    {
+        UseServer();
+        StoreCatalogueWithBuild (12);
+        server.Script ("/api/me", { 200, OnlineJson::Profile() });
+        LoopbackServer::Reply slowCatalogue;
+        slowCatalogue.body = OnlineJson::Page (1, 1, { "30" });
+        slowCatalogue.delayMs = 60000;
+        server.Script ("/api/products", slowCatalogue);
+
+        process = &program.Launch();
+        const auto window = program.WaitForWindow ("Zentha 1.0.8 (B12)");
+        if (window != 0 && ! WaitUntil ([&] { return ! server.RequestsTo ("/api/products").empty(); }, 60000))
+            return 0;
+        return window;
+    }
+
     StandaloneProgram program;
     LoopbackServer server;
+    juce::ChildProcess* process = nullptr;
 };
 
 TEST_F (StandaloneDownloadsTest, TheTitleCarriesTheBuildAndClosingDuringADownloadAsksFirst)
 {
-    UseServer();
-    StoreCatalogueWithBuild (12);
-    server.Script ("/api/me", { 200, OnlineJson::Profile() });
-    LoopbackServer::Reply slowCatalogue;
-    slowCatalogue.body = OnlineJson::Page (1, 1, { "30" });
-    slowCatalogue.delayMs = 60000;
-    server.Script ("/api/products", slowCatalogue);
-
-    auto& process = program.Launch();
-    const auto window = program.WaitForWindow ("Zentha 1.0.8 (B12)");
+    const auto window = LaunchWhileDownloading();
     ASSERT_NE (window, 0u) << program.Log();
-    ASSERT_TRUE (WaitUntil ([&] { return ! server.RequestsTo ("/api/products").empty(); }, 60000));
 
     // Closing the question's own window cancels it: the program stays.
     program.Close (window);
@@ -74,7 +84,22 @@ TEST_F (StandaloneDownloadsTest, TheTitleCarriesTheBuildAndClosingDuringADownloa
     ASSERT_NE (question, 0u);
     program.Close (question);
     ASSERT_TRUE (WaitUntil ([&] { return program.WindowsTitled ("Downloads In Progress").empty(); }, 30000));
-    EXPECT_TRUE (process.isRunning());
+    EXPECT_TRUE (process->isRunning());
     EXPECT_FALSE (program.WindowsTitled ("Zentha 1.0.8 (B12)").empty());
-    // Yes quitting is shown by the editor's own test of the question.
+}
+
+TEST_F (StandaloneDownloadsTest, YesToTheQuestionEndsTheProgramDuringADownload)
+{
+    if (! program.HasTestInput())
+        GTEST_SKIP() << "needs the X test extension";
+    const auto window = LaunchWhileDownloading();
+    ASSERT_NE (window, 0u) << program.Log();
+
+    program.Close (window);
+    const auto question = program.WaitForWindow ("Downloads In Progress");
+    ASSERT_NE (question, 0u);
+    // "Y" is the Yes button's key. The press cannot report that it was handled: the
+    // window it waits on goes with the program.
+    program.PressKey (question, XK_y);
+    EXPECT_TRUE (StandaloneProgram::Ends (*process)) << program.Log();
 }

@@ -97,6 +97,11 @@ TEST_F (Downloads, TheQueueKeepsItsOrderAndARepeatedIdGoesSecond)
 TEST_F (Downloads, AFailedPictureLeavesNoFileAndTheNextOneStillComes)
 {
     const auto png = DownloadBytesOf (ResourceFixtures::PngBytes (juce::Colours::green, 40, 30));
+    // Cut off after several reads, and so early that the cut comes with the headers.
+    Reply dropped { 200, NoisyPng (70000), "image/png" };
+    dropped.closeMidBody = true;
+    Reply droppedEarly { 200, png, "image/png" };
+    droppedEarly.closeMidBody = true;
     Reply unknownLength { 200, png, "image/png" };
     unknownLength.chunked = true;
 
@@ -105,6 +110,8 @@ TEST_F (Downloads, AFailedPictureLeavesNoFileAndTheNextOneStillComes)
         { "wrongType",       { 200, png, "text/html" },                  false, "Download image failed. ID wrongType . Type wrong. Type = text/html" },
         { "typeWithCharset", { 200, png, "image/jpeg; charset=utf-8" },  false, "Download image failed. ID typeWithCharset . Type wrong." },
         { "missing",         { 404, "{}", "application/json" },          false, "Download image failed. ID missing . Error code: 404. " },
+        { "dropped",         dropped,                                     false, "Download image failed. ID dropped . " },
+        { "droppedEarly",    droppedEarly,                                false, "Download image failed. ID droppedEarly . " },
         { "notAPicture",     { 200, "just some text", "image/png" },      false, "Downloaded image notAPicture not stored" },
         { "unknownLength",   unknownLength,                               true,  "Finished Download for image unknownLength" },
         { "gif",             { 200, tinyGif, "image/gif" },               true,  "Finished Download for image gif" },
@@ -183,4 +190,24 @@ TEST_F (Downloads, ASoundIsStoredAsItCameAndFound)
     ASSERT_TRUE (WaitUntil ([&] { return LogHas ("Download Sound failed. ID s2 . Type wrong. Type = audio/MPEG"); }));
     EXPECT_TRUE (LogHas ("Get Sound Status Code = 200"));
     EXPECT_FALSE (online.GetCatalog().GetSoundFile ("s2").exists());
+}
+
+TEST_F (Downloads, ACutOffSoundLeavesNoFileAndTheNextOneStillComes)
+{
+    std::string ogg ("OggS\0\x02", 6);
+    ogg.resize (50000, 'x');
+    Reply cut { 200, ogg, "audio/ogg" };
+    cut.closeMidBody = true;
+    server.Script ("/api/sounds/cut", cut);
+    server.Script ("/api/sounds/whole", { 200, ogg, "audio/ogg" });
+    auto& online = MakeClient();
+
+    online.RequestSound ("cut");
+    online.RequestSound ("whole");
+    ASSERT_TRUE (Arrives (messages, "downloaded_sound_whole")) << log.Lines().joinIntoString ("\n");
+    EXPECT_EQ (FileText (online.GetCatalog().GetSoundFile ("whole")), ogg);
+    EXPECT_TRUE (LogHas ("Download sound failed. ID cut . "));
+    EXPECT_FALSE (messages.messages.contains ("downloaded_sound_cut"));
+    EXPECT_FALSE (online.GetCatalog().GetSoundFile ("cut").exists());
+    EXPECT_EQ (online.GetCatalog().soundsFolder.findChildFiles (juce::File::findFiles, false).size(), 1);
 }
