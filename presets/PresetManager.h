@@ -126,6 +126,9 @@ public:
     void GetPresetInfo (int index, PresetInfo& info) const;
     juce::String GetPresetName (int index) const;
     juce::String GetPresetDisplayName (int index) const;
+    // Any thread (a host asks for program names on its own): the display name of a preset of
+    // the current category, as last published; empty past the end.
+    juce::String GetPublishedPresetName (int index) const;
     int GetCurrentPresetIndex() const { return CurrentPresetIndex.load (std::memory_order_relaxed); }
     // Counts the presets made current: new, loaded or saved. A change message that leaves it
     // as it was only moved the current preset's row in rebuilt lists.
@@ -217,7 +220,7 @@ private:
     };
 
     void SetModifiedOff();
-    void PublishCount();
+    void PublishList();
     juce::String SnapshotKey (const juce::String& collection);
     void TakeListSnapshot (const juce::String& collection);
     void BuildLists (const juce::String& collection, bool readPseudoCategories);
@@ -258,4 +261,6 @@ private:
     std::map<juce::String, int> searchCounts;
     bool settlePending = false;
     std::atomic<int> PublishedPresetCount { 0 };
+    juce::StringArray PublishedPresetNames;
+    mutable juce::SpinLock PublishedNamesLock;
 };

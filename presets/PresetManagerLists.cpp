@@ -22,6 +22,12 @@ void PresetManager::GetPresetInfo (int index, PresetInfo& info) const
     info = juce::isPositiveAndBelow (index, presets.size()) ? presets.getReference (index) : PresetInfo();
 }
 
+juce::String PresetManager::GetPublishedPresetName (int index) const
+{
+    const juce::SpinLock::ScopedLockType lock (PublishedNamesLock);
+    return PublishedPresetNames[index];
+}
+
 juce::String PresetManager::GetPresetName (int index) const
 {
     PresetInfo info;
@@ -338,12 +344,21 @@ void PresetManager::FillPseudoCategory (const juce::String& name, const std::vec
         if (MatchesSearchTexts (entry))
             presets.add (entry.info);
     searchCounts[name] = presets.size();
-    PublishCount();
+    PublishList();
 }
 
-void PresetManager::PublishCount()
+void PresetManager::PublishList()
 {
-    PublishedPresetCount.store (GetCategory (currentCategoryIndex).presets.size(), std::memory_order_relaxed);
+    const auto& presets = GetCategory (currentCategoryIndex).presets;
+    juce::StringArray names;
+    names.ensureStorageAllocated (presets.size());
+    for (const auto& info : presets)
+        names.add (info.displayName);
+    {
+        const juce::SpinLock::ScopedLockType lock (PublishedNamesLock);
+        PublishedPresetNames.swapWith (names);
+    }
+    PublishedPresetCount.store (presets.size(), std::memory_order_relaxed);
 }
 
 bool PresetManager::SelectCategory (const juce::String& name)
@@ -361,7 +376,7 @@ void PresetManager::ChooseCategory (const juce::String& name)
         return;
     currentCategoryIndex = FindCategoryIndex (name, true, true);
     CurrentPresetIndex = FindPresetIndex (CurrentPreset.presetID);
-    PublishCount();
+    PublishList();
 }
 
 void PresetManager::RefreshDropList()

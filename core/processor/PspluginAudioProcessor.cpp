@@ -305,7 +305,7 @@ const juce::String PspluginAudioProcessor::getProgramName (int index)
 {
     if (core == nullptr)
         return {};
-    return core->Gui->GetPresetManager().GetPresetDisplayName (index);
+    return core->Gui->GetPresetManager().GetPublishedPresetName (index);
 }
 
 bool PspluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

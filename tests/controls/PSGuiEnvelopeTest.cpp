@@ -160,7 +160,8 @@ TEST_F (PSGuiEnvelopeTest, ADecayDragTellsTheModuleLiveAndLeavesOneUndoStep)
     const auto pressedAt = DecayNode().getBounds().toFloat().getCentre() - juce::Point<float> (10, 18);
     DecayNode().mouseUp (NodeEvent (DecayNode(), pressedAt + juce::Point<float> (10, 18), pressedAt));
     ASSERT_EQ (module.records.size(), 2u);
-    const auto& last = module.records.back();
+    // A copy: the undo and redo below add records, and the vector moves.
+    const auto last = module.records.back();
     EXPECT_EQ (last.flag, 1);
     // The decay node drags over x 28..74 and y 5..95, from (51, 50) to (61, 68).
     EXPECT_NEAR (last.decayTime, 33.0 / 46.0, 1.0e-6);

@@ -2,6 +2,7 @@
 // search words and the type filter, the pseudo-categories, and the preset count other
 // threads read while the lists are rebuilt.
 #include "PresetManagerFixture.h"
+#include <atomic>
 #include <thread>
 
 using PresetListsTest = PresetManagerFixture;
@@ -121,4 +122,43 @@ TEST_F (PresetListsTest, TheCountReadOnAnotherThreadIsAlwaysOneTheListsHad)
     EXPECT_EQ (strange.load(), 0);
     EXPECT_EQ (processor->getNumPrograms(), 40);
     EXPECT_EQ (processor->getProgramName (39), "P 39");
+}
+
+// A host asks for program names on a thread of its own while the message thread rebuilds the
+// lists: each name it gets is one the lists had, and a category's names replace the last
+// one's (the thread sanitizer reports a read of the lists themselves).
+TEST_F (PresetListsTest, ProgramNamesReadOnAnotherThreadAreAlwaysOnesTheListsHad)
+{
+    for (int i = 0; i < 40; ++i)
+        Add ("Alpha", "Many", "P " + juce::String (i));
+    Add ("Alpha", "Few", "Only");
+    Presets().SetCollection (PresetManager::AllCollections);
+    Presets().SelectCategory ("Few");
+    EXPECT_EQ (processor->getProgramName (0), "Only");
+    EXPECT_EQ (processor->getProgramName (1), juce::String());
+    Presets().SelectCategory ("Many");
+    const auto firstOfMany = processor->getProgramName (0);
+    const auto lastOfMany = processor->getProgramName (39);
+    EXPECT_TRUE (firstOfMany.startsWith ("P ")) << firstOfMany;
+    EXPECT_TRUE (lastOfMany.startsWith ("P ")) << lastOfMany;
+    EXPECT_EQ (processor->getProgramName (40), juce::String());
+
+    std::atomic<bool> done { false };
+    std::atomic<int> strange { 0 };
+    std::thread host ([&]
+    {
+        while (! done)
+        {
+            if (const auto first = processor->getProgramName (0); first != firstOfMany && first != "Only")
+                ++strange;
+            if (const auto last = processor->getProgramName (39); last != lastOfMany && last.isNotEmpty())
+                ++strange;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        Presets().SelectCategory (i % 2 == 0 ? "Few" : "Many");
+    done = true;
+    host.join();
+    EXPECT_EQ (strange.load(), 0);
+    EXPECT_EQ (processor->getProgramName (0), firstOfMany);
 }

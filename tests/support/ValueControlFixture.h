@@ -146,7 +146,8 @@ protected:
 
     ~ValueControlFixture() override
     {
-        prefs.AddUndoForControls = true;
+        // Not through prefs: a derived fixture's shell log has let go of those already.
+        PSPrefs::GetInstance()->AddUndoForControls = true;
         core.Module = nullptr;
     }
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the instance as the standalone program's global MIDI mapping
-// file. The global mappings it reads must save and read back the same; each input starts
-// with no mappings.
+// file. The global mappings it reads that act must save and read back the same; each input
+// starts with no mappings.
 #include "FuzzInstance.h"
 #include "midi/mapping/ControlMappingManager.h"
 
@@ -10,7 +10,9 @@ namespace
     {
         juce::Array<MappingData> all;
         for (int i = 0; i < manager.GetNumMappings(); ++i)
-            if (const auto data = manager.GetMappingData (i); data.isGlobal)
+            // A mapping of no kind (its stored kind was refused) is a table row that is
+            // never saved: only the mappings that act are kept through a save.
+            if (const auto data = manager.GetMappingData (i); data.isGlobal && data.controlType != MappingData::None)
                 all.add (data);
         return all;
     }
