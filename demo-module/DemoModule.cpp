@@ -1,6 +1,7 @@
 #include "DemoModule.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace
 {
@@ -471,10 +472,36 @@ void DemoModule::followHostSampleRate() noexcept
 }
 
 //==============================================================================
+namespace
+{
+    // The module's own copy of JUCE keeps singletons (the typeface cache any drawing makes)
+    // until it is shut down, and nothing else shuts it down: the shell may unload the library
+    // once its last instance is freed, and JUCE's leak checks would report them. So they are
+    // released whenever no instance is left; JUCE makes them again for the next one. An
+    // instance counts from before it is made to after it is gone, so no instance ever runs
+    // while they are released.
+    std::mutex demoInstancesLock;
+    int demoInstances = 0;
+
+    void CountDemoInstance()
+    {
+        const std::scoped_lock lock (demoInstancesLock);
+        ++demoInstances;
+    }
+
+    void UncountDemoInstance()
+    {
+        const std::scoped_lock lock (demoInstancesLock);
+        if (--demoInstances == 0)
+            juce::DeletedAtShutdown::deleteAll();
+    }
+}
+
 ZENTHA_MODULE_EXPORT InstrumentModule* GetModule (PSHost* host)
 {
     if (host == nullptr)
         return nullptr;
+    CountDemoInstance();
     // No exception may cross into the shell.
     try
     {
@@ -482,6 +509,7 @@ ZENTHA_MODULE_EXPORT InstrumentModule* GetModule (PSHost* host)
     }
     catch (...)
     {
+        UncountDemoInstance();
         return nullptr;
     }
 }
@@ -493,5 +521,8 @@ ZENTHA_MODULE_EXPORT int GetAPIVersion()
 
 ZENTHA_MODULE_EXPORT void FreeModule (InstrumentModule* module)
 {
+    if (module == nullptr)
+        return;
     delete static_cast<DemoModule*> (module);
+    UncountDemoInstance();
 }

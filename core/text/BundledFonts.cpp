@@ -18,12 +18,24 @@ namespace
         return typeface;
     }
 
-    struct BundledTypefaces
+    // Released when JUCE shuts down, as JUCE's own typeface cache is. Kept in a plain static,
+    // the faces and the glyphs they cache would outlive JUCE's leak checks and be reported
+    // as leaked at exit.
+    class BundledTypefaces : private juce::DeletedAtShutdown
     {
-        juce::Typeface::Ptr regular = Load (ZenthaArt::LiberationSansRegular_ttf, ZenthaArt::LiberationSansRegular_ttfSize);
-        juce::Typeface::Ptr bold = Load (ZenthaArt::LiberationSansBold_ttf, ZenthaArt::LiberationSansBold_ttfSize);
+    public:
+        ~BundledTypefaces() override { clearSingletonInstance(); }
+
+        const juce::Typeface::Ptr regular = Load (ZenthaArt::LiberationSansRegular_ttf, ZenthaArt::LiberationSansRegular_ttfSize);
+        const juce::Typeface::Ptr bold = Load (ZenthaArt::LiberationSansBold_ttf, ZenthaArt::LiberationSansBold_ttfSize);
+
+        // Fonts are looked up on any thread that draws text; the singleton's lock makes the
+        // faces once.
+        JUCE_DECLARE_SINGLETON (BundledTypefaces, false)
     };
 }
+
+JUCE_IMPLEMENT_SINGLETON (BundledTypefaces)
 
 juce::Typeface::Ptr FindBundledTypeface (const juce::String& typefaceName, const juce::String& typefaceStyle)
 {
@@ -32,9 +44,8 @@ juce::Typeface::Ptr FindBundledTypeface (const juce::String& typefaceName, const
     if (! known)
         return nullptr;
 
-    // Fonts are looked up on any thread that draws text; the faces are made once.
-    static const BundledTypefaces typefaces;
+    const auto* typefaces = BundledTypefaces::getInstance();
     const bool heavy = typefaceStyle.containsIgnoreCase ("bold") || typefaceStyle.containsIgnoreCase ("black")
                        || typefaceName.containsIgnoreCase ("black");
-    return heavy ? typefaces.bold : typefaces.regular;
+    return heavy ? typefaces->bold : typefaces->regular;
 }

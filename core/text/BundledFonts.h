@@ -9,5 +9,5 @@
 // "Arial Unicode MS", "Trebuchet MS", "Trebuchet" and the shipped family's own name, in any
 // case); null for any other name. Bold and black styles get the bold face, every other
 // style the regular one. The faces are read from the program's art on first use and kept
-// for the life of the process.
+// until JUCE shuts down.
 juce::Typeface::Ptr FindBundledTypeface (const juce::String& typefaceName, const juce::String& typefaceStyle);
