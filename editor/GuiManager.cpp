@@ -273,7 +273,7 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
     auto* prefs = PSPrefs::GetInstance();
     state.setProperty ("showingTab", prefs->bShowingTab, nullptr);
     state.setProperty ("currentTab", prefs->lastTabShowing, nullptr);
-    state.setProperty ("bDirty", dirty, nullptr);
+    state.setProperty ("bDirty", dirty.load(), nullptr);
     state.setProperty ("bUsingMPEInPreset", mpeMode, nullptr);
     const double zoom = GetZoom();
     state.setProperty ("zoom", zoom, nullptr);

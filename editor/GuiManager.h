@@ -338,7 +338,8 @@ private:
     bool firstPaintJob = false;
     std::unique_ptr<SoftwareUpdater> updater;
     std::unique_ptr<WebStatusNoticeWindow> statusStrip;
-    bool dirty = false;
+    // Read by a state save on the host's thread while the message thread sets it.
+    std::atomic<bool> dirty { false };
     bool ignoreNextUndoChange = false;
     // The preset manager's next change message leaves the modified flag as it is.
     bool keepModified = false;

@@ -161,7 +161,7 @@ bool GuiManager::OnDialogResult (juce::String dialogName, int result, juce::var 
 void GuiManager::SetDirty (bool modified, bool ignoreNextUndo)
 {
     ignoreNextUndoChange = ignoreNextUndo;
-    if (std::exchange (dirty, modified) != modified)
+    if (dirty.exchange (modified) != modified)
         toolbar.UpdateItems();
 }
 
