@@ -1,24 +1,20 @@
 // The standalone program as a user meets it while the online client works: the window
 // title carries the build the catalogue records, and closing the window during a
 // download asks first; the question's window closed keeps the program open, Yes ends it.
+// The key goes through an X server of the test's own: on a shared one, a window another
+// test shows may take the focus, and the key with it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include "app/standalone/StandaloneProgram.h"
+#include "app/standalone/StandaloneOnDisplay.h"
 #include "support/LoopbackServer.h"
 #include "support/OnlineFixture.h"
 #include "core/PSPrefs.h"
 #include "online/client/PSInternet.h"
 #include "plugin/ProductCatalogIds.h"
 
-class StandaloneDownloadsTest : public ::testing::Test
+class StandaloneDownloadsTest : public StandaloneOnDisplay
 {
 protected:
-    void SetUp() override
-    {
-        if (! program.HasDisplay())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    }
-
     // A catalogue file in the program's home recording build 12 of this plug-in, written
     // by the shell's own catalogue code.
     void StoreCatalogueWithBuild (int build)
@@ -68,7 +64,6 @@ protected:
         return window;
     }
 
-    StandaloneProgram program;
     LoopbackServer server;
     juce::ChildProcess* process = nullptr;
 };
@@ -90,8 +85,6 @@ TEST_F (StandaloneDownloadsTest, TheTitleCarriesTheBuildAndClosingDuringADownloa
 
 TEST_F (StandaloneDownloadsTest, YesToTheQuestionEndsTheProgramDuringADownload)
 {
-    if (! program.HasTestInput())
-        GTEST_SKIP() << "needs the X test extension";
     const auto window = LaunchWhileDownloading();
     ASSERT_NE (window, 0u) << program.Log();
 
