@@ -43,7 +43,9 @@ namespace
         juce::FileOutputStream out (file);
         out.setPosition (0);
         out.truncate();
-        out.write (bytes.getData(), bytes.getSize());
+        // An empty block has no data pointer, which the stream does not take.
+        if (! bytes.isEmpty())
+            out.write (bytes.getData(), bytes.getSize());
     }
 
     juce::File MainFile()   { return TestHome::SettingsFolder().getChildFile ("controllers"); }

@@ -129,7 +129,9 @@ TEST_F (PresetDBFilesTest, ACollectionFileTheLoadCannotUseIsKeptAndNeverOverwrit
             file.deleteFile();
             juce::FileOutputStream out (file);
             ASSERT_TRUE (out.openedOk());
-            out.write (row.content.getData(), row.content.getSize());
+            // An empty block has no data pointer, which the stream does not take.
+            if (! row.content.isEmpty())
+                out.write (row.content.getData(), row.content.getSize());
         }
 
         Restart();
