@@ -93,7 +93,7 @@ protected:
     }
 
     std::unique_ptr<PspluginAudioProcessor> processor;
-    std::unique_ptr<PspluginAudioProcessorEditor> editor;
+    OpenedEditor editor;
     juce::File folder;
     juce::String extension;
 };

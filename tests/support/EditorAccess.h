@@ -13,8 +13,21 @@ inline GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor
 
 inline PSContainer& PanelOf (PspluginAudioProcessor& processor) { return GuiOf (processor).GetContainer(); }
 
-inline std::unique_ptr<PspluginAudioProcessorEditor> OpenEditor (PspluginAudioProcessor& processor)
+// Closes the editor as a host does: the processor is told before the editor goes.
+struct EditorCloser
 {
-    return std::unique_ptr<PspluginAudioProcessorEditor> (
-        static_cast<PspluginAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+    void operator() (PspluginAudioProcessorEditor* editor) const
+    {
+        if (editor == nullptr)
+            return;
+        editor->processor.editorBeingDeleted (editor);
+        delete editor;
+    }
+};
+
+using OpenedEditor = std::unique_ptr<PspluginAudioProcessorEditor, EditorCloser>;
+
+inline OpenedEditor OpenEditor (PspluginAudioProcessor& processor)
+{
+    return OpenedEditor (static_cast<PspluginAudioProcessorEditor*> (processor.createEditorIfNeeded()));
 }
