@@ -3,10 +3,11 @@
 # runs the whole test suite under it on a virtual display:
 #   tools/sanitize.sh address    AddressSanitizer with UndefinedBehaviorSanitizer and leak checks
 #   tools/sanitize.sh thread     ThreadSanitizer
-# Every report stops the process that made it, so its test fails. The reports go to
-# files in the build folder's sanitizer-logs; the suppressions (tests/*.supp) hold only
-# reports whose cause lies in JUCE or a system library. ZENTHA_SANITIZE_JOBS sets the
-# build's and the run's parallelism.
+# Every report stops the process that made it, so its test fails. The address, leak and
+# thread reports go to files in the build folder's sanitizer-logs; UndefinedBehaviorSanitizer's
+# show only in the failing test's output, which is kept there as suite.txt. The suppressions
+# (tests/*.supp) hold only reports whose cause lies in JUCE or a system library.
+# ZENTHA_SANITIZE_JOBS sets the build's and the run's parallelism.
 set -euo pipefail
 
 sanitizer="${1:-}"
@@ -40,7 +41,7 @@ cmake --build "$ZENTHA_BUILD_DIR" -j "$jobs"
 status=0
 start=$(date +%s)
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$ZENTHA_BUILD_DIR" --output-on-failure -j "$jobs" || status=$?
+    ctest --test-dir "$ZENTHA_BUILD_DIR" --output-on-failure -j "$jobs" 2>&1 | tee "$logs/suite.txt" || status=$?
 echo "Suite under $sanitizer: $(( $(date +%s) - start )) s"
 
 # A report names its sanitizer on its first line; a suppressed one is only counted.
@@ -51,12 +52,14 @@ for report in $reports; do
 done
 # The leak checker's table of suppressions used (count, bytes, template) and ThreadSanitizer's
 # list of matched suppressions (count, kind:template), at the end of a process's log.
+# UndefinedBehaviorSanitizer counts none.
 suppressed=$(cat "$logs"/report.* 2>/dev/null | awk '
     /^Suppressions used:/ || /^ThreadSanitizer: Matched/ { table = 1; next }
     table && $1 == "count" { next }
     table && $1 ~ /^[0-9]+$/ { sum += $1; next }
     { table = 0 }
     END { print sum + 0 }')
-echo "Reports suppressed: $suppressed; reports not suppressed: $(echo "$reports" | grep -c . || true)"
-[ -z "$reports" ] || status=1
+undefined=$(grep -c "runtime error:" "$logs/suite.txt" || true)
+echo "Reports suppressed: $suppressed; reports not suppressed: $(( $(echo "$reports" | grep -c . || true) + undefined ))"
+[ -z "$reports" ] && [ "$undefined" = 0 ] || status=1
 exit $status
