@@ -53,7 +53,7 @@ done
 # The leak checker's table of suppressions used (count, bytes, template) and ThreadSanitizer's
 # list of matched suppressions (count, kind:template), at the end of a process's log.
 # UndefinedBehaviorSanitizer counts none.
-suppressed=$(cat "$logs"/report.* 2>/dev/null | awk '
+suppressed=$({ cat "$logs"/report.* 2>/dev/null || true; } | awk '
     /^Suppressions used:/ || /^ThreadSanitizer: Matched/ { table = 1; next }
     table && $1 == "count" { next }
     table && $1 ~ /^[0-9]+$/ { sum += $1; next }
