@@ -8,6 +8,7 @@
 #include "editor/PSContainer.h"
 #include "support/DesktopHelpers.h"
 #include "support/DemoProcessorFixture.h"
+#include "support/EditorAccess.h"
 #include "support/PlaybackSettings.h"
 #include "support/ScreenshotFolder.h"
 #include "support/WaitUntil.h"
@@ -154,7 +155,7 @@ TEST_F (DemoEnvelopesTest, EnvelopesAndTheCurveSurviveASavedState)
 TEST_F (DemoEnvelopesTest, DraggingTheDecayNodeChangesPictureAndSound)
 {
     ASSERT_TRUE (ScreenshotFolder().createDirectory());
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
     auto& gui = *processor->GetCore()->Gui;
     editor->setVisible (true);
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);

@@ -5,6 +5,7 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/DesktopHelpers.h"
+#include "support/EditorAccess.h"
 #include "support/ModuleFixture.h"
 #include "support/ScreenshotFolder.h"
 #include "support/SoundFiles.h"
@@ -104,7 +105,7 @@ TEST_F (DemoSoundLayerTest, TheViewShowsTheDroppedSampleAndItsPlayPositionAndACl
     ASSERT_TRUE (WaitUntil ([&] { return view->GetThumbnail()->isFullyLoaded(); }));
     EXPECT_EQ (view->GetLength(), 48000);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
     editor->setVisible (true);
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     ASSERT_TRUE (WaitUntil ([&] { return view->isShowing() && editor->getPeer() != nullptr; }));

@@ -2,6 +2,7 @@
 // modal question keeps clicks away from the panel behind it, also in an editor whose
 // neighbour of the same process has shut down.
 #include "support/DesktopHelpers.h"
+#include "support/EditorAccess.h"
 #include "support/MessageBoxButtons.h"
 #include "support/ModuleFixture.h"
 #include "editor/GuiManager.h"
@@ -18,9 +19,9 @@ namespace
     };
 
     // An editor window on the desktop; clicks aim at its panel below the toolbar.
-    std::unique_ptr<juce::AudioProcessorEditor> OpenEditorOnDesktop (PspluginAudioProcessor& processor)
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> OpenEditorOnDesktop (PspluginAudioProcessor& processor)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor.createEditorIfNeeded());
         editor->setVisible (true);
         editor->addToDesktop (0);
         return editor;
@@ -71,7 +72,7 @@ TEST_F (DialogsOnDesktopTest, AfterAnotherEditorShutsDownAModalQuestionStillBloc
 {
     auto first = MakeProcessor();
     auto second = MakeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor> firstEditor (first->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> firstEditor (first->createEditorIfNeeded());
     auto secondEditor = OpenEditorOnDesktop (*second);
     auto& gui = *second->GetCore()->Gui;
     ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing(); }));

@@ -2,6 +2,7 @@
 // the first one in its notification dialog once its picture has arrived, and the service
 // hears that it was read. Notifications that came before any editor was open are shown by
 // the first editor of the process to paint, and by no later one.
+#include "support/EditorAccess.h"
 #include "support/LoopbackServer.h"
 #include "support/ModuleFixture.h"
 #include "support/ResourceFixtures.h"
@@ -39,7 +40,7 @@ TEST_F (EditorNotificationsTest, AShowingEditorShowsTheFirstNotificationOnceItsP
     server.Script ("/api/notifications/n7/read", { 200, "{}" });
 
     auto processor = MakeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
     auto& gui = *processor->GetCore()->Gui;
     editor->setVisible (true);
     editor->addToDesktop (0);
@@ -98,7 +99,7 @@ TEST_F (EditorNotificationsTest, NotificationsThatCameFirstAreShownByTheFirstEdi
     DeliverPostedMessages();
 
     FreshProcessForFirstPaint fresh;
-    std::unique_ptr<juce::AudioProcessorEditor> firstEditor (first->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> firstEditor (first->createEditorIfNeeded());
     auto& firstGui = *first->GetCore()->Gui;
     DeliverPostedMessages();
     EXPECT_FALSE (ShowsNotificationFrame (firstGui)) << "shown before the editor painted";
@@ -114,7 +115,7 @@ TEST_F (EditorNotificationsTest, NotificationsThatCameFirstAreShownByTheFirstEdi
     // A second editor of the process paints with a notification still waiting: its picture
     // is in the cache, so only the once-per-process rule keeps it from showing.
     auto second = MakeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor> secondEditor (second->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> secondEditor (second->createEditorIfNeeded());
     auto& secondGui = *second->GetCore()->Gui;
     secondEditor->setVisible (true);
     secondEditor->addToDesktop (0);

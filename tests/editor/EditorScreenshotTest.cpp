@@ -4,6 +4,7 @@
 // binary's "screenshots" folder.
 #include "support/ComponentCapture.h"
 #include "support/DesktopHelpers.h"
+#include "support/EditorAccess.h"
 #include "support/MessageBoxButtons.h"
 #include "support/ModuleFixture.h"
 #include "support/ScreenshotFolder.h"
@@ -75,7 +76,7 @@ TEST_F (EditorScreenshotTest, DialogsAnsweredByClicksAndZoomOnTheDesktop)
     ASSERT_TRUE (ScreenshotFolder().createDirectory());
     auto processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
     ASSERT_NE (processor->GetCore()->Module, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
     auto& gui = *processor->GetCore()->Gui;
     editor->setVisible (true);
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);

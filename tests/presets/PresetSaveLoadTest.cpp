@@ -7,6 +7,7 @@
 #include "online/client/PSInternet.h"
 #include "presets/PresetFile.h"
 #include "presets/browser/SavePresetWindow.h"
+#include "support/EditorAccess.h"
 
 namespace
 {
@@ -162,7 +163,7 @@ TEST_F (PresetSaveLoadTest, AFailedSaveLeavesTheOldFileTheEntryAndTheModifiedFla
 
 TEST_F (PresetSaveLoadTest, LoadingFromTheListsAsksFirstOnlyWhenAskedTo)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
     auto& knob = MakeKnob ("cutoff");
     knob.SetValue (70.0, true, false, false);
     auto first = NewUserPreset ("A");

@@ -13,10 +13,10 @@ inline GuiManager& GuiOf (PspluginAudioProcessor& processor) { return *processor
 
 inline PSContainer& PanelOf (PspluginAudioProcessor& processor) { return GuiOf (processor).GetContainer(); }
 
-// Closes the editor as a host does: the processor is told before the editor goes.
+// Closes an editor as a host does: the processor is told before the editor goes.
 struct EditorCloser
 {
-    void operator() (PspluginAudioProcessorEditor* editor) const
+    void operator() (juce::AudioProcessorEditor* editor) const
     {
         if (editor == nullptr)
             return;
