@@ -155,10 +155,8 @@ TEST_F (DemoEnvelopesTest, EnvelopesAndTheCurveSurviveASavedState)
 TEST_F (DemoEnvelopesTest, DraggingTheDecayNodeChangesPictureAndSound)
 {
     ASSERT_TRUE (ScreenshotFolder().createDirectory());
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
+    auto editor = OpenEditorOnDesktop (*processor, juce::ComponentPeer::windowAppearsOnTaskbar);
     auto& gui = *processor->GetCore()->Gui;
-    editor->setVisible (true);
-    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing() && editor->getPeer() != nullptr; }));
 
     auto& amp = Control<PSGuiADSREnvelope> ("ampEnvelope");

@@ -105,9 +105,7 @@ TEST_F (DemoSoundLayerTest, TheViewShowsTheDroppedSampleAndItsPlayPositionAndACl
     ASSERT_TRUE (WaitUntil ([&] { return view->GetThumbnail()->isFullyLoaded(); }));
     EXPECT_EQ (view->GetLength(), 48000);
 
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
-    editor->setVisible (true);
-    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    auto editor = OpenEditorOnDesktop (*processor, juce::ComponentPeer::windowAppearsOnTaskbar);
     ASSERT_TRUE (WaitUntil ([&] { return view->isShowing() && editor->getPeer() != nullptr; }));
 
     // A click at a quarter of the width, through the window.

@@ -18,15 +18,6 @@ namespace
         int downs = 0;
     };
 
-    // An editor window on the desktop; clicks aim at its panel below the toolbar.
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> OpenEditorOnDesktop (PspluginAudioProcessor& processor)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor.createEditorIfNeeded());
-        editor->setVisible (true);
-        editor->addToDesktop (0);
-        return editor;
-    }
-
     const ProbeEvent* Answer (const ProbeModule& probe)
     {
         for (const auto& event : probe.events)
@@ -72,7 +63,7 @@ TEST_F (DialogsOnDesktopTest, AfterAnotherEditorShutsDownAModalQuestionStillBloc
 {
     auto first = MakeProcessor();
     auto second = MakeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> firstEditor (first->createEditorIfNeeded());
+    auto firstEditor = OpenEditor (*first);
     auto secondEditor = OpenEditorOnDesktop (*second);
     auto& gui = *second->GetCore()->Gui;
     ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing(); }));

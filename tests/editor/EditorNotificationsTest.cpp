@@ -40,10 +40,8 @@ TEST_F (EditorNotificationsTest, AShowingEditorShowsTheFirstNotificationOnceItsP
     server.Script ("/api/notifications/n7/read", { 200, "{}" });
 
     auto processor = MakeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
+    auto editor = OpenEditorOnDesktop (*processor);
     auto& gui = *processor->GetCore()->Gui;
-    editor->setVisible (true);
-    editor->addToDesktop (0);
     ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing(); }));
 
     auto* client = ClientFor (server, "notice7");
@@ -99,7 +97,7 @@ TEST_F (EditorNotificationsTest, NotificationsThatCameFirstAreShownByTheFirstEdi
     DeliverPostedMessages();
 
     FreshProcessForFirstPaint fresh;
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> firstEditor (first->createEditorIfNeeded());
+    auto firstEditor = OpenEditor (*first);
     auto& firstGui = *first->GetCore()->Gui;
     DeliverPostedMessages();
     EXPECT_FALSE (ShowsNotificationFrame (firstGui)) << "shown before the editor painted";
@@ -115,10 +113,8 @@ TEST_F (EditorNotificationsTest, NotificationsThatCameFirstAreShownByTheFirstEdi
     // A second editor of the process paints with a notification still waiting: its picture
     // is in the cache, so only the once-per-process rule keeps it from showing.
     auto second = MakeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> secondEditor (second->createEditorIfNeeded());
+    auto secondEditor = OpenEditorOnDesktop (*second);
     auto& secondGui = *second->GetCore()->Gui;
-    secondEditor->setVisible (true);
-    secondEditor->addToDesktop (0);
     ASSERT_TRUE (WaitUntil ([&] { return secondGui.isShowing(); }));
     secondEditor->getPeer()->performAnyPendingRepaintsNow();
     DeliverPostedMessages();

@@ -76,10 +76,8 @@ TEST_F (EditorScreenshotTest, DialogsAnsweredByClicksAndZoomOnTheDesktop)
     ASSERT_TRUE (ScreenshotFolder().createDirectory());
     auto processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
     ASSERT_NE (processor->GetCore()->Module, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
+    auto editor = OpenEditorOnDesktop (*processor, juce::ComponentPeer::windowAppearsOnTaskbar);
     auto& gui = *processor->GetCore()->Gui;
-    editor->setVisible (true);
-    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing() && editor->getPeer() != nullptr; }));
     const auto size = editor->getLocalBounds();
 

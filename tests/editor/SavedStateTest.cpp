@@ -274,7 +274,7 @@ TEST_F (SavedStateTest, AModifiedPresetAsksBeforeTheProgramChangeWhenAskingIsOn)
     {
         SCOPED_TRACE ("asking " + juce::String (row.askToSave ? "on" : "off") + ", answer " + juce::String (row.answer));
         auto processor = MakeProcessor();
-        std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
+        auto editor = OpenEditor (*processor);
         auto& gui = GuiOf (*processor);
         auto& presets = gui.GetPresetManager();
         PresetLists::FillNewCategory (presets, { "Pad", "Lead", "Bass" });
@@ -373,7 +373,7 @@ TEST_F (SavedStateTest, AnOpenEditorThatDoesNotShowTheRootYetTakesTheZoomAndTabW
 {
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
+    auto editor = OpenEditor (*processor);
     ASSERT_FALSE (gui.isShowing());
 
     juce::ValueTree state ("savedState");

@@ -163,7 +163,7 @@ TEST_F (PresetSaveLoadTest, AFailedSaveLeavesTheOldFileTheEntryAndTheModifiedFla
 
 TEST_F (PresetSaveLoadTest, LoadingFromTheListsAsksFirstOnlyWhenAskedTo)
 {
-    std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor->createEditorIfNeeded());
+    auto editor = OpenEditor (*processor);
     auto& knob = MakeKnob ("cutoff");
     knob.SetValue (70.0, true, false, false);
     auto first = NewUserPreset ("A");

@@ -5,6 +5,7 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/ComponentCapture.h"
+#include "support/EditorAccess.h"
 #include "support/ModuleFixture.h"
 #include "support/PlaybackSettings.h"
 #include "support/WaitUntil.h"
@@ -19,17 +20,12 @@ protected:
         processor = MakeProcessor (ZENTHA_DEMO_MODULE_PATH, ZENTHA_DEFAULT_RESOURCE_PATH);
         ASSERT_NE (processor->GetCore()->Module, nullptr);
         processor->prepareToPlay (PlaybackSettings::rate, PlaybackSettings::blockSize);
-        editor.reset (processor->createEditorIfNeeded());
-        editor->setVisible (true);
-        editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        editor = OpenEditorOnDesktop (*processor, juce::ComponentPeer::windowAppearsOnTaskbar);
         ASSERT_TRUE (WaitUntil ([this] { return Gui().isShowing() && editor->getPeer() != nullptr; }));
     }
 
     void TearDown() override
     {
-        // As a plug-in wrapper does, so the processor lets go of its editor first.
-        if (editor != nullptr && processor != nullptr)
-            processor->editorBeingDeleted (editor.get());
         editor.reset();
         if (processor != nullptr)
             processor->releaseResources();
@@ -43,5 +39,5 @@ protected:
     juce::Rectangle<int> InEditor (juce::Rectangle<int> panelArea) { return editor->getLocalArea (&Panel(), panelArea); }
 
     std::unique_ptr<PspluginAudioProcessor> processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    OpenedEditor editor;
 };

@@ -31,3 +31,12 @@ inline OpenedEditor OpenEditor (PspluginAudioProcessor& processor)
 {
     return OpenedEditor (static_cast<PspluginAudioProcessorEditor*> (processor.createEditorIfNeeded()));
 }
+
+// The editor opened as above, shown in a window of its own on the desktop.
+inline OpenedEditor OpenEditorOnDesktop (PspluginAudioProcessor& processor, int windowStyleFlags = 0)
+{
+    auto editor = OpenEditor (processor);
+    editor->setVisible (true);
+    editor->addToDesktop (windowStyleFlags);
+    return editor;
+}

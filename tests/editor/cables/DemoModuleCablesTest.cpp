@@ -187,7 +187,7 @@ TEST_F (DemoModuleCablesTest, TheHostsSavedStateKeepsTheCablesAndTheirSettingsFo
     for (int opening = 0; opening < 2; ++opening)
     {
         SCOPED_TRACE (opening);
-        std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (restored->createEditorIfNeeded());
+        auto editor = OpenEditor (*restored);
         ASSERT_NE (editor, nullptr);
         DeliverPostedMessages();
         auto& shown = CablesOf (*restored);
