@@ -1,8 +1,8 @@
 // The panel's patch sockets: two audio outputs (the synth's and its envelope's), an audio
 // input and a multi-jack of modulation inputs that asks for another socket whenever all
-// are taken. The shell shows
-// them only where it offers cables. The module hears of every cable plugged in or pulled
-// out and keeps count of the cables on each socket, which each socket's value text tells.
+// are taken. The shell shows them only where it offers cables. The module hears of every
+// cable plugged in or pulled out and keeps count of the cables on each socket, which each
+// socket's value text tells.
 #pragma once
 
 #include <memory>
