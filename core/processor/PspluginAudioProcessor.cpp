@@ -3,6 +3,7 @@
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
+#include "ZenthaDefaultModule.h"
 #include "core/settings/ValueTreeStreamReader.h"
 #include <optional>
 #include "editor/GuiManager.h"

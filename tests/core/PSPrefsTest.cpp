@@ -5,6 +5,7 @@
 #include "core/logging/Log.h"
 #include "core/PSCore.h"
 #include <unistd.h>
+#include "ZenthaTestPaths.h"
 
 namespace
 {

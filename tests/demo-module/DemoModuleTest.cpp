@@ -7,6 +7,7 @@
 #include "support/ModuleFixture.h"
 #include "support/PlaybackSettings.h"
 #include <thread>
+#include "ZenthaTestPaths.h"
 
 using namespace PlaybackSettings;
 

@@ -12,6 +12,7 @@
 #include "support/ModuleFixture.h"
 #include "support/PlaybackSettings.h"
 #include "support/WaitUntil.h"
+#include "ZenthaTestPaths.h"
 
 using namespace PlaybackSettings;
 

@@ -5,6 +5,7 @@
 #include "core/processor/AutoParameter.h"
 #include "support/ModuleFixture.h"
 #include "support/TestControls.h"
+#include "ZenthaTestPaths.h"
 
 namespace
 {

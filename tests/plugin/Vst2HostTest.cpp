@@ -12,6 +12,7 @@ namespace Vst2Interface
 {
 #include <pluginterfaces/vst2.x/aeffect.h>
 #include <pluginterfaces/vst2.x/aeffectx.h>
+#include "ZenthaTestPaths.h"
 }
 
 using namespace PlaybackSettings;

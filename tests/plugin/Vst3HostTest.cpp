@@ -12,6 +12,7 @@
 #include "support/HostedPluginFixture.h"
 #include "support/PlaybackSettings.h"
 #include "support/WaitUntil.h"
+#include "ZenthaTestPaths.h"
 
 using namespace PlaybackSettings;
 using namespace HostedPlayback;

@@ -7,6 +7,7 @@
 #include "presets/PresetManager.h"
 #include "support/ScopedStandaloneWrapper.h"
 #include "support/TreeNames.h"
+#include "ZenthaTestPaths.h"
 
 namespace
 {

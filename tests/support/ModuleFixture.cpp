@@ -1,5 +1,6 @@
 #include "ModuleFixture.h"
 #include "core/logging/Log.h"
+#include "ZenthaTestPaths.h"
 
 namespace
 {

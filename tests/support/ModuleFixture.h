@@ -8,6 +8,7 @@
 #include "core/processor/PspluginAudioProcessor.h"
 #include "support/ProbeModule.h"
 #include "support/TestHome.h"
+#include "ZenthaTestPaths.h"
 
 // Reads what the shell writes into its log files from the moment it is made: the rest of
 // the log running then and every log started since, oldest first, each line without its

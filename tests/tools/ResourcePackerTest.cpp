@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include "ZenthaTestPaths.h"
 
 namespace
 {

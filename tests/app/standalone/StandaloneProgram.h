@@ -19,6 +19,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "ZenthaTestPaths.h"
 
 class StandaloneProgram
 {

@@ -11,6 +11,7 @@
 #include "support/ResourceFixtures.h"
 #include "support/SvgCacheUser.h"
 #include "support/TestColours.h"
+#include "ZenthaTestPaths.h"
 
 using namespace ResourceFixtures;
 using namespace TestColours;

@@ -7,6 +7,7 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include <sys/stat.h>
+#include "ZenthaTestPaths.h"
 
 using ResourceFixtures::Bytes;
 using ResourceFixtures::Concat;

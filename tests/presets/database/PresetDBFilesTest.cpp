@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include <cstring>
 #include <unistd.h>
+#include "ZenthaTestPaths.h"
 
 namespace
 {
