@@ -475,9 +475,9 @@ void PSPrefs::ClearLogs()
 {
     const bool wasOn = LoggingOn;
     SetLoggingOn (false, true);
-    // The maker's shared log folder; this product's own logs, the running one among them,
-    // lie one level deeper and stay.
-    juce::File (GetMakerDataPath()).getChildFile ("Logs").deleteRecursively (false);
+    // The folder this product writes its logs in: the log that just ended goes with the
+    // older ones, and the maker's folder above it, which this product never writes, stays.
+    juce::File (GetProductDataPath ("Logs", false)).deleteRecursively (false);
     SetLoggingOn (wasOn, true);
 }
 

@@ -47,7 +47,7 @@ public:
 
     // Starts or ends the log; with store, also sets "LoggingOn" (Save writes it).
     bool SetLoggingOn (bool on, bool store);
-    // Deletes the maker's "Logs" folder with logging off for the while, then restores the
+    // Deletes the product's "Logs" folder with logging off for the while, then restores the
     // logging state (a new log file starts when it was on).
     void ClearLogs();
 

@@ -170,14 +170,14 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
 
     const auto make = [] (const juce::File& file) { file.getParentDirectory().createDirectory(); return file.replaceWithText ("x"); };
     const juce::File gone[] = {
-        makerLogs.getChildFile ("Log2020-01-01_00-00-01.txt"),
+        TestHome::LogFolder().getChildFile ("Log2020-01-01_00-00-01.txt"),
         catalog.pluginFolder.getChildFile ("module.zip"),
         catalog.imagesFolder.getChildFile ("101.png"),
         catalog.soundsFolder.getChildFile ("s1.mp3"),
         PSSoundManager::GetThumbnailCacheFile(),
     };
     const juce::File kept[] = {
-        GetLogWriterFile(),
+        makerLogs.getChildFile ("Log2020-01-01_00-00-02.txt"),
         product.getChildFile ("Presets/User Presets/Mine.preset"),
         TestHome::SettingsFile(),
     };
@@ -198,6 +198,8 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
         EXPECT_FALSE (file.exists()) << file.getFullPathName();
     for (const auto& file : kept)
         EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+    // The log that ended went with the old ones; logging goes on in a new one.
+    EXPECT_TRUE (GetLogWriterFile().existsAsFile());
     // The restarted client may already have finished a new check; the old time is gone.
     EXPECT_NE (client->lastCatalogCheck.load(), 12345);
     EXPECT_EQ (ShownBoxName(), "delCacheFiles");

@@ -243,34 +243,41 @@ TEST_F (LogTest, NothingIsWrittenOrKeptWhileLoggingIsOff)
     EXPECT_FALSE (Logs()[0].loadFileAsString().contains ("said while off"));
 }
 
-TEST_F (LogTest, ClearingTheLogsDeletesTheMakersLogFolderAndKeepsTheProducts)
+TEST_F (LogTest, ClearingTheLogsDeletesTheProductsLogsAndStartsANewOneWhenLoggingWasOn)
 {
     const auto makerLogs = TestHome::ProductFolder().getParentDirectory().getChildFile ("Logs");
     for (const bool on : { true, false })
     {
         SCOPED_TRACE (on ? "logging on" : "logging off");
         prefs->SetLoggingOn (true, true);
-        ASSERT_TRUE (makerLogs.getChildFile ("old").createDirectory());
-        makerLogs.getChildFile ("old/Log2020-01-01_00-00-01.txt").replaceWithText ("old");
+        LogText ("before clearing");
+        const auto makersOwn = makerLogs.getChildFile ("Log2020-01-01_00-00-01.txt");
+        ASSERT_TRUE (makerLogs.createDirectory());
+        ASSERT_TRUE (makersOwn.replaceWithText ("another product's"));
         const auto ownOld = TestHome::LogFolder().getChildFile ("Log2020-01-01_00-00-02.txt");
-        ownOld.replaceWithText ("old");
+        ASSERT_TRUE (ownOld.replaceWithText ("old"));
         prefs->SetLoggingOn (on, true);
-        const auto running = FindLogsNewestFirst (TestHome::LogFolder())[0];
 
         prefs->ClearLogs();
 
-        EXPECT_FALSE (makerLogs.exists());
-        EXPECT_TRUE (ownOld.existsAsFile());
-        EXPECT_TRUE (running.existsAsFile());
+        EXPECT_FALSE (ownOld.exists());
+        EXPECT_TRUE (makersOwn.existsAsFile());
         EXPECT_EQ (prefs->LoggingOn, on);
         EXPECT_EQ (IsLogWriterInstalled(), on);
-        // Logging that was on goes on in a log of its own, begun with the banner.
+        // Logging that was on goes on in a new log, begun with the banner (it may take the
+        // ended log's name within the same second); none is left otherwise.
         if (on)
         {
             const auto fresh = GetLogWriterFile();
-            EXPECT_NE (fresh, running);
+            EXPECT_EQ (Logs(), juce::Array<juce::File> { fresh });
             EXPECT_TRUE (LinesOf (fresh).contains ("Zentha 1.0.8 firing up - caution!"));
+            EXPECT_FALSE (fresh.loadFileAsString().contains ("before clearing"));
         }
+        else
+        {
+            EXPECT_TRUE (Logs().isEmpty());
+        }
+        makerLogs.deleteRecursively();
     }
 }
 
