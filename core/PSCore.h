@@ -70,6 +70,8 @@ public:
     double SampleRate = 48000.0;
 
     int QualitySetting = 1;
+    // The highest quality the user can choose.
+    static constexpr int MaxQuality = 4;
     int OversamplingFactor = 1;
     AntiAliasFilter* LeftFilters = nullptr;
     AntiAliasFilter* RightFilters = nullptr;

@@ -281,7 +281,11 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
     state.setProperty ("showtab", TabShown, nullptr);
     state.setProperty ("lasttab", TabIndex, nullptr);
     if (prefs->Options.OfferOversampling)
-        state.setProperty ("quality", core.OversamplingFactor, nullptr);
+    {
+        // The user's quality: the module sets its own factor again when it loads.
+        state.setProperty ("quality", core.QualitySetting, nullptr);
+        state.setProperty ("moduleQualityFactor", core.Processor != nullptr ? core.Processor->GetModuleOversamplingFactor() : 1, nullptr);
+    }
 
     if (presetManager != nullptr)
     {
@@ -370,11 +374,20 @@ void GuiManager::ApplyPluginState (const juce::ValueTree& state)
 
     if (prefs->Options.OfferOversampling)
     {
-        const int quality = state.getProperty ("quality", 1);
-        if (quality > 0 && quality != core.OversamplingFactor && core.Processor != nullptr)
+        // States saved before the module's factor was written apart held the product of the
+        // user's quality and the module's factor; the module's factor is taken out of them.
+        int quality = state.getProperty ("quality", 1);
+        if (quality > 0 && core.Processor != nullptr)
         {
-            core.QualitySetting = quality;
-            core.Processor->SetOversamplingFactor (quality);
+            if (! state.hasProperty ("moduleQualityFactor"))
+                quality = juce::jmax (1, quality / core.Processor->GetModuleOversamplingFactor());
+            // No more than the toolbar offers: a damaged state must not multiply the work per sample.
+            quality = juce::jmin (quality, PSCore::MaxQuality);
+            if (quality != core.QualitySetting)
+            {
+                core.QualitySetting = quality;
+                core.Processor->SetOversamplingFactor (quality);
+            }
         }
     }
 

@@ -51,6 +51,7 @@ public:
     // number of module calls per sample.
     void SetOversamplingFactor (int quality);
     void SetModuleOversamplingFactor (int factor);
+    int GetModuleOversamplingFactor() const { return (int) ModuleFactor; }
 
     // Notes from the on-screen keyboards, merged into the next block at its start.
     void HandleMidiMessage (const juce::MidiMessage& message) override;

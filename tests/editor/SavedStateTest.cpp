@@ -71,7 +71,8 @@ TEST_F (SavedStateTest, TheTreeHoldsTheSettingsThenTheIdentityThenTheWholePreset
     gui.SavePluginStateToValueTree (state);
 
     EXPECT_EQ (PropertyNames (state), juce::StringArray ({ "showingTab", "currentTab", "bDirty", "bUsingMPEInPreset",
-                                                           "zoom", "showtab", "lasttab", "quality" }));
+                                                           "zoom", "showtab", "lasttab", "quality",
+                                                           "moduleQualityFactor" }));
     EXPECT_EQ ((bool) state["showingTab"], true);
     EXPECT_EQ ((int) state["currentTab"], 1);
     EXPECT_EQ ((bool) state["bDirty"], true);
@@ -80,6 +81,7 @@ TEST_F (SavedStateTest, TheTreeHoldsTheSettingsThenTheIdentityThenTheWholePreset
     EXPECT_EQ ((bool) state["showtab"], true);
     EXPECT_EQ ((int) state["lasttab"], 1);
     EXPECT_EQ ((int) state["quality"], 1);
+    EXPECT_EQ ((int) state["moduleQualityFactor"], 1);
     EXPECT_EQ (ChildTypes (state), juce::StringArray ({ "curpreset", "pt" }));
 
     const auto identity = state.getChildWithName ("curpreset");

@@ -477,6 +477,62 @@ TEST_F (ProcessorTest, HostStateCarriesTheModuleState)
     EXPECT_EQ (CountEvents (probe, ModuleEvent::StateLoadEnd), 1);
 }
 
+// The module sets its own factor again whenever it loads; the state carries the user's part.
+TEST_F (ProcessorTest, TheSavedQualityIsTheUsersAndOlderStatesLoseTheModulesFactor)
+{
+    const auto withModuleFactorTwo = [this]
+    {
+        auto processor = MakeProcessor();
+        Host (*processor).SetOversampling (2);
+        return processor;
+    };
+    const auto bytesOf = [] (const juce::ValueTree& state)
+    {
+        juce::MemoryOutputStream stream;
+        state.writeToStream (stream);
+        return stream.getMemoryBlock();
+    };
+    const auto stateWith = [] (std::initializer_list<std::pair<const char*, int>> properties)
+    {
+        juce::ValueTree state ("savedState");
+        for (const auto& [key, value] : properties)
+            state.setProperty (key, value, nullptr);
+        return state;
+    };
+
+    juce::MemoryBlock saved;
+    {
+        auto processor = withModuleFactorTwo();
+        processor->GetCore()->QualitySetting = 2;
+        processor->SetOversamplingFactor (2);
+        ASSERT_EQ (processor->GetOversamplingFactor(), 4.0);
+        processor->getStateInformation (saved);
+    }
+
+    struct Row
+    {
+        const char* what;
+        juce::MemoryBlock state;
+        int quality;
+    };
+    const Row rows[] {
+        { "saved now", saved, 2 },
+        // Before, "quality" held the user's quality times the module's factor of 2.
+        { "older, quality 2", bytesOf (stateWith ({ { "quality", 4 } })), 2 },
+        { "older, quality 1", bytesOf (stateWith ({ { "quality", 2 } })), 1 },
+        { "older, an odd factor", bytesOf (stateWith ({ { "quality", 3 } })), 1 },
+        { "damaged, beyond the choices", bytesOf (stateWith ({ { "quality", 1000 }, { "moduleQualityFactor", 2 } })), 4 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto processor = withModuleFactorTwo();
+        processor->setStateInformation (row.state.getData(), (int) row.state.getSize());
+        EXPECT_EQ (processor->GetCore()->QualitySetting, row.quality);
+        EXPECT_EQ (processor->GetOversamplingFactor(), 2.0 * row.quality);
+    }
+}
+
 TEST_F (ProcessorTest, StateArrivingWithoutAModuleIsHandedBackUnchanged)
 {
     juce::ValueTree original ("savedState");
