@@ -39,7 +39,6 @@ inline double Worst (const std::vector<double>& values) { return *std::max_eleme
 // line on stderr, when the module did not load.
 inline std::unique_ptr<PspluginAudioProcessor> OpenDemoProcessor (const char* modulePath)
 {
-    PspluginAudioProcessor::LocateDialogsEnabled = false;
     PSPrefs::GetInstance()->pluginFileLocation = modulePath;
     std::unique_ptr<PspluginAudioProcessor> processor (static_cast<PspluginAudioProcessor*> (createPluginFilter()));
     if (processor->GetCore() == nullptr || processor->GetCore()->Module == nullptr)

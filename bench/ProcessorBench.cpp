@@ -601,7 +601,6 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    PspluginAudioProcessor::LocateDialogsEnabled = false;
 
     const Score score = MakeScore (seconds);
     const SampleMidi sampleMidi = MakeSampleMidi (score);

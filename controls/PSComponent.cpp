@@ -495,6 +495,20 @@ void PSComponent::BindHostParameter (int index)
     hostParameterMade = true;
 }
 
+void PSComponent::TakeOverHostParameter (AutoParameter& placeholder)
+{
+    if (ownHostParameter == nullptr)
+        return;
+
+    placeholder.Bind (*this, ownHostParameter->Name, ownHostParameter->Group);
+    hostParameter = &placeholder;
+    ownHostParameter.reset();
+
+    const auto value = (float) GetNormalizedValue();
+    placeholder.Value = value;
+    placeholder.sendValueChangedMessageToListeners (value);
+}
+
 bool PSComponent::IsStateStoredIn (const juce::ValueTree& state)
 {
     // A nameless control has nowhere to store its state, so it is never missing.

@@ -160,6 +160,10 @@ public:
     // Gives up ownership of the parameter this control made, for the processor to take
     // over; the control keeps pointing at it. Null when there is none to give.
     AutoParameter* HandOverHostParameter();
+    // A module loaded after the host took the placeholder parameters: the placeholder at
+    // this control's index becomes its parameter, with the names and the value the
+    // control's own would have had, and the control's own goes.
+    void TakeOverHostParameter (AutoParameter& placeholder);
 
     // From the MPE manager: a copy of the record (null: none), written into the module control.
     void SetMPEAssignment (const MPEAssignment* assignment);

@@ -238,7 +238,8 @@ public:
     void CreatePlaceholderParameters (juce::AudioProcessor& processor);
     // The controls' parameters in the order of their parameter indexes, placeholders in
     // the gaps, so that a host index is the module's index; only into a processor that
-    // has no parameters yet.
+    // has no parameters yet. A processor holding the placeholders already (the module
+    // loaded late) keeps them: each control takes over the one at its index.
     void BindHostParameters (juce::AudioProcessor& processor);
     // A state the panel will load later on the message thread: each control's host
     // parameter reads at once the value the control will take from it (any thread), and

@@ -211,6 +211,22 @@ void PSContainer::CreatePlaceholderParameters (juce::AudioProcessor& processor)
 
 void PSContainer::BindHostParameters (juce::AudioProcessor& processor)
 {
+    // A host's parameter list cannot change once it has read it.
+    if (! PlaceholderParameters.isEmpty())
+    {
+        for (auto* control : GetRegisteredComponents())
+        {
+            const int index = control->GetParameterIndex();
+            if (index < 0)
+                continue;
+            auto* placeholder = PlaceholderParameters[index];
+            if (placeholder == nullptr || placeholder->Control != nullptr)
+                LogText ("No host parameter is free for control " + control->GetName() + " at index " + juce::String (index));
+            else
+                control->TakeOverHostParameter (*placeholder);
+        }
+        return;
+    }
     if (! processor.getParameters().isEmpty())
         return;
 

@@ -1,5 +1,6 @@
-// The modal file chooser the module asks for through its host object. Tests install their
-// own answer in place of the platform's window.
+// The modal file chooser: the one the module asks for through its host object, and the one
+// that locates a missing module or resource file. Tests install their own answer in place
+// of the platform's window.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -259,6 +259,15 @@ bool AutoParameter::isMetaParameter() const
     return BoundControl().get() != nullptr;
 }
 
+void AutoParameter::Bind (PSComponent& control, const juce::String& name, const juce::String& group)
+{
+    IsButton = control.IsPushButton();
+    const juce::SpinLock::ScopedLockType sl (bindingLock);
+    Name = name;
+    Group = group;
+    Control = &control;
+}
+
 void AutoParameter::Unbind()
 {
     const juce::SpinLock::ScopedLockType sl (bindingLock);

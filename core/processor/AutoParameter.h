@@ -38,6 +38,8 @@ public:
     // True while the bound control exists.
     bool isMetaParameter() const override;
 
+    // A placeholder becomes the control's parameter (message thread).
+    void Bind (PSComponent& control, const juce::String& name, const juce::String& group);
     // Forgets the control and both texts; the parameter then only stores its value.
     void Unbind();
     void SetGroup (const juce::String& group);

@@ -2,6 +2,7 @@
 #include "core/logging/Log.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
+#include "core/host/ModuleFileChooser.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
 #include "ZenthaDefaultModule.h"
 #include "core/settings/ValueTreeStreamReader.h"
@@ -94,7 +95,7 @@ bool PspluginAudioProcessor::Init()
     if (auto* presets = core->Gui != nullptr ? core->Gui->FindPresetManager() : nullptr)
         presets->HideTypeFilterControls();
 
-    const bool loaded = LoadModule();
+    const bool loaded = LoadModule (wrapperType == wrapperType_Standalone);
     // A host keeps the parameters a project was saved with even while the module is
     // missing, so that its automation survives until the module is back.
     if (! loaded && wrapperType != wrapperType_Standalone)
@@ -167,15 +168,21 @@ PspluginAudioProcessor::~PspluginAudioProcessor()
 //==============================================================================
 namespace
 {
-    // Asks the user for a file the settings do not name; the chosen path, or empty.
-    juce::String LocateFile (const juce::String& title, const juce::String& startPath, const juce::String& filter)
-    {
-        LogText (title);
-        if (! PspluginAudioProcessor::LocateDialogsEnabled)
-            return {};
+    const juce::String locateModuleTitle ("Locate the plugin *module* file");
+    const juce::String locateResourceTitle ("Locate the plugin *resource* file");
+    const juce::String moduleFilePatterns ("*.so");
+    const juce::String resourceFilePatterns ("*.module;*.resource");
 
-        juce::FileChooser chooser (title, juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File(), filter);
-        return chooser.browseForFileToOpen() ? chooser.getResult().getFullPathName() : juce::String();
+    // Asks the user for a module file through the one chooser tests can stand in for; the
+    // chosen path, or empty.
+    juce::String LocateFile (const juce::String& title, const juce::String& startPath, const juce::String& patterns)
+    {
+        ModuleFileChooser::Request request;
+        request.title = title;
+        request.initialFileOrFolder = juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File();
+        request.patterns = patterns;
+        const auto chosen = ModuleFileChooser::Run (request);
+        return chosen ? chosen->getFullPathName() : juce::String();
     }
 
     // An empty setting falls back to the instrument built alongside the shell, when present.
@@ -192,7 +199,17 @@ namespace
     }
 }
 
-bool PspluginAudioProcessor::LoadModule()
+juce::String PspluginAudioProcessor::ModulePath() const
+{
+    return PathOrBuiltDefault (prefs->pluginFileLocation, ZENTHA_DEFAULT_MODULE_PATH);
+}
+
+juce::String PspluginAudioProcessor::ResourcePath() const
+{
+    return PathOrBuiltDefault (prefs->pluginResourceFileLocation, ZENTHA_DEFAULT_RESOURCE_PATH);
+}
+
+bool PspluginAudioProcessor::LoadModule (bool askForMissingFiles)
 {
     if (core->Host != nullptr)
         core->Host->IsLoading = true;
@@ -203,21 +220,30 @@ bool PspluginAudioProcessor::LoadModule()
 
     auto* host = core->Host;
     host->IsLoading = true;
+    missingModuleFiles.clear();
 
-    auto modulePath = PathOrBuiltDefault (prefs->pluginFileLocation, ZENTHA_DEFAULT_MODULE_PATH);
+    auto modulePath = ModulePath();
     if (! NamesAFile (modulePath))
     {
         LogText ("Library file not found: " + modulePath);
-        if (const auto chosen = LocateFile ("Locate the plugin *module* file", modulePath, "*.so"); chosen.isNotEmpty())
-            prefs->pluginFileLocation = modulePath = chosen;
+        LogText (locateModuleTitle);
+        if (askForMissingFiles)
+            if (const auto chosen = LocateFile (locateModuleTitle, modulePath, moduleFilePatterns); chosen.isNotEmpty())
+                prefs->pluginFileLocation = modulePath = chosen;
+        if (! NamesAFile (modulePath))
+            missingModuleFiles.add (modulePath);
     }
 
-    auto resourcePath = PathOrBuiltDefault (prefs->pluginResourceFileLocation, ZENTHA_DEFAULT_RESOURCE_PATH);
+    auto resourcePath = ResourcePath();
     if (! NamesAFile (resourcePath))
     {
         LogText ("Resource file not found: " + resourcePath);
-        if (const auto chosen = LocateFile ("Locate the plugin *resource* file", resourcePath, "*.module;*.resource"); chosen.isNotEmpty())
-            prefs->pluginResourceFileLocation = resourcePath = chosen;
+        LogText (locateResourceTitle);
+        if (askForMissingFiles)
+            if (const auto chosen = LocateFile (locateResourceTitle, resourcePath, resourceFilePatterns); chosen.isNotEmpty())
+                prefs->pluginResourceFileLocation = resourcePath = chosen;
+        if (! NamesAFile (resourcePath))
+            missingModuleFiles.add (resourcePath);
     }
 
     InstrumentModule* module = nullptr;
@@ -275,6 +301,63 @@ bool PspluginAudioProcessor::LoadModule()
         panel.BindHostParameters (*this);
     core->Gui->OnModuleLoaded();
     return true;
+}
+
+bool PspluginAudioProcessor::LocateAndLoadModule()
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+    if (core == nullptr || core->Host == nullptr)
+        return false;
+    if (core->Module != nullptr)
+        return true;
+
+    // Files that were there but did not load are asked for again, so that others can be picked.
+    const bool askForBoth = missingModuleFiles.isEmpty();
+    if (const auto path = ModulePath(); askForBoth || ! NamesAFile (path))
+    {
+        LogText (locateModuleTitle);
+        const auto chosen = LocateFile (locateModuleTitle, path, moduleFilePatterns);
+        if (chosen.isEmpty())
+            return false;
+        prefs->pluginFileLocation = chosen;
+    }
+    if (const auto path = ResourcePath(); askForBoth || ! NamesAFile (path))
+    {
+        LogText (locateResourceTitle);
+        const auto chosen = LocateFile (locateResourceTitle, path, resourceFilePatterns);
+        if (chosen.isEmpty())
+            return false;
+        prefs->pluginResourceFileLocation = chosen;
+    }
+
+    {
+        // The host may be playing: its blocks wait until the module is loaded and prepared.
+        const juce::ScopedLock audioLock (core->Host->GetAudioLock());
+        if (! LoadModule (false))
+            return false;
+        PrepareLateModule();
+    }
+
+    if (wrapperType != wrapperType_Standalone)
+    {
+        core->Gui->PendingZoom = prefs->lastPluginZoom;
+        // The placeholders the host holds now carry the controls' names.
+        updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+    }
+    return true;
+}
+
+void PspluginAudioProcessor::PrepareLateModule()
+{
+    const juce::ScopedLock sl (RenderLock);
+    // Not prepared yet: prepareToPlay prepares the module when the host gets to it.
+    if (preparedBlockSize <= 0)
+        return;
+
+    core->Host->SampleRate = preparedSampleRate * OversamplingFactor;
+    if (core->ApiLevel > 0)
+        core->Module->Prepare (preparedSampleRate * OversamplingFactor, (int) (preparedBlockSize * OversamplingFactor));
+    preparedFactor = (int) OversamplingFactor;
 }
 
 //==============================================================================

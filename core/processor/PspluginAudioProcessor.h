@@ -64,15 +64,25 @@ public:
 
     juce::CriticalSection RenderLock;
 
-    // Whether a missing module or resource file is asked for with a file dialog; off for
-    // unattended runs, where nobody could answer it.
-    static inline bool LocateDialogsEnabled = true;
+    // The module or resource files the last load could not find; empty when both were there.
+    const juce::StringArray& GetMissingModuleFiles() const { return missingModuleFiles; }
+    // Message thread, when the user asks for it in the editor of an instance without its
+    // module: asks for the missing files (for both when both were there but did not load)
+    // and loads the module once they are chosen. True when the module is loaded.
+    bool LocateAndLoadModule();
+
     // How long a state save on another thread waits for the message thread to apply what
     // is queued for it.
     static constexpr int StateSaveWaitMs = 2000;
 
 private:
-    bool LoadModule();
+    // A plug-in only logs the files it misses: a host creating the instance must meet no
+    // modal loop. The standalone program owns its message loop and asks for them at once.
+    bool LoadModule (bool askForMissingFiles);
+    juce::String ModulePath() const;
+    juce::String ResourcePath() const;
+    // A module loaded after the host prepared the instance is prepared the same way.
+    void PrepareLateModule();
     // The first instance's start of the online client: its settings, the cached catalogue
     // and the start-up requests.
     void StartOnlineServices();
@@ -89,6 +99,7 @@ private:
     std::unique_ptr<juce::DynamicLibrary> moduleLibrary;
     FreeModuleFunction freeModule = nullptr;
     PSPrefs* prefs = nullptr;
+    juce::StringArray missingModuleFiles;
 
     double preparedSampleRate = 48000.0;
     int preparedFactor = 1;

@@ -67,6 +67,7 @@ PspluginAudioProcessorEditor::PspluginAudioProcessorEditor (PspluginAudioProcess
     else
     {
         setSize (EditorSizing::EmptyWidth, EditorSizing::EmptyHeight);
+        ShowMissingModuleNotice();
     }
 
     LogText ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() EXIT instance (" + InstanceLabel() + ")");
@@ -202,7 +203,12 @@ void PspluginAudioProcessorEditor::resized()
 
     gui->setBounds (getLocalBounds());
     if (! HasModule())
+    {
+        if (missingModuleNotice != nullptr)
+            missingModuleNotice->setBounds (getLocalBounds().withSizeKeepingCentre (MissingModuleNotice::Width,
+                                                                                    MissingModuleNotice::Height));
         return;
+    }
 
     const int defaultWidth = gui->GetDefaultWidth();
     const int defaultHeight = DefaultHeight();
@@ -221,6 +227,41 @@ void PspluginAudioProcessorEditor::resized()
         verticalScale = horizontalScale;
 
     ScaleGui (horizontalScale, verticalScale);
+}
+
+void PspluginAudioProcessorEditor::ShowMissingModuleNotice()
+{
+    if (Gui() == nullptr)
+        return;
+
+    missingModuleNotice = std::make_unique<MissingModuleNotice>();
+    missingModuleNotice->ShowMissingFiles (owner.GetMissingModuleFiles());
+    // The chooser runs after the click has been handled, and the load may remove the notice.
+    missingModuleNotice->onLocate = [editor = juce::Component::SafePointer<PspluginAudioProcessorEditor> (this)]
+    {
+        juce::MessageManager::callAsync ([editor]
+        {
+            if (editor != nullptr)
+                editor->LocateModule();
+        });
+    };
+    addAndMakeVisible (*missingModuleNotice);
+    resized();
+}
+
+void PspluginAudioProcessorEditor::LocateModule()
+{
+    if (! owner.LocateAndLoadModule())
+    {
+        if (missingModuleNotice != nullptr)
+            missingModuleNotice->ShowMissingFiles (owner.GetMissingModuleFiles());
+        return;
+    }
+
+    missingModuleNotice.reset();
+    SizeForModule (*Gui());
+    UpdateAspectRatio();
+    resized();
 }
 
 void PspluginAudioProcessorEditor::ApplyZoom (double scale)

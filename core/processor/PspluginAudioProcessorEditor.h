@@ -5,6 +5,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "core/processor/MissingModuleNotice.h"
 
 class PspluginAudioProcessor;
 class GuiManager;
@@ -60,8 +61,13 @@ private:
     void SizeForModule (GuiManager& gui);
     void ScaleGui (double horizontalScale, double verticalScale);
     void ResizeForTabWindow (bool shown);
+    // Without a module: the notice naming the missing files, whose button locates them and
+    // loads the module; the panel then takes the editor over.
+    void ShowMissingModuleNotice();
+    void LocateModule();
 
     PspluginAudioProcessor& owner;
+    std::unique_ptr<MissingModuleNotice> missingModuleNotice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PspluginAudioProcessorEditor)
 };

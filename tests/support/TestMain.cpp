@@ -1,7 +1,7 @@
 // Runs every test with JUCE's message manager alive on the main thread.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-#include "core/processor/PspluginAudioProcessor.h"
+#include "core/host/ModuleFileChooser.h"
 #include "support/TemporaryHome.h"
 #include <X11/Xlib.h>
 #include <csignal>
@@ -21,8 +21,8 @@ int main (int argc, char** argv)
     // JUCE wakes its message loop through a socket pair; a thread posting a message while the
     // loop is torn down at exit writes to a closed socket, which must fail, not end the run.
     std::signal (SIGPIPE, SIG_IGN);
-    // Nobody could answer a file dialog here.
-    PspluginAudioProcessor::LocateDialogsEnabled = false;
+    // Nobody could answer a file dialog here: every chooser is cancelled unless a test answers it.
+    ModuleFileChooser::SetRunner ([] (const ModuleFileChooser::Request&) { return std::optional<juce::File>(); });
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
     home.deleteRecursively();

@@ -25,7 +25,6 @@ namespace FuzzInstance
                 __builtin_trap();
             std::atexit ([] { home.deleteRecursively(); });
             std::signal (SIGPIPE, SIG_IGN);
-            PspluginAudioProcessor::LocateDialogsEnabled = false;
             juce::initialiseJuce_GUI();
             auto* made = static_cast<PspluginAudioProcessor*> (createPluginFilter());
             // Without the module there would be no panel to reach.
