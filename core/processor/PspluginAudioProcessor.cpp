@@ -3,8 +3,8 @@
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
 #include "core/host/ModuleFileChooser.h"
+#include "core/processor/DefaultModuleFiles.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
-#include "ZenthaDefaultModule.h"
 #include "core/settings/ValueTreeStreamReader.h"
 #include <optional>
 #include "editor/GuiManager.h"
@@ -185,28 +185,22 @@ namespace
         return chosen ? chosen->getFullPathName() : juce::String();
     }
 
-    // An empty setting falls back to the instrument built alongside the shell, when present.
-    juce::String PathOrBuiltDefault (const juce::String& setting, const char* builtDefault)
-    {
-        if (setting.isNotEmpty() || ! juce::File (builtDefault).existsAsFile())
-            return setting;
-        return builtDefault;
-    }
-
     bool NamesAFile (const juce::String& path)
     {
         return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
     }
 }
 
+// An empty setting falls back to the demo instrument, when it is found.
 juce::String PspluginAudioProcessor::ModulePath() const
 {
-    return PathOrBuiltDefault (prefs->pluginFileLocation, ZENTHA_DEFAULT_MODULE_PATH);
+    return prefs->pluginFileLocation.isNotEmpty() ? prefs->pluginFileLocation : DefaultModuleFiles::ModulePath (wrapperType);
 }
 
 juce::String PspluginAudioProcessor::ResourcePath() const
 {
-    return PathOrBuiltDefault (prefs->pluginResourceFileLocation, ZENTHA_DEFAULT_RESOURCE_PATH);
+    return prefs->pluginResourceFileLocation.isNotEmpty() ? prefs->pluginResourceFileLocation
+                                                          : DefaultModuleFiles::ResourcePath (wrapperType);
 }
 
 bool PspluginAudioProcessor::LoadModule (bool askForMissingFiles)
