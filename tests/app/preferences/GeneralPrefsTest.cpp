@@ -190,7 +190,6 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
         }
     client->lastCatalogCheck = 12345;
 
-    LogCapture capture;
     PageControl<juce::TextButton> ("Clear Cache").triggerClick();
     DeliverPostedMessages();
 
@@ -205,11 +204,20 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
     EXPECT_EQ (ShownBoxName(), "delCacheFiles");
     EXPECT_EQ (Box().GetFrame()->GetTitle(), "Cleared Cache!");
 
-    // Downloads stop before anything is deleted, and the client starts again after.
-    const int cancelled = capture.IndexOf ("PSInternet::CancelDownloads(false)");
-    const int deleting = capture.IndexOf ("Deleting all plugin files!");
-    const int cacheDeleted = capture.IndexOf ("Catalog::DeleteCache()");
-    const int started = capture.IndexOf ("PSInternet::Start - enter");
+    // Downloads stop before anything is deleted, and the client starts again after: all of
+    // it in the log begun when the old ones were cleared.
+    const auto lines = juce::StringArray::fromLines (GetLogWriterFile().loadFileAsString());
+    const auto indexOf = [&lines] (const juce::String& text)
+    {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains (text))
+                return i;
+        return -1;
+    };
+    const int cancelled = indexOf ("PSInternet::CancelDownloads(false)");
+    const int deleting = indexOf ("Deleting all plugin files!");
+    const int cacheDeleted = indexOf ("Catalog::DeleteCache()");
+    const int started = indexOf ("PSInternet::Start - enter");
     ASSERT_GE (cancelled, 0);
     EXPECT_LT (cancelled, deleting);
     EXPECT_LT (deleting, cacheDeleted);
