@@ -422,6 +422,12 @@ TEST_F (PSHostAppTest, ARealOpenChooserUnderTheDisplayAnswersWithTheFileTyped)
     typist.gui = &Gui();
     typist.name = sample.getFileName();
     typist.startTimer (50);
+    // The platform's own chooser, in place of the cancelling one every test starts with.
+    struct PlatformChooser
+    {
+        ModuleFileChooser::Runner previous = ModuleFileChooser::SetRunner ({});
+        ~PlatformChooser() { ModuleFileChooser::SetRunner (previous); }
+    } platformChooser;
 
     char result[2047] {};
     const bool chosen = H().ChooseFileToOpen ("Load a sample", folder.getFullPathName().toRawUTF8(), "*.wav", result);

@@ -196,7 +196,10 @@ TEST_F (MissingModuleTest, TheStandaloneProgramAsksForTheMissingFilesAtStartUp)
 {
     const ScopedStandaloneWrapper standalone;
     chooser.answering = true;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     auto processor = MakeWithMissingFiles();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (processor->wrapperType, juce::AudioProcessor::wrapperType_Standalone);
 
     EXPECT_EQ (chooser.titles, juce::StringArray ({ "Locate the plugin *module* file", "Locate the plugin *resource* file" }));
     EXPECT_NE (processor->GetCore()->Module, nullptr);
