@@ -6,6 +6,8 @@
 #include "controls/resources/SkinEntryType.h"
 #include "controls/resources/SvgDrawableCache.h"
 #include "controls/opengl/TessaryGLManager.h"
+#include "controls/PSComponent.h"
+#include "core/PSCore.h"
 #include "core/logging/Log.h"
 #include "core/text/TextHelpers.h"
 #include "editor/GuiManager.h"
@@ -249,6 +251,11 @@ void SkinImage::DropCaches()
 
 void SkinImage::RegisterTexture (const juce::Image& image)
 {
+    // Asked of the owner's instance at the first registration, and again once that manager
+    // has gone (the editor deletes it when the driver falls short). Pictures loaded before
+    // an editor opens wait in the manager for the first frame of its context.
+    if (textureManager == nullptr)
+        textureManager = OwnersTextureManager();
     if (auto* manager = textureManager.get())
         manager->RegisterTexture (&image);
 }
@@ -259,28 +266,11 @@ void SkinImage::UnregisterTexture (const juce::Image& image)
         manager->UnregisterTexture (&image);
 }
 
-template <typename Function>
-void SkinImage::ForEachImage (Function&& function)
+TessaryGLManager* SkinImage::OwnersTextureManager() const
 {
-    for (auto* set : { &full, &low })
-    {
-        for (auto& picture : set->pictures)
-        {
-            if (picture.bitmap.isValid())
-                function (picture.bitmap);
-            if (picture.cached.isValid())
-                function (picture.cached);
-        }
-    }
-}
-
-void SkinImage::SetTextureManager (TessaryGLManager* manager)
-{
-    if (manager == textureManager.get())
-        return;
-    ForEachImage ([this] (const juce::Image& image) { UnregisterTexture (image); });
-    textureManager = manager;
-    ForEachImage ([this] (const juce::Image& image) { RegisterTexture (image); });
+    const auto* control = dynamic_cast<const PSComponent*> (owner.getComponent());
+    const auto* core = control != nullptr ? control->GetCore() : nullptr;
+    return core != nullptr ? core->GLManager.get() : nullptr;
 }
 
 void SkinImage::CopyFrom (const SkinImage& other)

@@ -70,11 +70,6 @@ public:
     // The "mask" bitmap at exactly that size; invalid when there is none.
     juce::Image GetMask (int width, int height) const;
 
-    // The OpenGL texture manager of the owner's instance while it draws through OpenGL (null
-    // otherwise): every bitmap and ready rendering is registered with it while it exists.
-    // Pictures already loaded move from the previous manager to this one.
-    void SetTextureManager (TessaryGLManager* manager);
-
     // A stood-in "disabled" picture is dimmed by an ellipse over the area instead of a
     // rectangle: for round pictures such as knob layers.
     void SetEllipticalDimming (bool elliptical) { ellipticalDimming = elliptical; }
@@ -134,10 +129,11 @@ private:
     const PictureSet& Set (bool fullQuality) const { return fullQuality ? full : low; }
 
     void Drop (Picture& picture);
+    // Every bitmap and ready rendering is an OpenGL texture of the owner's instance while it
+    // exists, when the owner is a control of an instance that draws through OpenGL.
     void RegisterTexture (const juce::Image& image);
     void UnregisterTexture (const juce::Image& image);
-    // Calls the function with every bitmap and ready rendering of both sets.
-    template <typename Function> void ForEachImage (Function&& function);
+    TessaryGLManager* OwnersTextureManager() const;
     static bool ValidState (int state) { return state >= 0 && state < NumStates; }
     // The bitmap of a held resource comes from the resource manager's decoded-picture
     // cache; other bytes are decoded here.
@@ -154,6 +150,8 @@ private:
     void MakeCachedRendering (Picture& picture, float ratioX, float ratioY);
 
     juce::Component::SafePointer<juce::Component> owner;
+    // The manager this picture's textures are registered with; it may go first (the editor
+    // deletes it when the driver falls short).
     juce::WeakReference<TessaryGLManager> textureManager;
     PictureSet full, low;
     bool cacheRendering = false;

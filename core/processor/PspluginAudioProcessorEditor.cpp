@@ -1,5 +1,6 @@
 #include "core/processor/PspluginAudioProcessorEditor.h"
 #include <cmath>
+#include "controls/opengl/TessaryGLManager.h"
 #include "core/logging/Log.h"
 #include "core/PSCore.h"
 #include "core/PSPrefs.h"
@@ -69,6 +70,7 @@ PspluginAudioProcessorEditor::PspluginAudioProcessorEditor (PspluginAudioProcess
         setSize (EditorSizing::EmptyWidth, EditorSizing::EmptyHeight);
         ShowMissingModuleNotice();
     }
+    AttachOpenGL();
 
     LogText ("PspluginAudioProcessorEditor::PspluginAudioProcessorEditor() EXIT instance (" + InstanceLabel() + ")");
 }
@@ -153,6 +155,11 @@ PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor()
         }
     }
 
+    if (openGLContext.isAttached())
+        openGLContext.detach();
+    if (auto* core = owner.GetCore(); core != nullptr && core->GLManager != nullptr)
+        core->GLManager->removeActionListener (this);
+
     if (gui != nullptr)
     {
         gui->removeActionListener (this);
@@ -163,6 +170,33 @@ PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor()
     removeActionListener (this);
 
     LogText ("PspluginAudioProcessorEditor::~PspluginAudioProcessorEditor() EXIT instance (" + InstanceLabel() + ")");
+}
+
+void PspluginAudioProcessorEditor::AttachOpenGL()
+{
+    auto* core = owner.GetCore();
+    auto* manager = core != nullptr ? core->GLManager.get() : nullptr;
+    auto& prefs = *PSPrefs::GetInstance();
+    if (manager == nullptr || ! prefs.IsOpenGLOn (false))
+        return;
+
+    openGLContext.setRenderer (manager);
+    openGLContext.attachTo (*this);
+    if (prefs.bDoOpenGLCheck)
+    {
+        manager->addActionListener (this);
+        manager->ArmProbe();
+    }
+}
+
+void PspluginAudioProcessorEditor::FallBackToSoftwareDrawing()
+{
+    LogText ("Testing Open GL: FAILED!");
+    // Detaching closes the context on its render thread, which deletes every texture.
+    openGLContext.detach();
+    if (auto* core = owner.GetCore())
+        core->GLManager.reset();
+    PSPrefs::GetInstance()->UseOpenGL = false;
 }
 
 //==============================================================================
@@ -331,6 +365,12 @@ void PspluginAudioProcessorEditor::UpdateAspectRatio()
 void PspluginAudioProcessorEditor::actionListenerCallback (const juce::String& message)
 {
     LogText ("PspluginAudioProcessorEditor::actionListenerCallback message=" + message);
+    if (message == TessaryGLManager::UnsupportedMessage)
+    {
+        FallBackToSoftwareDrawing();
+        return;
+    }
+
     auto* gui = Gui();
     if (gui == nullptr)
         return;

@@ -1,11 +1,13 @@
 // The editor window the host or the standalone program opens. It shows the instance's
 // editor root, which it adopts but does not own: the root lives as long as the processor.
 // The editor sizes the root, scales it for zoom, and keeps the host window's aspect ratio
-// and size limits in line with the module panel.
+// and size limits in line with the module panel. With OpenGL on, it draws through an OpenGL
+// context whose renderer is the instance's texture manager.
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "core/processor/MissingModuleNotice.h"
+#include <juce_opengl/juce_opengl.h>
 
 class PspluginAudioProcessor;
 class GuiManager;
@@ -65,9 +67,15 @@ private:
     // loads the module; the panel then takes the editor over.
     void ShowMissingModuleNotice();
     void LocateModule();
+    // With "UseOpenGL" on and a texture manager: attaches the context, and with
+    // "bDoOpenGLCheck" arms the manager's check of the driver.
+    void AttachOpenGL();
+    // The driver failed the check: software drawing for this instance and later starts.
+    void FallBackToSoftwareDrawing();
 
     PspluginAudioProcessor& owner;
     std::unique_ptr<MissingModuleNotice> missingModuleNotice;
+    juce::OpenGLContext openGLContext;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PspluginAudioProcessorEditor)
 };

@@ -10,6 +10,7 @@
 #include "support/ModuleFixture.h"
 #include "support/ResourceFixtures.h"
 #include "support/SvgCacheUser.h"
+#include "support/TestControls.h"
 #include "support/TestColours.h"
 #include "ZenthaTestPaths.h"
 
@@ -472,55 +473,59 @@ namespace
     }
 }
 
-TEST_F (SkinImageTest, BitmapsAreTexturesWhileTheyExist)
+TEST_F (SkinImageTest, BitmapsAreTexturesOfTheOwnersInstanceWhileTheyExist)
 {
-    auto textures = std::make_unique<TessaryGLManager>();
-    SkinImage picture;
-    picture.SetTextureManager (textures.get());
+    PSCore core (nullptr);
+    core.GLManager = std::make_unique<TessaryGLManager>();
+    auto& textures = *core.GLManager;
+    TestControl control (&core);
+    SkinImage picture (&control);
     ASSERT_TRUE (LoadSkin (picture, { { "knob", { { "normal", PngBytes (red, 20, 20) }, { "hover", Svg (20, "#0000ff") },
                                                   { "hitTest", PngBytes (red, 20, 20) } } },
                                       { "knob-low-quality", { { "normal", PngBytes (green, 10, 10) } } } }));
     // Three bitmaps, each its own image; the SVG picture is none.
-    EXPECT_EQ (PendingImages (*textures).size(), 3);
+    EXPECT_EQ (PendingImages (textures).size(), 3);
 
     // A copy shares the pixels but registers images of its own.
     auto copy = std::make_unique<SkinImage> (picture);
-    EXPECT_EQ (PendingImages (*textures).size(), 6);
-    EXPECT_EQ (textures->GetTextures (TessaryGLManager::TextureList::Pending).size(), 6);
+    EXPECT_EQ (PendingImages (textures).size(), 6);
+    EXPECT_EQ (textures.GetTextures (TessaryGLManager::TextureList::Pending).size(), 6);
 
     // A replaced picture leaves before its successor comes.
     ASSERT_TRUE (picture.SetImage (juce::Image (juce::Image::ARGB, 5, 5, true), {}));
-    EXPECT_EQ (PendingImages (*textures).size(), 6);
-    EXPECT_EQ (textures->GetTextures (TessaryGLManager::TextureList::Pending).size(), 6);
+    EXPECT_EQ (PendingImages (textures).size(), 6);
+    EXPECT_EQ (textures.GetTextures (TessaryGLManager::TextureList::Pending).size(), 6);
 
     picture.Clear();
-    EXPECT_EQ (PendingImages (*textures).size(), 3);
+    EXPECT_EQ (PendingImages (textures).size(), 3);
 
-    // Pictures move with the manager they are handed.
-    copy->SetTextureManager (nullptr);
-    EXPECT_TRUE (PendingImages (*textures).isEmpty());
-    TessaryGLManager other;
-    copy->SetTextureManager (&other);
-    copy->SetTextureManager (textures.get());
-    EXPECT_TRUE (PendingImages (other).isEmpty());
-    EXPECT_EQ (PendingImages (*textures).size(), 3);
+    // Only a control's pictures reach its instance's manager.
+    juce::Component plain;
+    for (auto* owner : { static_cast<juce::Component*> (nullptr), &plain })
+    {
+        SkinImage other (owner);
+        ASSERT_TRUE (other.SetImage (juce::Image (juce::Image::ARGB, 5, 5, true), {}));
+        EXPECT_EQ (PendingImages (textures).size(), 3);
+    }
 
-    // The manager may go first: the editor deletes it when the driver falls short.
-    textures.reset();
+    // The manager may go first: the editor deletes it when the driver falls short. The
+    // pictures then draw without textures.
+    core.GLManager.reset();
     copy->Clear();
     EXPECT_FALSE (copy->IsLoaded (true));
+    EXPECT_TRUE (picture.SetImage (juce::Image (juce::Image::ARGB, 5, 5, true), {}));
 }
 
 TEST_F (SkinImageTest, ReadyRenderingsAreTexturesWhileTheyExist)
 {
     PSCore core (nullptr);
-    TessaryGLManager textures;
-    juce::Component owner;
+    core.GLManager = std::make_unique<TessaryGLManager>();
+    auto& textures = *core.GLManager;
+    TestControl owner (&core);
     owner.setBounds (0, 0, 50, 50);
     core.Gui->addAndMakeVisible (owner);
     SkinImage picture (&owner);
     picture.SetCacheRendering (true);
-    picture.SetTextureManager (&textures);
 
     const auto png = PngBytes (red, 100, 100);
     ASSERT_TRUE (picture.SetStateData (png.getData(), (int) png.getSize(), SkinImage::StateNormal));
