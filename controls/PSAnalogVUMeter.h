@@ -49,6 +49,14 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override                     { UpdateNeedle (true); }
     void visibilityChanged() override;
+    juce::String getTooltip() override          { return GetValueText(); }
+    // Reached only while the module has the meter take mouse events.
+    void mouseMove (const juce::MouseEvent& event) override         { ForwardMouseMove (event); }
+    void mouseDrag (const juce::MouseEvent& event) override         { ForwardMouseDrag (event); }
+    void mouseDown (const juce::MouseEvent& event) override         { ForwardMouseDown (event); }
+    void mouseUp (const juce::MouseEvent& event) override           { ForwardMouseUp (event); }
+    void mouseDoubleClick (const juce::MouseEvent& event) override  { ForwardMouseDoubleClick (event); }
+    void mouseExit (const juce::MouseEvent& event) override         { ForwardMouseExit (event); }
 
 private:
     SkinImage basePictures { this };

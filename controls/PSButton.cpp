@@ -360,6 +360,8 @@ void PSButton::UpdateDragAcross (const juce::MouseEvent& event)
 void PSButton::mouseMove (const juce::MouseEvent& event)
 {
     juce::Button::mouseMove (event);
+    if (isEnabled())
+        PassMouseMoveToCables (event);
     ForwardMouseMove (event);
 }
 

@@ -14,6 +14,7 @@
 #include "../core/PSPrefs.h"
 #include "../editor/GuiManager.h"
 #include "../editor/PSContainer.h"
+#include "../editor/cables/CableMgr.h"
 #include "midi/mpe/MPEAssignment.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mpe/MPEManager.h"
@@ -676,6 +677,12 @@ void PSComponent::ForwardMouseExit (const juce::MouseEvent& event)
 {
     if (auto* control = AdmitMouseEvent (event, false))
         control->MouseExit (event.mods.getRawFlags());
+}
+
+void PSComponent::PassMouseMoveToCables (const juce::MouseEvent& event)
+{
+    if (auto* cables = core != nullptr ? core->GetCableMgr() : nullptr)
+        cables->OnMouseMove (event);
 }
 
 void PSComponent::ForwardMouseDown (const juce::MouseEvent& event)

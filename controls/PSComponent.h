@@ -196,6 +196,10 @@ public:
     void ForwardMouseUp (const juce::MouseEvent& event);
     void ForwardMouseDoubleClick (const juce::MouseEvent& event);
     void ForwardMouseExit (const juce::MouseEvent& event);
+    // Pointer moves over the panel and some controls also reach the cable layer, when the
+    // panel has one: cables move out of the pointer's way, and click-to-connect ends once
+    // Ctrl is no longer held.
+    void PassMouseMoveToCables (const juce::MouseEvent& event);
 
     void SetWantsMouseEvents (bool wants);
     void SetMouseDownWhenDisabled (bool on) { mouseDownWhenDisabled = on; }

@@ -227,8 +227,9 @@ void PSJack::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 void PSJack::visibilityChanged()
 {
-    // Where the product offers no cables no cable can reach a jack, so it is never shown.
-    if (isVisible() && GetCableMgr() == nullptr)
+    // Where the product offers no cables no cable can reach a jack, so it is never shown;
+    // a multi-jack's own sub-jacks still show on its open platter.
+    if (isVisible() && GetCableMgr() == nullptr && GetMultiJack() == nullptr)
         setVisible (false);
 }
 

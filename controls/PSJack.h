@@ -60,6 +60,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override { ForwardMouseDoubleClick (e); }
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     void enablementChanged() override { repaint(); }
     void visibilityChanged() override;

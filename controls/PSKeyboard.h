@@ -65,6 +65,7 @@ public:
 
     void resized() override;
     void visibilityChanged() override;
+    juce::String getTooltip() override          { return GetValueText(); }
 
     static juce::uint8 VelocityByte (float velocity);
 

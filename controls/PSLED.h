@@ -58,6 +58,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void visibilityChanged() override;
+    juce::String getTooltip() override          { return GetValueText(); }
     void mouseMove (const juce::MouseEvent& event) override         { ForwardMouseMove (event); }
     void mouseDrag (const juce::MouseEvent& event) override         { ForwardMouseDrag (event); }
     void mouseDown (const juce::MouseEvent& event) override         { ForwardMouseDown (event); }

@@ -261,11 +261,13 @@ void PSMultiJack::OpenPlatter (bool byTouch)
     startBounds = ToCableLayer (collapsedBounds);
     toFront (false);
 
+    // The platter stays inside the cable layer, or without one inside the parent.
     auto target = ToCableLayer (GetOpenBounds());
-    if (auto* layer = static_cast<juce::Component*> (GetCableMgr()))
+    auto* layer = static_cast<juce::Component*> (GetCableMgr());
+    if (auto* area = layer != nullptr ? layer : getParentComponent())
     {
-        target.setX (juce::jmax (0, juce::jmin (target.getX(), layer->getWidth() - target.getWidth())));
-        target.setY (juce::jmax (0, juce::jmin (target.getY(), layer->getHeight() - target.getHeight())));
+        target.setX (juce::jmax (0, juce::jmin (target.getX(), area->getWidth() - target.getWidth())));
+        target.setY (juce::jmax (0, juce::jmin (target.getY(), area->getHeight() - target.getHeight())));
     }
     targetBounds = target;
     animationStart = clock();
@@ -476,12 +478,6 @@ void PSMultiJack::componentMovedOrResized (juce::Component&, bool, bool)
 
 void PSMultiJack::visibilityChanged()
 {
-    // Where the product offers no cables no cable can reach a jack, so it is never shown.
-    if (isVisible() && GetCableMgr() == nullptr)
-    {
-        setVisible (false);
-        return;
-    }
     FollowVisibilityForSkin (isVisible());
 }
 

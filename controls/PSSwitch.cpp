@@ -310,7 +310,10 @@ void PSSwitch::mouseExit (const juce::MouseEvent& event)
 
 void PSSwitch::mouseMove (const juce::MouseEvent& event)
 {
+    if (! isEnabled())
+        return;
     juce::Slider::mouseMove (event);
+    PassMouseMoveToCables (event);
     ForwardMouseMove (event);
 }
 

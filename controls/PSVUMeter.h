@@ -41,6 +41,13 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
     void visibilityChanged() override;
+    juce::String getTooltip() override          { return GetValueText(); }
+    void mouseMove (const juce::MouseEvent& event) override         { ForwardMouseMove (event); }
+    void mouseDrag (const juce::MouseEvent& event) override         { ForwardMouseDrag (event); }
+    void mouseDown (const juce::MouseEvent& event) override         { ForwardMouseDown (event); }
+    void mouseUp (const juce::MouseEvent& event) override           { ForwardMouseUp (event); }
+    void mouseDoubleClick (const juce::MouseEvent& event) override  { ForwardMouseDoubleClick (event); }
+    void mouseExit (const juce::MouseEvent& event) override         { ForwardMouseExit (event); }
 
 private:
     SkinImage basePictures { this };

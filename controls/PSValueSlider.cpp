@@ -223,6 +223,7 @@ void PSValueSlider::mouseMove (const juce::MouseEvent& event)
     if (! isEnabled())
         return;
     juce::Slider::mouseMove (event);
+    PassMouseMoveToCables (event);
     ForwardMouseMove (event);
 }
 

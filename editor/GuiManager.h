@@ -72,6 +72,9 @@ public:
     void LayoutNormal();
     void LayoutFullScreen();
     void LayoutFullScreenViewport();
+    // After a normal layout: the zoom it shows becomes the one stored for the next editor
+    // or the next start.
+    void StoreZoomOfLayout();
     // The zoom at which the panel, with the toolbar and the tab window, fills this component.
     double ComputeFitZoom() const;
     // The status strip, when one exists, along the bottom edge in front of everything.

@@ -77,10 +77,12 @@ void GuiManager::handleAsyncUpdate()
     {
         delayedZoomJob = false;
         LogText ("Doing delayed zoom of " + juce::String (PendingZoom));
+        // Taken first: the layout for the tab window stores the zoom shown until now.
+        const double zoom = PendingZoom;
         // The zoom sizes the editor for the tab window too: the editor must not widen
         // itself once more when the tab window's broadcast reaches it afterwards.
         ShowTabWindow (TabShown, TabIndex, false);
-        SetZoom (PendingZoom, false);
+        SetZoom (zoom, false);
     }
 
     if (std::exchange (commandLineJob, false))

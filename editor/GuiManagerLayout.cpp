@@ -7,6 +7,7 @@
 #include "core/processor/PspluginAudioProcessor.h"
 #include "dialogs/SafeDialogManager.h"
 #include "midi/window/TabbedPanel.h"
+#include "online/status/WebStatusNoticeWindow.h"
 
 void GuiManager::paint (juce::Graphics& g)
 {
@@ -89,6 +90,27 @@ void GuiManager::LayoutNormal()
     PlaceStatusStrip();
     if (auto* dialogs = SafeDialogManager::GetInstance())
         dialogs->SetBackgroundSize (*this, getWidth(), getHeight());
+    StoreZoomOfLayout();
+}
+
+void GuiManager::StoreZoomOfLayout()
+{
+    // Before an editor shows this component its transform is no zoom the user chose.
+    if (core.Module == nullptr || ! ShownInEditor)
+        return;
+    auto* prefs = PSPrefs::GetInstance();
+    const bool standalone = core.Processor != nullptr
+                            && core.Processor->wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+    if (! standalone)
+    {
+        // A host that resizes the window zooms too, and the next editor opens at that zoom.
+        prefs->lastPluginZoom = GetZoom();
+        PendingZoom = GetZoom();
+    }
+    else if (! IsStandaloneWindowFullScreen() && ! zoomFromSettingsJob)
+    {
+        prefs->WindowZoom = GetZoom();
+    }
 }
 
 void GuiManager::LayoutFullScreen()
@@ -181,6 +203,12 @@ void GuiManager::PlaceStatusStrip()
     if (StatusStrip == nullptr)
         return;
     const int height = juce::jmin (getHeight(), StatusStripHeight);
-    StatusStrip->setBounds (0, getHeight() - height, getWidth(), height);
+    const juce::Rectangle<int> bounds (0, getHeight() - height, getWidth(), height);
+    // A fade still running would go on drawing the strip where it was. It ends first: its
+    // end position is the old place, which the new bounds then replace.
+    if (StatusStrip->getBounds() != bounds && container != nullptr && ! container->GetRegisteredComponents().isEmpty())
+        if (auto* strip = dynamic_cast<WebStatusNoticeWindow*> (StatusStrip))
+            strip->FinishAnimations();
+    StatusStrip->setBounds (bounds);
     StatusStrip->toFront (false);
 }

@@ -65,6 +65,8 @@ public:
     void ApplyPreferences();
     // The backdrop pictures "back" and "back hi-res" of the skin's "background" images.
     void ApplySkin (PSSkin& skin) override;
+    // Moves over the bare panel (not over its controls) reach the cable layer.
+    void mouseMove (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
     // The waiting screen covers the whole panel.
     void resized() override;

@@ -49,6 +49,12 @@ void PSContainer::ApplySkin (PSSkin& newSkin)
     repaint();
 }
 
+void PSContainer::mouseMove (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == this)
+        PassMouseMoveToCables (event);
+}
+
 void PSContainer::paint (juce::Graphics& g)
 {
     if (HasBackdrop())

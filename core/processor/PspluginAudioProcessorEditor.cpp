@@ -312,7 +312,12 @@ void PspluginAudioProcessorEditor::ScaleGui (double horizontalScale, double vert
     // Bounds that follow the zoom: a full-screen layout then centres the panel instead of
     // working out the fit zoom again.
     gui.OutsideResize = true;
+    const auto previous = gui.getBounds();
     gui.setBounds (getLocalBounds().transformedBy (transform.inverted()));
+    // A new zoom alone can leave the bounds as they were; the layout runs all the same, as
+    // it keeps the zoom settings in step with what the window shows.
+    if (gui.getBounds() == previous)
+        gui.resized();
     gui.OutsideResize = false;
 
     if (IsStandalone() && isShowing() && ! GuiManager::IsStandaloneWindowFullScreen())

@@ -31,6 +31,10 @@ public:
     void timerCallback (int timerId) override;
     void paint (juce::Graphics& g) override;
 
+    // Running fades jump to their ends.
+    void FinishAnimations() { animator.cancelAllAnimations (true); }
+    bool IsAnimating() const { return animator.isAnimating(); }
+
     const juce::String& GetText() const { return text; }
     int GetDots() const { return dots; }
 

@@ -64,6 +64,61 @@ TEST_F (PSMultiJackTest, OpenBoundsGrowWithManyJacksAndStayOnThePanel)
     EXPECT_FALSE (nearEdge.GetJack (0)->isVisible());
 }
 
+// As the product ships: no cable layer on the panel.
+class PSMultiJackWithoutCablesTest : public CableFixture
+{
+protected:
+    PSMultiJackWithoutCablesTest() : CableFixture (false) {}
+};
+
+TEST_F (PSMultiJackWithoutCablesTest, ItShowsAndAClickOpensAndClosesItsPlatterInsideItsParent)
+{
+    ASSERT_EQ (core.GetCableMgr(), nullptr);
+    Panel().setSize (400, 300);
+    auto& multiJack = MakeMultiJack ("mod in", 1, 4, { 350, 5, 40, 40 });
+    for (int i = 0; i < 4; ++i)
+        multiJack.GetJack (i)->setSize (20, 20);
+    EXPECT_TRUE (multiJack.isVisible());
+
+    juce::int64 now = 1000;
+    multiJack.SetClock ([&] { return now; });
+    multiJack.SetPointer ([&] { return multiJack.localPointToGlobal (multiJack.getLocalBounds().getCentre()); });
+    const auto click = [&]
+    {
+        const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        multiJack.mouseDown (MouseAt (multiJack, { 20.0f, 20.0f }, left));
+        multiJack.mouseUp (MouseAt (multiJack, { 20.0f, 20.0f }, left));
+    };
+    const auto step = [&] (int ms)
+    {
+        now += ms;
+        multiJack.timerCallback (PSMultiJack::AnimationTimerId);
+    };
+
+    // The open bounds (330, -15, 80, 80) move onto the panel, in the parent's coordinates.
+    click();
+    EXPECT_TRUE (multiJack.IsOpen());
+    step (150);
+    EXPECT_EQ (multiJack.getBounds(), juce::Rectangle<int> (335, 3, 60, 60));
+    step (200);
+    EXPECT_FALSE (multiJack.IsAnimating());
+    EXPECT_EQ (multiJack.getBounds(), juce::Rectangle<int> (320, 0, 80, 80));
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE (multiJack.GetJack (i)->isVisible()) << i;
+        EXPECT_TRUE (multiJack.getLocalBounds().contains (multiJack.GetJack (i)->getBounds())) << i;
+    }
+
+    click();
+    EXPECT_FALSE (multiJack.IsOpen());
+    step (400);
+    EXPECT_FALSE (multiJack.IsAnimating());
+    EXPECT_EQ (multiJack.getBounds(), juce::Rectangle<int> (350, 5, 40, 40));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE (multiJack.GetJack (i)->isVisible()) << i;
+    EXPECT_TRUE (module.calls.isEmpty()) << module.calls.joinIntoString ("; ");
+}
+
 TEST_F (PSMultiJackTest, TheRingTurnsEachConnectedJackTowardsItsCable)
 {
     const juce::Rectangle<int> centre { 380, 230, 40, 40 };

@@ -78,8 +78,9 @@ TEST_F (EditorCommandsTest, ZoomSizesAreExactNearOneAndScaledOtherwise)
     EXPECT_EQ (editor->getWidth(), 400);
     EXPECT_EQ (editor->getHeight(), 269); // 268.5, halves round up
     EXPECT_GE (log.IndexOf ("GuiManager::SetZoom(0.5,false)"), 0);
-    // Without store the plug-in zoom setting is left as it was.
-    EXPECT_DOUBLE_EQ (PSPrefs::GetInstance()->lastPluginZoom, 1.0);
+    // Even without store the editor's layout keeps the zoom it shows for the next editor.
+    EXPECT_DOUBLE_EQ (PSPrefs::GetInstance()->lastPluginZoom, 0.5);
+    EXPECT_DOUBLE_EQ (gui.PendingZoom, 0.5);
 }
 
 TEST_F (EditorCommandsTest, TheSixteenCommandsHaveTheirDefaultKeys)

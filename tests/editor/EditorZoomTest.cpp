@@ -1,6 +1,8 @@
 // Fitting a requested editor size on the screen, and the editor's shape and limits that
 // follow from the panel, the tab window and the toolbar.
 #include "support/ModuleFixture.h"
+#include "support/EditorAccess.h"
+#include "core/PSPrefs.h"
 #include "core/processor/PspluginAudioProcessorEditor.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
@@ -81,4 +83,39 @@ TEST_F (EditorZoomTest, TheTabWindowAndTheToolbarShapeTheEditor)
     // The panel takes what the tab window and the toolbar leave of the root.
     gui.setSize (990, 337);
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (390, 37, 600, 300));
+}
+
+TEST_F (EditorZoomTest, APlugInEditorOpensAgainAtTheZoomOfItsCommandOrOfTheHostsResize)
+{
+    struct Case { const char* name; std::function<void (GuiManager&, PspluginAudioProcessorEditor&)> zoom; };
+    const Case cases[] {
+        { "zoom command", [] (GuiManager& gui, PspluginAudioProcessorEditor&)
+          {
+              // From 100 % in steps of ten points, held at 150 %.
+              for (int step = 0; step < 6; ++step)
+                  ASSERT_TRUE (gui.GetCommandManager().invokeDirectly (GuiManager::ZoomInCommand, false));
+          } },
+        { "host resize", [] (GuiManager&, PspluginAudioProcessorEditor& editor) { editor.setSize (1200, 806); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto processor = MakeProcessor();
+        auto& gui = GuiOf (*processor);
+        // The case before left its zoom in the settings.
+        gui.PendingZoom = 1.0;
+        {
+            auto editor = OpenEditor (*processor);
+            // The probe's panel of 800 x 500 under the toolbar's band.
+            ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 800, 537));
+            c.zoom (gui, *editor);
+            ASSERT_NEAR (gui.GetZoom(), 1.5, 1e-6);
+            EXPECT_NEAR (PSPrefs::GetInstance()->lastPluginZoom, 1.5, 1e-6);
+        }
+
+        auto reopened = OpenEditor (*processor);
+        EXPECT_NEAR (gui.GetZoom(), 1.5, 1e-6);
+        EXPECT_EQ (reopened->getWidth(), 1200);
+        EXPECT_NEAR (reopened->getHeight(), 537 * 1.5, 1.0);
+    }
 }

@@ -1,7 +1,6 @@
 // The editor root's life: what its two construction stages leave, and the order in which it
 // is taken down with its instance.
 #include "controls/PSJack.h"
-#include "controls/PSMultiJack.h"
 #include "controls/PSSoundView.h"
 #include "support/ModuleFixture.h"
 #include "controls/lookandfeel/PSLookAndFeel.h"
@@ -93,8 +92,9 @@ TEST_F (GuiManagerTest, TheModuleLoadShowsItsControlsOnThePanel)
         if (component == nullptr)
             continue;
         EXPECT_TRUE (panel.isParentOf (component));
-        // Jacks show only where the product offers cables, which this one does not.
-        if (dynamic_cast<PSJack*> (control) != nullptr || dynamic_cast<PSMultiJack*> (control) != nullptr)
+        // Plain jacks show only where the product offers cables, which this one does not; a
+        // multi-jack stays on the panel, and its sub-jacks wait on its closed platter.
+        if (dynamic_cast<PSJack*> (control) != nullptr)
         {
             EXPECT_FALSE (component->isVisible());
             continue;

@@ -1,7 +1,6 @@
 // The module panel as a component: its size from the module, the limits that follow from it,
 // its backdrop, and the demo instrument's knobs showing on it in an editor on the desktop.
 #include "controls/PSJack.h"
-#include "controls/PSMultiJack.h"
 #include "support/ModuleFixture.h"
 #include "support/EditorAccess.h"
 #include "support/MessageRecorder.h"
@@ -179,8 +178,9 @@ TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)
         if (component == nullptr)
             continue;
         EXPECT_TRUE (panel.isParentOf (component));
-        // Jacks show only where the product offers cables, which this one does not.
-        if (dynamic_cast<PSJack*> (control) != nullptr || dynamic_cast<PSMultiJack*> (control) != nullptr)
+        // Plain jacks show only where the product offers cables, which this one does not; a
+        // multi-jack stays on the panel, and its sub-jacks wait on its closed platter.
+        if (dynamic_cast<PSJack*> (control) != nullptr)
         {
             EXPECT_FALSE (component->isShowing());
             continue;

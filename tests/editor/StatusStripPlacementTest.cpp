@@ -26,3 +26,33 @@ TEST_F (StatusStripPlacementTest, EachEditorHasAHiddenStripAlongItsBottom)
     ASSERT_TRUE (WaitUntil ([&] { return strip->isVisible(); }));
     EXPECT_EQ (strip->GetText(), "Downloading Images");
 }
+
+TEST_F (StatusStripPlacementTest, AMoveOfTheStripFinishesItsFadeOnceThePanelHoldsAControl)
+{
+    struct Case { const char* name; bool withControl; bool fadeGoesOn; };
+    const Case cases[] { { "empty panel", false, true }, { "panel with a control", true, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto processor = MakeProcessor();
+        auto& gui = GuiOf (*processor);
+        auto* strip = gui.GetStatusStrip();
+        ASSERT_NE (strip, nullptr);
+        gui.setSize (800, 537);
+        if (c.withControl)
+            Host (*processor).CreateLED (nullptr);
+        ASSERT_EQ (gui.GetContainer().GetRegisteredComponents().isEmpty(), ! c.withControl);
+
+        strip->actionListenerCallback ("downloading_image");
+        ASSERT_TRUE (strip->IsAnimating());
+        // The same bounds again leave the fade running.
+        gui.resized();
+        EXPECT_TRUE (strip->IsAnimating());
+
+        gui.setSize (900, 600);
+        EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (0, 584, 900, 16));
+        EXPECT_EQ (strip->IsAnimating(), c.fadeGoesOn);
+        if (! c.fadeGoesOn)
+            EXPECT_EQ (strip->getAlpha(), 1.0f);
+    }
+}

@@ -113,9 +113,10 @@ public:
 class CableFixture : public ControlFixture
 {
 protected:
-    CableFixture()
+    // Without cables offered the panel has no cable layer, as in the product as shipped.
+    explicit CableFixture (bool offerCables = true)
     {
-        PSPrefs::GetInstance()->Options.OfferCables = true;
+        PSPrefs::GetInstance()->Options.OfferCables = offerCables;
         Panel().setSize (800, 500);
         Panel().CreateCableMgr();
         module.host = core.Host;
@@ -126,7 +127,8 @@ protected:
     ~CableFixture() override
     {
         // The cables tell the module they go; it must still be there.
-        Cables().RemoveAllCables();
+        if (auto* cables = core.GetCableMgr())
+            cables->RemoveAllCables();
         core.Module = nullptr;
         PSPrefs::GetInstance()->Options = saved;
     }
@@ -166,6 +168,14 @@ protected:
     }
 
     juce::UndoManager& Undo() { return core.Gui->GetUndoManager(); }
+
+    // A mouse event at a point of the component, with no drag.
+    static juce::MouseEvent MouseAt (juce::Component& on, juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &on, &on, now, at, now, 1, false);
+    }
 
     ProductOptions saved = PSPrefs::GetInstance()->Options;
     CableTestModule module;

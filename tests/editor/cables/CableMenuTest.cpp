@@ -34,6 +34,29 @@ protected:
     const juce::Colour red { 0xffe02020 }, blue { 0xff2040e0 }, green { 0xff10c040 };
 };
 
+// As the product ships: no cable layer on the panel.
+class CableMenuWithoutCablesTest : public CableFixture
+{
+protected:
+    CableMenuWithoutCablesTest() : CableFixture (false) {}
+};
+
+TEST_F (CableMenuWithoutCablesTest, AMultiJackOffersTheGlobalColourAndADisabledDisconnect)
+{
+    ASSERT_EQ (core.GetCableMgr(), nullptr);
+    auto& multiJack = MakeMultiJack ("mod in", 1, 4);
+    PopupColorPicker* picker = nullptr;
+    const auto menu = multiJack.BuildCableMenu (picker);
+    EXPECT_EQ (CableMenuItemTexts (menu), juce::StringArray ("Set Global Cable Color >", "Disconnect Cables (disabled)"));
+    ASSERT_NE (picker, nullptr);
+
+    // Neither choice reaches for cables that cannot exist.
+    multiJack.ApplyCableMenuChoice (cableMenuColourItem, CableMenuPick (picker, juce::Colours::red));
+    multiJack.ApplyCableMenuChoice (cableMenuDisconnectItem, picker->picker);
+    EXPECT_TRUE (module.calls.isEmpty()) << module.calls.joinIntoString ("; ");
+    EXPECT_FALSE (Undo().canUndo());
+}
+
 TEST_F (CableMenuTest, AJacksMenuOffersWhatItsCableAllows)
 {
     auto& out = MakeJack ("out", 0);

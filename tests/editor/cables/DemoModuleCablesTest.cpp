@@ -200,19 +200,22 @@ TEST_F (DemoModuleCablesTest, TheHostsSavedStateKeepsTheCablesAndTheirSettingsFo
     }
 }
 
-// Without the option the product ships with, the sockets are made but never shown.
+// Without the option the product ships with, the plain sockets are made but never shown;
+// the multi-jack stays on the panel.
 class DemoModuleWithoutCablesTest : public DemoProcessorFixture
 {
 };
 
-TEST_F (DemoModuleWithoutCablesTest, TheJacksStayHidden)
+TEST_F (DemoModuleWithoutCablesTest, ThePlainJacksStayHiddenAndTheMultiJackShows)
 {
     EXPECT_EQ (processor->GetCore()->GetCableMgr(), nullptr);
-    for (const auto* name : { "output", "envelopeOut", "input", "modulation" })
+    const std::pair<const char*, bool> cases[] { { "output", false }, { "envelopeOut", false }, { "input", false },
+                                                 { "modulation", true } };
+    for (const auto& [name, shown] : cases)
     {
         SCOPED_TRACE (name);
         auto* control = processor->GetCore()->Gui->GetContainer().FindComponentByName (name).get();
         ASSERT_NE (control, nullptr);
-        EXPECT_FALSE (control->GetComponent()->isVisible());
+        EXPECT_EQ (control->GetComponent()->isVisible(), shown);
     }
 }
