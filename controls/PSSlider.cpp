@@ -348,7 +348,7 @@ void PSSlider::resized()
 
 bool PSSlider::hitTest (int x, int y)
 {
-    if (handle.HasPicture (SkinImage::StateHitTest))
+    if (handle.HasHitTestPicture())
         return handleBounds.contains (x, y)
                && handle.HitTest (x - handleBounds.getX(), y - handleBounds.getY(), NaturalWidth (handle), NaturalHeight (handle));
     if (hitPathOn)
