@@ -202,7 +202,7 @@ juce::String PSButton::getTooltip()
 
 bool PSButton::hitTest (int x, int y)
 {
-    if (skinPictures.HasPicture (SkinImage::StateHitTest))
+    if (skinPictures.HasHitTestPicture())
         return skinPictures.HitTest (x, y, getWidth(), getHeight());
     return juce::Component::hitTest (x, y);
 }

@@ -44,7 +44,8 @@ namespace
 
 void PSComponent::KeepHandleCounterAbove (int handle)
 {
-    if (handle > MaxHandle)
+    // A counter at the cap would hand out only handles that lookups refuse.
+    if (handle >= MaxHandle - 1)
         return;
 
     auto next = NextHandle.load();

@@ -36,8 +36,8 @@ public:
     // The mouse input source of the last event forwarded to a module control.
     static std::atomic<int> LastMouseSourceIndex;
 
-    // Raises NextHandle to handle + 1 when the handle is at or above it (and not above
-    // MaxHandle), so a used handle is never handed out again.
+    // Raises NextHandle to handle + 1 when the handle is at or above it (and handle + 1 stays
+    // below MaxHandle), so a used handle is never handed out again.
     static void KeepHandleCounterAbove (int handle);
 
     PSComponent (PSCore* core, juce::Component* component);

@@ -257,7 +257,18 @@ void PSKnob::DragLinearSteps (const juce::MouseEvent& event)
 
 void PSKnob::mouseUp (const juce::MouseEvent& event)
 {
-    if (! isEnabled() || EndLearnPress())
+    if (! isEnabled())
+    {
+        // Disabled while held: the gesture that the press began still ends, once.
+        if (mouseIsDown)
+        {
+            mouseIsDown = false;
+            dragging = false;
+            juce::Slider::mouseUp (event);
+        }
+        return;
+    }
+    if (EndLearnPress())
         return;
 
     dragging = false;

@@ -102,7 +102,8 @@ void PSLED::timerCallback (int timerID)
 
     // A timer may tick a little early; a flash ends only once it has switched off, or it
     // would stay lit for good.
-    if (clock() < nextSwitch)
+    // By difference, so that the wrap of the 32-bit counter (after 49.7 days) changes nothing.
+    if ((juce::int32) (clock() - nextSwitch) < 0)
         return;
 
     if (brightness != 0.0)

@@ -281,7 +281,18 @@ void PSSlider::mouseDrag (const juce::MouseEvent& event)
 
 void PSSlider::mouseUp (const juce::MouseEvent& event)
 {
-    if (! isEnabled() || EndLearnPress())
+    if (! isEnabled())
+    {
+        // Disabled while held: the gesture that the press began still ends, once.
+        if (mouseIsDown)
+        {
+            mouseIsDown = false;
+            dragging = false;
+            juce::Slider::mouseUp (event);
+        }
+        return;
+    }
+    if (EndLearnPress())
         return;
 
     dragging = false;
@@ -337,7 +348,7 @@ void PSSlider::resized()
 
 bool PSSlider::hitTest (int x, int y)
 {
-    if (handle.HasPicture (SkinImage::StateHitTest))
+    if (handle.HasHitTestPicture())
         return handleBounds.contains (x, y)
                && handle.HitTest (x - handleBounds.getX(), y - handleBounds.getY(), NaturalWidth (handle), NaturalHeight (handle));
     if (hitPathOn)

@@ -198,7 +198,7 @@ bool PSSwitch::hitTest (int x, int y)
 {
     const int index = (int) getValue();
     if (auto* picture = positions[index])
-        if (picture->HasPicture (SkinImage::StateHitTest))
+        if (picture->HasHitTestPicture())
             return picture->HitTest (x, y, getWidth(), getHeight());
     return juce::Component::hitTest (x, y);
 }

@@ -230,7 +230,7 @@ void PSToggle::SetValueThreadSafe (double newValue, bool updateControl, bool not
 bool PSToggle::hitTest (int x, int y)
 {
     auto& pictures = getToggleState() ? onPictures : skinPictures;
-    if (pictures.HasPicture (SkinImage::StateHitTest))
+    if (pictures.HasHitTestPicture())
         return pictures.HitTest (x, y, getWidth(), getHeight());
     return juce::Component::hitTest (x, y);
 }

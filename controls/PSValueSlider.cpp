@@ -249,7 +249,7 @@ void PSValueSlider::visibilityChanged()
 
 bool PSValueSlider::hitTest (int x, int y)
 {
-    if (hitTestLoaded)
+    if (hitTestLoaded && hitTestPicture.HasHitTestPicture())
         return hitTestPicture.HitTest (x, y, getWidth(), getHeight());
     return juce::Component::hitTest (x, y);
 }

@@ -506,7 +506,8 @@ void GuiManager::HandleProgramChange (int program, bool deferred)
 
 void GuiManager::SignalMidiActivity()
 {
-    midiActivity = true;
+    if (! showingState.IsShowing() || midiActivity.exchange (true))
+        return;
     triggerAsyncUpdate();
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include "controls/updates/ThreadSafeTessaryComponentManager.h"
 #include "GuiManagerViewport.h"
+#include "ShowingWatcher.h"
 #include "dialogs/PSToolTipManager.h"
 #include "dialogs/SafeDialogListener.h"
 #include "toolbar/PSToolbar.h"
@@ -325,6 +326,8 @@ private:
     // The global mapping file to read: -1 none, 0 the new-plug-in file, 1 the standalone's.
     std::atomic<int> pendingGlobalMappingsLoad { -1 };
     std::atomic<bool> midiActivity { false };
+    // Read by the audio thread: MIDI activity is not posted to an editor nobody sees.
+    ShowingWatcher showingState { *this };
     juce::UndoManager undoManager;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<GuiManagerViewport> zoomViewport;

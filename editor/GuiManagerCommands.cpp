@@ -154,6 +154,7 @@ bool GuiManager::perform (const InvocationInfo& info)
             if (auto* cables = core.GetCableMgr())
             {
                 cables->SetShowCables (! cables->IsShowingCables());
+                toolbar.UpdateItems();
                 return true;
             }
             return false;

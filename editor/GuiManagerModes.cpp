@@ -14,8 +14,10 @@ void GuiManager::SetMPEMode (bool on)
 {
     LogText (juce::String ("MPE Mode = ") + (on ? "true" : "false"));
     mpeMode = on;
+    const bool offered = on && PSPrefs::GetInstance()->Options.OfferMPE;
+    toolbar.ShowMPEItem (offered);
     if (tabWindow != nullptr)
-        tabWindow->Rebuild (on && PSPrefs::GetInstance()->Options.OfferMPE);
+        tabWindow->Rebuild (offered);
 
     // The module hears of the mode; the controls' MPE highlights follow it.
     if (container != nullptr)

@@ -328,18 +328,18 @@ bool PresetManager::SavePresetToValueTree (juce::ValueTree& tree, const PresetIn
     if (core.MPE != nullptr)
         core.MPE->SaveToValueTree (mpe);
 
-    juce::ValueTree mappings (PresetFile::MappingsType);
-    tree.appendChild (mappings, nullptr);
-    if (core.MappingManager != nullptr)
-        core.MappingManager->SaveMappingsToValueTree (mappings, allMappings ? ControlMappingManager::AllMappings
-                                                                            : ControlMappingManager::PresetMappings);
-
     if (auto* cableMgr = core.GetCableMgr())
     {
         juce::ValueTree cables (PresetFile::CablesType);
         tree.appendChild (cables, nullptr);
         cableMgr->SaveCablesToValueTree (cables);
     }
+
+    juce::ValueTree mappings (PresetFile::MappingsType);
+    tree.appendChild (mappings, nullptr);
+    if (core.MappingManager != nullptr)
+        core.MappingManager->SaveMappingsToValueTree (mappings, allMappings ? ControlMappingManager::AllMappings
+                                                                            : ControlMappingManager::PresetMappings);
 
     if (clearModified && core.Gui != nullptr)
         core.Gui->SetDirty (false, false);

@@ -67,6 +67,9 @@ public:
     // Whether the point of an owner of width by height falls on an opaque pixel of the
     // "hitTest" bitmap.
     bool HitTest (int x, int y, int width, int height) const;
+    // Whether HitTest has a picture to test: only a bitmap has pixels, so a "hitTest"
+    // picture drawn as SVG leaves the owner to its own hit test.
+    bool HasHitTestPicture() const { return FindBitmap (StateHitTest) != nullptr; }
     // The "mask" bitmap at exactly that size; invalid when there is none.
     juce::Image GetMask (int width, int height) const;
 

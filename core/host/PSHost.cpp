@@ -149,6 +149,8 @@ void PSHost::SetOutputJackValue (int jack, double left, double right)
     const int index = (int) SampleIndex;
     // Hosts may hand over fewer channels than the bus layout promises.
     const int channelsPresent = juce::jmin (NumOutputChannels, buffer->getNumChannels());
+    if (channel >= channelsPresent)
+        return;
 
     if (numChannels == 1)
     {

@@ -77,8 +77,9 @@ bool CableUndo::undo()
     auto* mgr = core.GetCableMgr();
     auto* jack1 = JackNames::Resolve (core, end1);
     auto* jack2 = JackNames::Resolve (core, end2);
+    // Nothing left to revert; a failure would make the undo manager drop the whole history.
     if (mgr == nullptr || jack1 == nullptr || jack2 == nullptr)
-        return false;
+        return true;
 
     if (kind == Connect)
     {

@@ -291,12 +291,16 @@ void MTK::Show()
 
 void MTK::Hide()
 {
-    if (dialog == nullptr || ! DialogOnShow())
+    // Hidden for the preset list or a modal dialog still counts as showing: turned off then,
+    // the panel must not come back when the list closes.
+    if (! IsShowing())
         return;
     LogText ("Hiding MTK");
     ReleasePanelKeys();
     dialog->Close();
     StopListening();
+    // No longer listening, the panel would never hear the message that clears this.
+    suspendKeys = false;
 }
 
 void MTK::SetExpanded (bool expanded)

@@ -28,7 +28,7 @@ ControllerMapTab::ControllerMapTab (PSCore& owner)
     };
     for (const auto& column : columns)
         header.addColumn (column.title, column.id, column.width, 30, -1, juce::TableHeaderComponent::defaultFlags);
-    table->getViewport()->setScrollBarsShown (false, false, true, true);
+    table->getViewport()->setScrollBarsShown (true, true, true, true);
     table->setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff24192f));
     table->autoSizeAllColumns();
     table->setRowHeight (36);

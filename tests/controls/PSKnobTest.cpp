@@ -278,9 +278,10 @@ namespace
     }
 
     // Presses at the component's centre, moves by (dx, dy) in steps of at most 10 pixels,
-    // releases there. Modifier keys are held throughout.
+    // runs beforeRelease, releases there. Modifier keys are held throughout.
     void DragBy (juce::Component& component, float dx, float dy, juce::ModifierKeys keys = {},
-                 juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+                 juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier,
+                 const std::function<void()>& beforeRelease = {})
     {
         auto* peer = component.getPeer();
         ASSERT_NE (peer, nullptr);
@@ -299,6 +300,8 @@ namespace
         const int steps = juce::jmax (1, (int) std::ceil (juce::jmax (std::abs (dx), std::abs (dy)) / 10.0f));
         for (int i = 1; i <= steps; ++i)
             send (start + juce::Point<float> (dx, dy) * ((float) i / (float) steps), keys.withFlags (button.getRawFlags()));
+        if (beforeRelease)
+            beforeRelease();
         send (start + juce::Point<float> (dx, dy), keys);
         juce::ModifierKeys::currentModifiers = keysBefore;
     }
@@ -379,6 +382,27 @@ TEST_F (PSKnobOnDesktopTest, AFiftyPixelDragMovesTheKnobByAFifthInOneGestureAndO
     ASSERT_TRUE (Undo().redo());
     EXPECT_NEAR (knob.getValue(), 0.2, 1e-9);
     EXPECT_EQ (ValuesTold (module).size(), 2u);
+}
+
+TEST_F (PSKnobOnDesktopTest, AKnobTheModuleDisablesWhileHeldEndsItsGestureOnceAtTheRelease)
+{
+    TestModuleControl module ("cutoff", "Cutoff");
+    auto& knob = PlacedKnob (&module, 0.0, 1.0, 0.0);
+    Host().SetParameterIndex (knob.GetHandle(), 0);
+    TestProcessor processor;
+    Panel().BindHostParameters (processor);
+    Undo().clearUndoHistory();
+
+    DragBy (knob, 0.0f, -50.0f, {}, juce::ModifierKeys::leftButtonModifier, [&] { knob.setEnabled (false); });
+
+    EXPECT_FALSE (knob.IsHostGestureOpen());
+    EXPECT_EQ (processor.heard[processor.heard.size() - 1], "end 0");
+    EXPECT_EQ (processor.heard.indexOf ("end 0"), processor.heard.size() - 1);
+    // The drag is one finished undo step: the next edit opens a transaction of its own.
+    EXPECT_EQ (Undo().getUndoDescriptions(), juce::StringArray ("Set Cutoff"));
+    knob.setEnabled (true);
+    ASSERT_TRUE (Undo().undo());
+    EXPECT_EQ (knob.getValue(), 0.0);
 }
 
 TEST_F (PSKnobOnDesktopTest, TheFullRangeTakesTwoHundredAndFiftyPixelsInEitherStyleDirection)

@@ -127,6 +127,20 @@ TEST_F (PSLEDTest, BlinkCyclesStartAtMultiplesOfThePeriod)
     EXPECT_EQ (led.GetBrightness(), other.GetBrightness());
 }
 
+TEST_F (PSLEDTest, ABlinkRunsOnThroughTheWrapOfTheMillisecondCounter)
+{
+    // The same place in the cycle, once far from the wrap and once 250 ms before it.
+    now = 100046;
+    auto& steady = MakeLed();
+    steady.Blink (500, 200);
+    const auto expected = Run (steady, 2000, 10);
+
+    now = 0xffffffffu - 249u;
+    auto& wrapping = MakeLed();
+    wrapping.Blink (500, 200);
+    EXPECT_EQ (Run (wrapping, 2000, 10), expected);
+}
+
 TEST_F (PSLEDTest, BlinkArgumentsAndTheShortestRelight)
 {
     auto& led = MakeLed();

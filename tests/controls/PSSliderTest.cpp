@@ -15,10 +15,11 @@ namespace
         return time;
     }
 
-    // Presses at a point of the component, moves by (dx, dy) in steps of at most 10 pixels
-    // and releases there, through the peer of its window.
+    // Presses at a point of the component, moves by (dx, dy) in steps of at most 10 pixels,
+    // runs beforeRelease and releases there, through the peer of its window.
     void DragFrom (juce::Component& component, juce::Point<float> from, float dx, float dy,
-                   juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+                   juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier,
+                   const std::function<void()>& beforeRelease = {})
     {
         auto* peer = component.getPeer();
         ASSERT_NE (peer, nullptr);
@@ -34,6 +35,8 @@ namespace
         const int steps = juce::jmax (1, (int) std::ceil (juce::jmax (std::abs (dx), std::abs (dy)) / 10.0f));
         for (int i = 1; i <= steps; ++i)
             send (start + juce::Point<float> (dx, dy) * ((float) i / (float) steps), button);
+        if (beforeRelease)
+            beforeRelease();
         send (start + juce::Point<float> (dx, dy), {});
     }
 }
@@ -248,6 +251,24 @@ TEST_F (PSSliderOnDesktopTest, APressJumpsToThePointerAndTheDragIsOneGestureAndO
     Host().SetSliderRelativeDrag (slider.GetHandle(), true);
     DragFrom (slider, { 15.0f, 30.0f }, 0.0f, -50.0f);
     EXPECT_NEAR (slider.getValue(), 0.2, 1e-9);
+}
+
+TEST_F (PSSliderOnDesktopTest, ASliderTheModuleDisablesWhileHeldEndsItsGestureOnceAtTheRelease)
+{
+    TestModuleControl module ("volume", "Volume");
+    auto& slider = MakeSlider (&module, juce::Slider::LinearVertical, 0.0, 1.0, 0.0);
+    slider.setBounds (100, 50, 30, 200);
+    Host().SetParameterIndex (slider.GetHandle(), 0);
+    TestProcessor processor;
+    Panel().BindHostParameters (processor);
+
+    DragFrom (slider, { 15.0f, 100.0f }, 0.0f, -44.0f, juce::ModifierKeys::leftButtonModifier,
+              [&] { slider.setEnabled (false); });
+
+    EXPECT_FALSE (slider.IsHostGestureOpen());
+    EXPECT_EQ (processor.heard[processor.heard.size() - 1], "end 0");
+    EXPECT_EQ (processor.heard.indexOf ("end 0"), processor.heard.size() - 1);
+    EXPECT_EQ (core.Gui->GetUndoManager().getUndoDescriptions(), juce::StringArray ("Set Volume"));
 }
 
 //==============================================================================

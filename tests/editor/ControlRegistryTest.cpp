@@ -154,6 +154,18 @@ TEST_F (ControlRegistryTest, GarbageHandlesNeverRunTheCounterOver)
     EXPECT_EQ (MakeControl().GetHandle(), next);
 }
 
+TEST_F (ControlRegistryTest, LookupsAtTheCapLeaveEveryNewControlReachable)
+{
+    const int next = PSComponent::NextHandle;
+    for (const int high : { PSComponent::MaxHandle, PSComponent::MaxHandle - 1 })
+    {
+        EXPECT_FALSE (IsAlive (Panel().FindComponentByHandle (high))) << high;
+        EXPECT_EQ (PSComponent::NextHandle, next) << high;
+    }
+    auto& made = MakeControl();
+    EXPECT_EQ (Panel().FindComponentByHandle (made.GetHandle()).get(), &made);
+}
+
 TEST_F (ControlRegistryTest, LookupsOnOtherThreadsNeverMakeTheCounterHandOutAHandleTwice)
 {
     std::atomic<bool> done { false };

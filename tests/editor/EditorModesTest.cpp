@@ -1,10 +1,12 @@
 // The editor root's modes: the tab window's requests and broadcasts, the MPE mode told to
-// the module, the keyboard panel and the value tooltips the settings allow.
+// the module and shown on the toolbar, the keyboard panel and the value tooltips the settings
+// allow.
 #include "support/ModuleFixture.h"
 #include "support/EditorAccess.h"
 #include "controls/PSKnob.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "editor/toolbar/PSToolbar.h"
 #include "support/ScopedMPEMode.h"
 #include "support/WaitUntil.h"
 
@@ -100,6 +102,21 @@ TEST_F (EditorModesTest, TheMpeModeIsToldToTheModuleAndKeptForTheState)
     EXPECT_TRUE (gui.IsMPEMode());
     ASSERT_FALSE (MpeEvents (probe).empty());
     EXPECT_EQ (MpeEvents (probe)[0].value, 1.0);
+}
+
+TEST_F (EditorModesTest, TheMpeModeBringsTheToolbarsMpeItemWhereMpeIsOffered)
+{
+    for (const bool offered : { true, false })
+    {
+        auto processor = MakeProcessor();
+        auto& gui = GuiOf (*processor);
+        const ScopedMPEMode mpe (offered, false);
+        auto& toolbar = gui.GetToolbar();
+        gui.SetMPEMode (true);
+        EXPECT_EQ (toolbar.FindItem (PSToolbarItemFactory::MPE) != nullptr, offered) << offered;
+        gui.SetMPEMode (false);
+        EXPECT_EQ (toolbar.FindItem (PSToolbarItemFactory::MPE), nullptr) << offered;
+    }
 }
 
 TEST_F (EditorModesTest, AControlShowsItsValueOnlyAsTheTooltipSettingsAllow)

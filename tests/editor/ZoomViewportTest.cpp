@@ -1,7 +1,11 @@
-// The zoom viewport around the module panel: shown once, hidden once, and its scrolling.
+// The zoom viewport around the module panel: shown once, hidden once, its scrolling, and the
+// wheel that a control under the pointer passes on.
 #include "support/ModuleFixture.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "controls/PSSlider.h"
+#include "core/PSHost.h"
+#include "core/PSPrefs.h"
 #include "support/WaitUntil.h"
 
 namespace
@@ -109,4 +113,37 @@ TEST_F (ZoomViewportTest, WithoutAViewportScrollingAndEdgeScrollingDoNothing)
     EXPECT_EQ (gui.getTimerInterval (GuiManager::EdgeScrollTimerId), 50);
     gui.SetDragAutoScroll (false);
     EXPECT_FALSE (gui.isTimerRunning (GuiManager::EdgeScrollTimerId));
+}
+
+TEST_F (ZoomViewportTest, TheWheelPassedOnByAControlUnderThePointerLeavesThePanelWhereItIs)
+{
+    auto& prefs = *PSPrefs::GetInstance();
+    const bool wheelTurnsControls = prefs.bMouseWheelingOverControlsAdjustsValue;
+    prefs.bMouseWheelingOverControlsAdjustsValue = true;
+    auto processor = MakeProcessor();
+    auto& gui = ZoomedRoot (*processor);
+    auto& viewport = *gui.GetZoomViewport();
+    auto& panel = gui.GetContainer();
+
+    // A two-value slider takes no wheel itself: the wheel travels on through its parents.
+    const int handle = processor->GetCore()->Host->CreateSlider (nullptr, juce::Slider::TwoValueHorizontal, 0.0, 1.0, 0.5, 0);
+    auto* slider = dynamic_cast<PSSlider*> (panel.FindComponentByHandle (handle).get());
+    ASSERT_NE (slider, nullptr);
+    slider->setBounds (100, 100, 200, 30);
+
+    const auto wheelOver = [] (juce::Component& component)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 10.0f }, {}, 0.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, &component, &component, now, { 10.0f, 10.0f }, now, 0, false);
+    };
+    const juce::MouseWheelDetails down { 0.0f, -1.0f, false, false, false };
+
+    slider->mouseWheelMove (wheelOver (*slider), down);
+    EXPECT_EQ (viewport.getViewPosition(), juce::Point<int>());
+
+    // Over the bare panel the same wheel scrolls.
+    panel.mouseWheelMove (wheelOver (panel), down);
+    EXPECT_GT (viewport.getViewPosition().y, 0);
+    prefs.bMouseWheelingOverControlsAdjustsValue = wheelTurnsControls;
 }

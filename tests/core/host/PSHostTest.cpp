@@ -566,6 +566,29 @@ TEST (PSHostJacks, StereoJackOnTheLastChannelWritesOnlyWhatExists)
     EXPECT_NEAR (buffer.getSample (0, 3), 0.2f, 1e-6);
 }
 
+TEST (PSHostJacks, AJackOnAChannelTheHostsBufferLacksWritesNothing)
+{
+    PSCore core (nullptr);
+    ASSERT_TRUE (core.CreateHost (ModuleInterface::HostApiLevel));
+    // The layout promises four channels but the host hands over two.
+    juce::AudioBuffer<float> buffer (2, 4);
+    buffer.clear();
+    core.CurrentBuffer = &buffer;
+    core.OutputChannelCounts[0] = 2;
+    core.OutputFirstChannels[0] = 2;
+    core.OutputChannelCounts[1] = 1;
+    core.OutputFirstChannels[1] = 3;
+    core.Host->NumOutputChannels = 4;
+    core.Host->SampleIndex = 1;
+
+    core.Host->SetOutputJackValue (0, 1.0, 4.0);
+    core.Host->SetOutputJackValue (1, 1.0, 4.0);
+    EXPECT_EQ (buffer.getNumChannels(), 2);
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ (buffer.getSample (c, s), 0.0f) << c << " " << s;
+}
+
 TEST (PSHostJacks, OversampledOutputPassesTheDecimationFilter)
 {
     HostUnderTest t;

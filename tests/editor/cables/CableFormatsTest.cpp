@@ -1,8 +1,12 @@
-// The preset's "cables" child written and read back, plain jacks included, every kind of bad
-// entry skipped with one log line, and the editor's cable state in the host state.
+// The preset's "cables" child written in its place and read back, plain jacks included, every
+// kind of bad entry skipped with one log line, and the editor's cable state in the host state.
 #include "support/CableFixture.h"
 #include "support/ModuleFixture.h"
 #include "editor/cables/CableFormats.h"
+#include "editor/GuiManager.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetManager.h"
+#include "support/StringArrayPrinter.h"
 
 class CableFormatsTest : public CableFixture
 {
@@ -75,6 +79,18 @@ TEST_F (CableFormatsTest, CablesRoundTripWithPlainJacksByName)
     EXPECT_EQ (plainOut.GetCable()->GetColor(), colours[1]);
     EXPECT_EQ (filter.GetJack (1)->GetCable()->GetEndJack(), synth.GetJack (5));
     EXPECT_EQ (LinesStartingWith ("Failed"), 0);
+}
+
+TEST_F (CableFormatsTest, APresetCarriesItsCablesBeforeItsMappings)
+{
+    Connect (MakeJack ("lfo out", 0), MakeJack ("pitch in", 1, { 200, 0, 40, 40 }));
+    juce::ValueTree tree (PresetFile::RootType);
+    ASSERT_TRUE (core.Gui->GetPresetManager().SavePresetToValueTree (tree, PresetInfo(), false, false));
+    juce::StringArray children;
+    for (const auto& child : tree)
+        children.add (child.getType().toString());
+    EXPECT_EQ (children, juce::StringArray ({ "pd", "mpe", "cables", "mappings" }));
+    EXPECT_EQ (tree.getChildWithName (PresetFile::CablesType).getNumChildren(), 1);
 }
 
 TEST_F (CableFormatsTest, ColoursComeFromTheirHexDigitsAlwaysOpaque)

@@ -1,6 +1,6 @@
 // The toolbar's cable items with cables forced on: the colour item sets the colour new
-// cables get, the transparency item the cables' opacity, the toggle shows and hides them,
-// and all three show the cable layer's state.
+// cables get, the transparency item the cables' opacity, the toggle shows and hides them
+// and follows Ctrl+D, and all three show the cable layer's state.
 #include "support/CableFixture.h"
 #include "support/WaitUntil.h"
 #include "editor/GuiManager.h"
@@ -87,6 +87,21 @@ TEST_F (CableToolbarTest, TheToggleShowsAndHidesTheCables)
     {
         toggle.sendSynchronousChangeMessage();
         EXPECT_EQ (Cables().IsShowingCables(), shown);
+        EXPECT_EQ (toggle.IsOn(), shown);
+    }
+}
+
+TEST_F (CableToolbarTest, CtrlDShowsAndHidesTheCablesAndTheToggleFollows)
+{
+    auto& toggle = ItemOf<CustomToolbarToggle> (PSToolbarItemFactory::ShowHideCables);
+    auto& keys = *core.Gui->GetCommandManager().getKeyMappings();
+    const juce::KeyPress ctrlD ('D', juce::ModifierKeys::commandModifier, 0);
+    ASSERT_EQ (keys.findCommandForKeyPress (ctrlD), GuiManager::CablesCommand);
+    ASSERT_TRUE (toggle.IsOn());
+    for (const bool shown : { false, true })
+    {
+        ASSERT_TRUE (keys.keyPressed (ctrlD, &Panel()));
+        ASSERT_TRUE (WaitUntil ([&] { return Cables().IsShowingCables() == shown; }));
         EXPECT_EQ (toggle.IsOn(), shown);
     }
 }

@@ -57,20 +57,35 @@ TEST_F (CableUndoTest, DisconnectAndColourStepsWorkOnPlainJacksToo)
     EXPECT_EQ (out.GetCable()->GetColor(), colour);
 }
 
-TEST_F (CableUndoTest, AStepWhoseJackIsGoneReportsFailure)
+TEST_F (CableUndoTest, AStepWhoseJackIsGoneChangesNothingAndKeepsTheHistory)
 {
+    auto& lfo = MakeJack ("lfo out", 0);
+    auto& filter = MakeJack ("filter in", 1);
     auto& out = MakeJack ("osc out", 0);
     auto* in = &MakeJack ("amp in", 1);
+    Undo().clearUndoHistory();
+    Undo().beginNewTransaction();
+    ASSERT_NE (Connect (lfo, filter, true), nullptr);
     auto* cable = Connect (out, *in);
-    CableUndo disconnect (core, CableUndo::Disconnect, out.GetHandle(), in->GetHandle(), cable->GetColor());
-    ASSERT_TRUE (disconnect.perform());   // only arms the step
-    Cables().RemoveCable (cable->GetHandle(), false);
+    Undo().beginNewTransaction();
+    Cables().RemoveCable (cable->GetHandle(), true);
     in->Destroy();
     module.calls.clear();
 
-    EXPECT_FALSE (disconnect.undo());
-    EXPECT_FALSE (disconnect.perform());
+    // Undoing the disconnection of a jack that is gone does nothing, and the older step stays.
+    ASSERT_TRUE (Undo().undo());
     EXPECT_TRUE (module.calls.isEmpty());
+    EXPECT_EQ (out.GetCable(), nullptr);
+    ASSERT_TRUE (Undo().canUndo());
+    ASSERT_TRUE (Undo().undo());
+    EXPECT_EQ (lfo.GetCable(), nullptr);
+
+    // Done again, the step fails: the undo manager drops it.
+    CableUndo disconnect (core, CableUndo::Disconnect, out.GetHandle(), lfo.GetHandle(), juce::Colours::red);
+    ASSERT_TRUE (disconnect.perform());   // only arms the step
+    lfo.Destroy();
+    EXPECT_FALSE (disconnect.perform());
+    EXPECT_TRUE (disconnect.undo());
     EXPECT_EQ (Cables().GetCables().size(), 0);
 }
 

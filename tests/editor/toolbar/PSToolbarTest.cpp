@@ -403,7 +403,7 @@ TEST_F (PSToolbarTest, ModuleItemsFollowHelpNumberedFrom10000AndRestartAfterRemo
     EXPECT_NE (toolbar.FindItem (10000), nullptr);
 }
 
-TEST_F (PSToolbarTest, ABurstOfMidiFromTheAudioThreadFlashesTheLightThatThenGoesDark)
+TEST_F (PSToolbarTest, ABurstOfMidiFromTheAudioThreadFlashesTheShownLightThatThenGoesDark)
 {
     auto processor = MakeProcessor();
     auto& gui = GuiOf (*processor);
@@ -412,13 +412,23 @@ TEST_F (PSToolbarTest, ABurstOfMidiFromTheAudioThreadFlashesTheLightThatThenGoes
     auto& light = learn->GetLight();
     EXPECT_EQ (light.getBounds(), juce::Rectangle<int> (5, 26, 27, 7));
     EXPECT_FALSE (light.IsFlashing());
-
-    std::thread audio ([&gui]
+    const auto burst = [&gui]
     {
-        for (int i = 0; i < 20; ++i)
-            gui.SignalMidiActivity();
-    });
-    audio.join();
+        std::thread audio ([&gui]
+        {
+            for (int i = 0; i < 20; ++i)
+                gui.SignalMidiActivity();
+        });
+        audio.join();
+    };
+
+    // No editor shows the light: the audio thread leaves the message thread alone.
+    burst();
+    DeliverPostedMessages();
+    EXPECT_FALSE (light.IsFlashing());
+
+    auto editor = OpenEditorOnDesktop (*processor);
+    burst();
     // Lit by the burst, then dark again by itself: a 30 ms flash, not a light left on. (Under
     // load the flash may be over before the test looks at its brightness.)
     EXPECT_TRUE (WaitUntil ([&] { return light.IsFlashing(); }));

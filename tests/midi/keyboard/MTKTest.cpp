@@ -247,3 +247,32 @@ TEST_F (MTKProcessorTest, HidingThePanelLeavesNoLatchedNoteSounding)
         bytes += call.midi.size();
     EXPECT_EQ (bytes, 12u);   // two note-ons and their two note-offs
 }
+
+TEST_F (MTKProcessorTest, APanelTurnedOffWhileThePresetListHidItStaysOffAndComesBackWithItsKeys)
+{
+    auto processor = MakeProcessor();
+    auto& gui = *processor->GetCore()->Gui;
+    gui.setSize (800, 600);
+    gui.ShowQwertyKeyboard (true);
+    auto* panel = gui.FindQwertyKeyboard();
+    ASSERT_NE (panel, nullptr);
+    auto& presets = gui.GetPresetManager();
+
+    // The preset list opens and hides the panel; the user turns the panel off meanwhile.
+    ASSERT_TRUE (presets.ShowPresetDropList (&gui, { 10, 10 }));
+    ASSERT_TRUE (WaitUntil ([&] { return panel->GetDialog()->getParentComponent() == nullptr; }));
+    gui.ShowQwertyKeyboard (false);
+    EXPECT_FALSE (gui.IsKeyboardShowing());
+
+    // Closing the list leaves it off.
+    presets.HidePresetDropList();
+    DeliverPostedMessages();
+    EXPECT_EQ (panel->GetDialog()->getParentComponent(), nullptr);
+    EXPECT_FALSE (gui.IsKeyboardShowing());
+
+    // Turned on again, it shows and its keys reach the processor.
+    gui.ShowQwertyKeyboard (true);
+    EXPECT_NE (panel->GetDialog()->getParentComponent(), nullptr);
+    EXPECT_FALSE (panel->AreKeysSuspended());
+    EXPECT_NE (panel->GetKeyboard().GetMidiListener(), nullptr);
+}

@@ -136,6 +136,19 @@ TEST_F (TabbedPanelTest, TheScopeBoxSetsWhereNewMappingsGo)
     prefs.bNewMappingsAreGlobal = was;
 }
 
+TEST_F (TabbedPanelTest, AMappingTableTallerThanItsViewShowsAScrollBar)
+{
+    for (int i = 0; i < 30; ++i)
+        Manager().AddMapping (MidiMapping (NamedControl ("control" + juce::String (i)), CC (i + 1, 0)));
+    TabbedPanel panel (core);
+    panel.setBounds (0, 0, 390, 420);
+    auto& table = panel.GetMidiTab()->GetTable();
+    table.updateContent();
+    ASSERT_EQ (table.getNumRows(), 30);
+    // Without a wheel the scroll bar is the only way to the last rows.
+    EXPECT_TRUE (table.getVerticalScrollBar().isVisible());
+}
+
 TEST_F (TabbedPanelTest, TheWindowWithAFewMappingsIsCaptured)
 {
     const ScopedMPEMode mpe (true, true);
