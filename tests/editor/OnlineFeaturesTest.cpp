@@ -183,6 +183,9 @@ TEST_F (OnlineFeaturesTest, ThePublishCommandOpensTheDialogWithTheUsersManufactu
     for (int i = 0; i < 3; ++i)
         dialog->GetPathField (i).setText (folder.getChildFile (names[i]).getFullPathName(), true);
     dialog->GetNotesField().setText ("First build");
+    // The info labels follow the path fields' change messages.
+    DeliverPostedMessages();
+    EXPECT_TRUE (dialog->GetInfoLabel (0).getText().contains ("KB ("));
     ScreenshotFolder().createDirectory();
     CaptureComponent (*dialog->GetFrame(), "publish-dialog-from-menu.png");
 
