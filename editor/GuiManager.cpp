@@ -89,6 +89,8 @@ GuiManager::~GuiManager()
     if (auto* client = PSInternet::GetRunning())
     {
         notificationDialog.reset();
+        productView.reset();
+        publishDialog.reset();
         client->removeActionListener (this);
         client->GetCatalog().removeActionListener (this);
     }

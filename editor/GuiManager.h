@@ -22,6 +22,8 @@ class PSStandaloneFilterApp;
 class MTK;
 class AboutBox;
 class NotificationDialog;
+class ProductView;
+class PublishDialog;
 class TabbedPanel;
 class PSPreferencePanel;
 namespace juce { class AudioProcessorEditor; }
@@ -229,6 +231,13 @@ public:
     // Shows the first unread notification of the web service, once its picture is there.
     void ShowNotifications();
     NotificationDialog* FindNotificationDialog() const { return notificationDialog.get(); }
+    // Reviews and sounds of the catalogue's products, made on its first show.
+    void ShowProductView();
+    ProductView* FindProductView() const { return productView.get(); }
+    // The module developer's publish dialog, filled from the catalogue, the user's profile
+    // and the loaded module's files; a publish still running is shown as it is.
+    void ShowPublishDialog();
+    PublishDialog* FindPublishDialog() const { return publishDialog.get(); }
     // Whether an editor of this process has painted; the first paint of all shows the
     // notifications waiting. The program only ever sets it; tests set it back to act out
     // a fresh process.
@@ -339,6 +348,8 @@ private:
     std::unique_ptr<AboutBox> aboutBox;
     std::unique_ptr<PSPreferencePanel> preferencePanel;
     std::unique_ptr<NotificationDialog> notificationDialog;
+    std::unique_ptr<ProductView> productView;
+    std::unique_ptr<PublishDialog> publishDialog;
     // The first paint of any editor in the process shows the waiting notifications.
     inline static std::atomic<bool> firstPaintDone { false };
     bool firstPaintJob = false;

@@ -52,9 +52,13 @@ void GuiManager::actionListenerCallback (const juce::String& message)
     {
         // A whole catalogue may name a newer build.
         PromptForUpdate();
-        // A complete catalogue without the module's own product: ask for that one.
-        if (auto* client = ProcessWide<PSInternet>::Get(); client != nullptr && client->GetCatalog().GetModuleProduct().name.isEmpty())
-            client->RequestCatalog (this, PSPrefs::GetInstance()->ModuleProductId);
+        // A complete catalogue without the module's own product: ask for that one. Only
+        // with an id to ask for: an empty one would ask for the whole catalogue again,
+        // whose answer would land here once more.
+        const auto moduleId = PSPrefs::GetInstance()->ModuleProductId;
+        if (auto* client = ProcessWide<PSInternet>::Get();
+            client != nullptr && moduleId.isNotEmpty() && client->GetCatalog().GetModuleProduct().name.isEmpty())
+            client->RequestCatalog (this, moduleId);
     }
 }
 

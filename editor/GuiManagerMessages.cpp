@@ -7,6 +7,8 @@
 #include "app/preferences/PSPreferencePanel.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/NotificationDialog.h"
+#include "dialogs/ProductView.h"
+#include "dialogs/PublishDialog.h"
 #include "dialogs/SafeMsgDialog.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "online/client/PSInternet.h"
@@ -35,6 +37,53 @@ void GuiManager::ShowAboutBox()
     if (aboutBox == nullptr)
         aboutBox = std::make_unique<AboutBox> (&core);
     aboutBox->Show();
+}
+
+void GuiManager::ShowProductView()
+{
+    auto* client = PSInternet::GetRunning();
+    if (client == nullptr)
+        return;
+    if (productView == nullptr)
+        productView = std::make_unique<ProductView> (&core, *client);
+    productView->Show (this);
+}
+
+void GuiManager::ShowPublishDialog()
+{
+    auto* client = PSInternet::GetRunning();
+    if (client == nullptr)
+        return;
+    if (publishDialog != nullptr && publishDialog->IsPublishing())
+    {
+        publishDialog->Show();
+        return;
+    }
+
+    // The module's catalogue record names the product and its last build; without one the
+    // publish creates the product with build 1.
+    const auto* prefs = PSPrefs::GetInstance();
+    const auto module = client->GetCatalog().GetModuleProduct();
+    PublishInfo info;
+    info.productId = module.productID;
+    info.name = module.name.isNotEmpty() ? module.name : juce::File (prefs->pluginResourceFileLocation).getFileNameWithoutExtension();
+    info.buildNumber = module.name.isNotEmpty() ? module.revisionNumberOnServer + 1 : 1;
+    info.accountUrl = client->GetBaseURL() + "/my/settings";
+    if (juce::File::isAbsolutePath (prefs->pluginResourceFileLocation) && juce::File (prefs->pluginResourceFileLocation).existsAsFile())
+        info.resourceFile = prefs->pluginResourceFileLocation;
+
+    // The dialog lists the user's manufacturers as they are now.
+    publishDialog.reset();
+    publishDialog = std::make_unique<PublishDialog> (*client, this, info);
+    // The module's own manufacturer is chosen when the user belongs to it, else the first.
+    auto& makers = publishDialog->GetManufacturerBox();
+    int chosen = 0;
+    for (int i = 0; i < makers.getNumItems(); ++i)
+        if (module.manufacturer.isNotEmpty() && makers.getItemText (i) == module.manufacturer)
+            chosen = i;
+    if (makers.getNumItems() > 0)
+        makers.setSelectedItemIndex (chosen, juce::sendNotificationSync);
+    publishDialog->Show();
 }
 
 void GuiManager::ShowPreferences()

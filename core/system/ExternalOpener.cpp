@@ -90,6 +90,16 @@ namespace ExternalOpener
         return LaunchOpenerWith (folder.getFullPathName());
     }
 
+    bool OpenFile (const juce::File& file)
+    {
+        if (file == juce::File() || ! file.existsAsFile())
+        {
+            LogText ("ExternalOpener: no file to open at \"" + file.getFullPathName() + "\"");
+            return false;
+        }
+        return LaunchOpenerWith (file.getFullPathName());
+    }
+
     ScopedLauncher::ScopedLauncher (Launcher replacement)
         : previous (std::exchange (CurrentLauncher(), std::move (replacement)))
     {

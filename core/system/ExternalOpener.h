@@ -22,6 +22,9 @@ namespace ExternalOpener
 
     // Opens a folder that exists; anything else does nothing but log a line.
     bool OpenFolder (const juce::File& folder);
+    // Opens a file that exists with the desktop's program for its type (a sound plays in
+    // the user's player); anything else does nothing but log a line.
+    bool OpenFile (const juce::File& file);
 
     bool IsSafeAddress (const juce::String& address);
 

@@ -38,6 +38,11 @@ NotificationDialog::~NotificationDialog()
 void NotificationDialog::SetNotification (juce::Component* host, const NotificationInfo& newNotification)
 {
     owner = host;
+    // The same notification again while its picture is on its way (the first paint and the
+    // list's arrival both show it): a second download of the picture would only hold up
+    // quitting.
+    if (listening && newNotification.id == notification.id && newNotification.imageID == notification.imageID)
+        return;
     notification = newNotification;
     if (client.GetCatalog().GetImage (notification.imageID, image, false))
     {

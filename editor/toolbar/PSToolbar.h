@@ -48,6 +48,11 @@ public:
     void ApplyZoomChoice (int result);
     juce::PopupMenu BuildOversamplingMenu() const;
     void ApplyOversamplingChoice (int result);
+    // Help's menu: the help page, the catalogue's reviews and sounds, and publishing a
+    // module build, which module developers look for beside the documentation.
+    enum HelpMenuItems { HelpPageItem = 1, ProductViewItem, PublishItem };
+    juce::PopupMenu BuildHelpMenu() const;
+    void ApplyHelpChoice (int result);
 
     PSToolbarItemFactory& GetFactory() { return factory; }
     juce::DrawableButton* GetFavouriteButton() const { return favouriteButton.get(); }
@@ -62,6 +67,7 @@ private:
     void UpdateFavouriteButton (bool favourite);
     void ShowZoomMenu (juce::ToolbarItemComponent* item);
     void ShowOversamplingMenu (juce::ToolbarItemComponent* item);
+    void ShowHelpMenu (juce::ToolbarItemComponent* item);
     // After a menu of the item closes: the item looks normal again, and a release over it
     // that follows the menu does not open it again.
     void SettleMenuItem (int itemId);

@@ -1,4 +1,4 @@
-// What each toolbar item does when clicked, and its two menus (zoom, oversampling).
+// What each toolbar item does when clicked, and its three menus (zoom, oversampling, help).
 #include "editor/toolbar/PSToolbar.h"
 #include "core/PSCore.h"
 #include "core/PSHost.h"
@@ -139,7 +139,7 @@ void PSToolbar::HandleItemClick (juce::ToolbarItemComponent* item)
                 core.Module->HandleEvent (nullptr, ModuleEvent::MidiPanic, 0.0, 0, 0, 0, nullptr);
             break;
         case PSToolbarItemFactory::Help:
-            OpenHelpPage();
+            ShowHelpMenu (item);
             break;
         case PSToolbarItemFactory::Settings:
             gui->ShowPreferences();
@@ -214,6 +214,40 @@ void PSToolbar::ApplyOversamplingChoice (int result)
     UpdateItems();
     if (GuiManager::GetStandaloneApp() != nullptr)
         PSPrefs::GetInstance()->LastStandaloneQuality = result;
+}
+
+juce::PopupMenu PSToolbar::BuildHelpMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (HelpPageItem, "Help");
+    menu.addSeparator();
+    menu.addItem (ProductViewItem, "Reviews and Sounds...");
+    menu.addItem (PublishItem, "Publish Module Build...");
+    return menu;
+}
+
+void PSToolbar::ApplyHelpChoice (int result)
+{
+    auto* gui = Gui();
+    if (result == HelpPageItem)
+        OpenHelpPage();
+    else if (result == ProductViewItem && gui != nullptr)
+        gui->ShowProductView();
+    else if (result == PublishItem && gui != nullptr)
+        gui->ShowPublishDialog();
+}
+
+void PSToolbar::ShowHelpMenu (juce::ToolbarItemComponent* item)
+{
+    juce::Component::SafePointer<PSToolbar> toolbar (this);
+    BuildHelpMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (item),
+                                   [toolbar] (int result)
+                                   {
+                                       if (toolbar == nullptr)
+                                           return;
+                                       toolbar->ApplyHelpChoice (result);
+                                       toolbar->SettleMenuItem (PSToolbarItemFactory::Help);
+                                   });
 }
 
 void PSToolbar::ShowZoomMenu (juce::ToolbarItemComponent* item)

@@ -198,6 +198,12 @@ int Catalog::GetNumProducts()
     return products.size();
 }
 
+juce::Array<ProductInfo> Catalog::GetProducts()
+{
+    const juce::ScopedLock sl (*this);
+    return products;
+}
+
 juce::String Catalog::GetCatalogUpdateDate()
 {
     const juce::ScopedLock sl (*this);

@@ -52,6 +52,8 @@ public:
     ProductInfo GetInstallerProduct();
     void UpdateProduct (const ProductInfo& record);
     int GetNumProducts();
+    // Copies of every record, in the catalogue's order.
+    juce::Array<ProductInfo> GetProducts();
     juce::String GetCatalogUpdateDate();
     juce::StringArray GetManufacturers();
     juce::StringArray GetCategories();

@@ -94,6 +94,12 @@ void PSInternet::SetAccessToken (const juce::String& token)
     accessToken = AccessToken::IsUsable (token) ? token : juce::String();
 }
 
+bool PSInternet::HasAccessToken()
+{
+    const juce::ScopedLock sl (*this);
+    return accessToken.isNotEmpty();
+}
+
 juce::String PSInternet::GetBaseURL() const
 {
     const juce::ScopedLock sl (*this);

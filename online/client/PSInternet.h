@@ -49,6 +49,7 @@ public:
     inline static const juce::String PublishSuccessMessage { "publish_success" };
     inline static const juce::String PublishFailedMessage { "publish_failed" };
     inline static const juce::String NoInternetMessage { "no_internet" };
+    inline static const juce::String ReviewsPrefix { "review_Product_" };
 
     // The product's own service; settings may point elsewhere (https only).
     inline static const juce::String DefaultServiceAddress { "https://api.tavrenaudio.com" };
@@ -77,6 +78,8 @@ public:
     // False (and nothing changes) when an address is not allowed.
     bool SetServiceAddresses (const juce::String& service, const juce::String& test);
     void SetAccessToken (const juce::String& token);
+    // Whether requests can be sent: without a token every builder refuses.
+    bool HasAccessToken();
     juce::String GetBaseURL() const;
 
     void Start (juce::WeakReference<juce::Component> requester);
@@ -103,8 +106,9 @@ public:
     // cannot be file names are refused.
     void RequestImage (const juce::String& imageId);
     void RequestSound (const juce::String& soundId);
-    // A catalogue request not yet read, pictures waiting, or anything downloaded and not
-    // yet stored: what quitting now would lose.
+    // Pictures waiting for their turn, or anything downloaded and not yet stored: what
+    // quitting now would lose. The catalogue, the last picture being read and sounds do
+    // not count; they are asked for again at the next start.
     bool IsDownloading();
     bool HasDownloadsPending();
     // The ids waiting for their download, next first.
@@ -131,6 +135,8 @@ public:
                      const juce::String& comment, const juce::String& username);
     // One record per reviews reply, oldest first.
     juce::Array<ProductReviews> GetProductReviews();
+    // The newest record of the product; an empty one when none came.
+    ProductReviews GetNewestProductReviews (const juce::String& productId);
 
     // Publishes a module build: the product request, then the three file uploads. The
     // end arrives as "publish_success", "publish_failed" (reason in GetPublishErrorText)

@@ -84,7 +84,7 @@ void PSInternet::QueueDownload (DownloadChannel& channel, const juce::String& id
 bool PSInternet::IsDownloading()
 {
     const juce::ScopedLock sl (*this);
-    return catalogSlot.state != WebRequestSlot::Idle || ! imageDownloads.queue.isEmpty() || ! finishedDownloads.isEmpty();
+    return ! imageDownloads.queue.isEmpty() || ! finishedDownloads.isEmpty();
 }
 
 bool PSInternet::HasDownloadsPending()

@@ -53,6 +53,15 @@ juce::Array<ProductReviews> PSInternet::GetProductReviews()
     return productReviews;
 }
 
+ProductReviews PSInternet::GetNewestProductReviews (const juce::String& productId)
+{
+    const juce::ScopedLock sl (*this);
+    for (int i = productReviews.size(); --i >= 0;)
+        if (productReviews.getReference (i).productId == productId)
+            return productReviews.getReference (i);
+    return {};
+}
+
 void PSInternet::Thread_Handle_GetLatestReviews()
 {
     const auto state = GetSlotState (latestReviewsSlot);
@@ -112,7 +121,7 @@ void PSInternet::Thread_Handle_Review_Request()
     const auto json = reply.complete ? reply.json : juce::var();
     productReviewsSlot.response = json;
     ParseProductReviews (json);
-    pendingMessages.add ("review_Product_" + reviewsProductId);
+    pendingMessages.add (ReviewsPrefix + reviewsProductId);
     EndRequest (productReviewsSlot);
 }
 

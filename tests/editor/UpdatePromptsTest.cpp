@@ -206,16 +206,18 @@ TEST_F (UpdatePromptsTest, QuittingDuringADownloadIsTheUsersChoice)
     auto processor = MakeProcessor();
     auto editor = OpenEditor (*processor);
     auto& gui = GuiOf (*processor);
-    // A catalogue page that takes its time on a server of the test's own.
+    // A picture that takes its time on a server of the test's own, and one waiting behind it.
     LoopbackServer server;
     LoopbackServer::Reply slow;
     slow.body = "{}";
+    slow.contentType = "image/png";
     slow.delayMs = 8000;
-    server.Script ("/api/products", slow);
+    server.Script ("/api/images/slow", slow);
     auto* client = PSInternet::GetInstance();
     ASSERT_TRUE (client->SetServiceAddresses (server.BaseAddress(), server.BaseAddress()));
     client->SetAccessToken (LoopbackServer::testToken);
-    client->RequestCatalog (nullptr, {});
+    client->RequestImage ("slow");
+    client->RequestImage ("waiting");
     ASSERT_TRUE (client->IsDownloading());
 
     // A plug-in host quits as it likes.

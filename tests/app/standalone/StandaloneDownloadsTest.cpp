@@ -1,8 +1,8 @@
 // The standalone program as a user meets it while the online client works: the window
-// title carries the build the catalogue records, and closing the window during a
-// download asks first; the question's window closed keeps the program open, Yes ends it.
-// The key goes through an X server of the test's own: on a shared one, a window another
-// test shows may take the focus, and the key with it.
+// title carries the build the catalogue records, and closing the window while only the
+// catalogue or the last picture is on its way ends the program without a question: both
+// are asked for again at the next start. (The question itself, asked while pictures wait
+// for their turn, is tried in the editor's own tests.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include "app/standalone/StandaloneOnDisplay.h"
@@ -45,54 +45,54 @@ protected:
         ASSERT_EQ (chmod (token.getFullPathName().toRawUTF8(), 0600), 0);
     }
 
-    // The program started with build 12 in its catalogue, its window shown while the
-    // catalogue it asked for is still on its way; 0 if the window did not come.
-    Window LaunchWhileDownloading()
+    // The program started with build 12 in its catalogue, its window shown once the server
+    // has been asked for the path, whose answer takes longer than the test; 0 if the window
+    // did not come or the request was not made.
+    Window LaunchWhileWaitingFor (const std::string& path)
     {
         UseServer();
         StoreCatalogueWithBuild (12);
         server.Script ("/api/me", { 200, OnlineJson::Profile() });
-        LoopbackServer::Reply slowCatalogue;
-        slowCatalogue.body = OnlineJson::Page (1, 1, { "30" });
-        slowCatalogue.delayMs = 60000;
-        server.Script ("/api/products", slowCatalogue);
-
         process = &program.Launch();
         const auto window = program.WaitForWindow ("Zentha 1.0.8 (B12)");
-        if (window != 0 && ! WaitUntil ([&] { return ! server.RequestsTo ("/api/products").empty(); }, 60000))
+        if (window != 0 && ! WaitUntil ([&] { return ! server.RequestsTo (path).empty(); }, 60000))
             return 0;
         return window;
+    }
+
+    static LoopbackServer::Reply Slow (const std::string& body, const std::string& type)
+    {
+        LoopbackServer::Reply reply;
+        reply.body = body;
+        reply.contentType = type;
+        reply.delayMs = 120000;
+        return reply;
     }
 
     LoopbackServer server;
     juce::ChildProcess* process = nullptr;
 };
 
-TEST_F (StandaloneDownloadsTest, TheTitleCarriesTheBuildAndClosingDuringADownloadAsksFirst)
+TEST_F (StandaloneDownloadsTest, TheTitleCarriesTheBuildAndClosingWhileTheCatalogueComesAsksNothing)
 {
-    const auto window = LaunchWhileDownloading();
+    server.Script ("/api/products", Slow (OnlineJson::Page (1, 1, { "30" }), "application/json"));
+    const auto window = LaunchWhileWaitingFor ("/api/products");
     ASSERT_NE (window, 0u) << program.Log();
 
-    // Closing the question's own window cancels it: the program stays.
     program.Close (window);
-    const auto question = program.WaitForWindow ("Downloads In Progress");
-    ASSERT_NE (question, 0u);
-    program.Close (question);
-    ASSERT_TRUE (WaitUntil ([&] { return program.WindowsTitled ("Downloads In Progress").empty(); }, 30000));
-    EXPECT_TRUE (process->isRunning());
-    EXPECT_FALSE (program.WindowsTitled ("Zentha 1.0.8 (B12)").empty());
+    EXPECT_TRUE (StandaloneProgram::Ends (*process)) << program.Log();
 }
 
-TEST_F (StandaloneDownloadsTest, YesToTheQuestionEndsTheProgramDuringADownload)
+TEST_F (StandaloneDownloadsTest, ClosingWhileTheLastPictureIsReadAsksNothing)
 {
-    const auto window = LaunchWhileDownloading();
+    // The notification's picture is the only one asked for: nothing waits behind it.
+    server.Script ("/api/products", { 200, OnlineJson::Page (1, 1, { "30" }) });
+    server.Script ("/api/products/ratings", { 200, R"({"data":[]})" });
+    server.Script ("/api/notifications", { 200, R"({"data":[{"id":"n1","title":"New sounds","image_id":"notice1","link":"https://example.invalid/n1"}]})" });
+    server.Script ("/api/images/notice1", Slow ("not yet", "image/png"));
+    const auto window = LaunchWhileWaitingFor ("/api/images/notice1");
     ASSERT_NE (window, 0u) << program.Log();
 
     program.Close (window);
-    const auto question = program.WaitForWindow ("Downloads In Progress");
-    ASSERT_NE (question, 0u);
-    // "Y" is the Yes button's key. The press cannot report that it was handled: the
-    // window it waits on goes with the program.
-    program.PressKey (question, XK_y);
     EXPECT_TRUE (StandaloneProgram::Ends (*process)) << program.Log();
 }

@@ -150,3 +150,20 @@ TEST_F (NotificationDialogTest, OnlyAClickOnThePictureOpensTheLink)
     EXPECT_EQ (opened[opened.size() - 1], "https://example.invalid/news");
     EXPECT_EQ (opened.size(), 2);
 }
+
+TEST_F (NotificationDialogTest, TheSameNotificationAgainWhileItsPictureComesAsksForItOnce)
+{
+    const auto png = ResourceFixtures::PngBytes (juce::Colours::purple, 64, 48);
+    LoopbackServer::Reply slow { 200, std::string (static_cast<const char*> (png.getData()), png.getSize()), "image/png", 1000 };
+    server.Script ("/api/images/img1", slow);
+    auto& online = MakeClient();
+    dialog = std::make_unique<NotificationDialog> (nullptr, online);
+
+    dialog->SetNotification (&root, Notice ("n1", "img1", "text"));
+    dialog->SetNotification (&root, Notice ("n1", "img1", "text"));
+    EXPECT_TRUE (online.GetImageQueue().isEmpty());
+    EXPECT_FALSE (online.IsDownloading());
+
+    ASSERT_TRUE (WaitUntil ([&] { return dialog->GetFrame() != nullptr; }));
+    EXPECT_EQ (server.RequestsTo ("/api/images/img1").size(), 1u);
+}

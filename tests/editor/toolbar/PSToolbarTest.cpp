@@ -307,7 +307,14 @@ TEST_F (PSToolbarTest, ClicksSendTheItemsAction)
     toolbar.HandleItemClick (toolbar.FindItem (Id::QwertyKeyboard));
     EXPECT_FALSE (gui.IsKeyboardShowing());
 
-    // Help opens the maker's documentation while the catalogue names no help page.
+    // Help's menu: its first item opens the maker's documentation while the catalogue
+    // names no help page.
+    juce::StringArray helpItems;
+    const auto helpMenu = toolbar.BuildHelpMenu();
+    for (juce::PopupMenu::MenuItemIterator item (helpMenu); item.next();)
+        if (! item.getItem().isSeparator)
+            helpItems.add (item.getItem().text);
+    EXPECT_EQ (helpItems, juce::StringArray ("Help", "Reviews and Sounds...", "Publish Module Build..."));
     std::vector<juce::StringArray> launches;
     {
         const ExternalOpener::ScopedLauncher recorder { [&] (const juce::StringArray& arguments)
@@ -315,7 +322,7 @@ TEST_F (PSToolbarTest, ClicksSendTheItemsAction)
                                                             launches.push_back (arguments);
                                                             return true;
                                                         } };
-        toolbar.HandleItemClick (toolbar.FindItem (Id::Help));
+        toolbar.ApplyHelpChoice (PSToolbar::HelpPageItem);
     }
     ASSERT_EQ (launches.size(), 1u);
     EXPECT_EQ (launches[0], juce::StringArray (juce::String ("xdg-open"), ExternalOpener::DocumentationAddress));

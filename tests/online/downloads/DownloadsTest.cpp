@@ -211,3 +211,31 @@ TEST_F (Downloads, ACutOffSoundLeavesNoFileAndTheNextOneStillComes)
     EXPECT_FALSE (online.GetCatalog().GetSoundFile ("cut").exists());
     EXPECT_EQ (online.GetCatalog().soundsFolder.findChildFiles (juce::File::findFiles, false).size(), 1);
 }
+
+TEST_F (Downloads, OnlyPicturesWaitingForTheirTurnCountAsDownloading)
+{
+    // Each reply takes longer than the test: the requests stay where they are.
+    const auto png = DownloadBytesOf (ResourceFixtures::PngBytes (juce::Colours::red));
+    server.Script ("/api/products", { 200, OnlineJson::Page (1, 1, { "30" }), "application/json", 60000 });
+    server.Script ("/api/images/first", { 200, png, "image/png", 60000 });
+    server.Script ("/api/images/second", { 200, png, "image/png" });
+    auto& online = MakeClient();
+
+    // The worker waits on the catalogue's answer, so what follows is only asked for.
+    online.RequestCatalog (nullptr, {});
+    ASSERT_TRUE (WaitUntil ([&] { return ! server.RequestsTo ("/api/products").empty(); }));
+    EXPECT_FALSE (online.IsDownloading()) << "a catalogue request";
+
+    online.RequestSound ("s1");
+    online.RequestSound ("s2");
+    EXPECT_EQ (online.GetSoundQueue(), juce::StringArray ("s2"));
+    EXPECT_FALSE (online.IsDownloading()) << "sounds in progress and waiting";
+
+    online.RequestImage ("first");
+    EXPECT_TRUE (online.GetImageQueue().isEmpty());
+    EXPECT_FALSE (online.IsDownloading()) << "the last picture in progress";
+
+    online.RequestImage ("second");
+    EXPECT_EQ (online.GetImageQueue(), juce::StringArray ("second"));
+    EXPECT_TRUE (online.IsDownloading()) << "a picture waiting for its turn";
+}
