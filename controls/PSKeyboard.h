@@ -88,7 +88,11 @@ private:
     std::atomic<int> lowestNote { 0 };
     std::atomic<int> highestNote { 127 };
     juce::CriticalSection pendingLock;
+    // Reserved once: the audio thread queues without a heap call, and what it could not
+    // queue while the message thread was away is counted and logged there.
+    static constexpr size_t PendingCapacity = 1024;
     std::vector<PendingKey> pendingKeys;
+    int droppedKeys = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PSKeyboard)
 };
