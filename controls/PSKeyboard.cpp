@@ -98,7 +98,7 @@ void PSKeyboard::Queue (bool noteOn, int midiChannel, int note, float velocity)
         velocity = 0.0f;
     {
         const juce::ScopedLock sl (pendingLock);
-        if (pendingKeys.size() < pendingKeys.capacity() || juce::MessageManager::existsAndIsCurrentThread())
+        if (pendingKeys.size() < PendingCapacity)
             pendingKeys.push_back ({ noteOn, juce::jlimit (1, 16, midiChannel), note, juce::jlimit (0.0f, 1.0f, velocity) });
         else
             ++droppedKeys;
