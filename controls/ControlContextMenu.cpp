@@ -206,9 +206,14 @@ void ControlContextMenu::Perform (int itemId)
 void ControlContextMenu::Show (juce::Point<int> screenPoint)
 {
     auto menu = Build();
+    // The module may delete the control while the menu is open (a timer, a preset load).
+    const juce::WeakReference<PSComponent> alive (&control);
     LogText ("Before popup");
     const int chosen = menu.showMenu (juce::PopupMenu::Options()
                                           .withTargetScreenArea ({ screenPoint.x, screenPoint.y, 0, 0 }));
-    Perform (chosen);
+    if (alive != nullptr)
+        Perform (chosen);
+    else if (chosen != 0)
+        LogText ("The control was deleted while its menu was open: the choice was dropped.");
     LogText ("Exit popup");
 }

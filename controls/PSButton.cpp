@@ -250,7 +250,8 @@ bool PSButton::HandleMenuRelease (const juce::MouseEvent& event)
     if (! event.mods.isRightButtonDown() || event.mouseWasDraggedSinceMouseDown() || ! IsParameterControl())
         return false;
 
-    ShowPopupMenu (localPointToGlobal (event.getPosition()), false);
+    if (! ShowPopupMenu (localPointToGlobal (event.getPosition()), false))
+        return true;
     if (! isMouseOver())
         setState (juce::Button::buttonNormal);
     repaint();
@@ -266,9 +267,12 @@ void PSButton::mouseUp (const juce::MouseEvent& event)
         return;
     }
 
+    // The module may delete the button while its context menu is open.
+    const juce::WeakReference<PSComponent> alive (this);
     if (! HandleMenuRelease (event) && pressStarted)
         EndPress (event);
-    ForwardMouseUp (event);
+    if (alive != nullptr)
+        ForwardMouseUp (event);
 }
 
 void PSButton::EndPress (const juce::MouseEvent& event)

@@ -1,4 +1,5 @@
 #include "PSComponent.h"
+#include "ControlHold.h"
 #include "controls/undo/PSComponentUndo.h"
 #include <optional>
 #include "ControlContextMenu.h"
@@ -75,6 +76,10 @@ PSComponent::PSComponent (PSCore* owner, juce::Component* ownComponent)
 
 PSComponent::~PSComponent()
 {
+    // The roads that delete a control end its holds first; one deleted some other way still
+    // lets no hold outlive it.
+    ControlHold::EndHolds (*this);
+
     // The MPE links go first: the audio thread reaches a control only through them.
     if (core != nullptr && core->MPE != nullptr)
         core->MPE->ForgetControl (*this);
@@ -602,10 +607,13 @@ void PSComponent::SetMPEValue (int channel, double value, bool force, bool clear
 }
 
 //==============================================================================
-void PSComponent::ShowPopupMenu (juce::Point<int> screenPoint, bool midiItemsOnly)
+bool PSComponent::ShowPopupMenu (juce::Point<int> screenPoint, bool midiItemsOnly)
 {
-    if (ControlContextMenu::CanOpen (*this))
-        ControlContextMenu (*this, midiItemsOnly).Show (screenPoint);
+    if (! ControlContextMenu::CanOpen (*this))
+        return true;
+    const juce::WeakReference<PSComponent> alive (this);
+    ControlContextMenu (*this, midiItemsOnly).Show (screenPoint);
+    return alive != nullptr;
 }
 
 bool PSComponent::IsMidiLearnRunning() const

@@ -171,7 +171,9 @@ public:
     void SetMPEValue (int channel, double value, bool force, bool clear);
 
     // The control's context menu, shown at a point in screen coordinates; message thread.
-    void ShowPopupMenu (juce::Point<int> screenPoint, bool midiItemsOnly);
+    // False when the control was deleted while the menu was open: the caller must not
+    // touch it again.
+    bool ShowPopupMenu (juce::Point<int> screenPoint, bool midiItemsOnly);
     // MIDI learn is running in this instance.
     bool IsMidiLearnRunning() const;
     // While MIDI learn runs, offers the control as the one to learn for; true when taken.
@@ -292,6 +294,7 @@ protected:
 private:
     friend class PSContainer;
     friend class juce::WeakReference<PSComponent>;
+    friend class ControlHold;
 
     static bool IsMessageThread();
     // The mouse gate: wanted, and the component enabled unless a press may pass anyway.
@@ -336,6 +339,10 @@ private:
     std::atomic<bool> hiddenByModule { false };
     std::atomic<bool> noValueTooltipOnce { false };
     juce::WeakReference<PSComponent>::Master masterReference;
+    // Threads other than the message thread using the control now (ControlHold), and
+    // whether its destruction has begun to wait for them; holdsEnded under the hold lock.
+    std::atomic<int> holds { 0 };
+    bool holdsEnded = false;
 
     JUCE_DECLARE_NON_COPYABLE (PSComponent)
 };

@@ -1,4 +1,5 @@
 #include "PSGuiEnvelope.h"
+#include <cstring>
 #include "core/logging/Log.h"
 #include "controls/undo/PSEnvelopeUndo.h"
 #include <cmath>
@@ -50,6 +51,32 @@ void PSGuiEnvelope::Apply (std::function<void (PSGuiEnvelope&)> change)
             change (*envelope);
         }
     });
+}
+
+void PSGuiEnvelope::PostProgress (bool visible, int segment, double fraction)
+{
+    // A segment past the 16 bits kept is no segment, which hides the marker as one is.
+    const auto fractionAsFloat = (float) fraction;
+    juce::uint32 fractionBits;
+    std::memcpy (&fractionBits, &fractionAsFloat, sizeof (fractionBits));
+    const auto segmentBits = (juce::uint16) (juce::isPositiveAndBelow (segment, 0x7fff) ? segment : 0x7fff);
+    postedProgress.store ((juce::uint64) fractionBits | ((juce::uint64) segmentBits << 32)
+                          | ((juce::uint64) (visible ? 1 : 0) << 48));
+    progressPosted.store (true);
+    triggerAsyncUpdate();
+}
+
+void PSGuiEnvelope::handleAsyncUpdate()
+{
+    PSComponent::handleAsyncUpdate();
+    if (! progressPosted.exchange (false))
+        return;
+    const auto word = postedProgress.load();
+    const auto fractionBits = (juce::uint32) word;
+    float fraction;
+    std::memcpy (&fraction, &fractionBits, sizeof (fraction));
+    const auto segment = (int) ((word >> 32) & 0xffff);
+    SetProgress (((word >> 48) & 1) != 0, segment == 0x7fff ? -1 : segment, fraction, false);
 }
 
 bool PSGuiEnvelope::IsNumber (double value, const char* what) const

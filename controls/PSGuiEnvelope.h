@@ -65,6 +65,9 @@ public:
 
     // Shows the marker at a fraction (0..1) of a segment, or hides it.
     void SetProgress (bool visible, int segment, double fraction, bool force);
+    // The same from the module's rendering, on any thread and without a heap call: only the
+    // newest progress waits for the message thread, which shows it.
+    void PostProgress (bool visible, int segment, double fraction);
     // Lays the segments, nodes and outline out again from the values.
     void UpdateNodes();
 
@@ -83,6 +86,7 @@ public:
 
     //==============================================================================
     void Destroy() override;
+    void handleAsyncUpdate() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -102,6 +106,11 @@ private:
     bool LoadNodePictures (ResourceId& storedId, const ResourceId& id, SkinImage& pictures);
     // Stores the values, limited to their ranges; the index must name a segment.
     void ApplyValues (int index, double time, double level, bool alsoNextLevel);
+
+    // The newest posted progress in one word: the fraction's float bits, the segment and the
+    // visibility, so the message thread never reads half of one update.
+    std::atomic<juce::uint64> postedProgress { 0 };
+    std::atomic<bool> progressPosted { false };
 
     std::vector<std::unique_ptr<LineSegment>> segments;
     std::vector<std::unique_ptr<SegmentNode>> nodes;

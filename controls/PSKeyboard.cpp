@@ -1,5 +1,6 @@
 #include "controls/PSKeyboard.h"
 #include "controls/ControlTypeNames.h"
+#include "core/logging/Log.h"
 #include "core/PSHost.h"
 #include "core/processor/PSMidiMessageListener.h"
 
@@ -13,6 +14,7 @@ PSKeyboard::PSKeyboard (PSCore* owner, int orientation)
     keys->ClearKeyMappings();
     noteState.AddListener (keys.get());
     keys->SetListener (this);
+    pendingKeys.reserve (PendingCapacity);
 }
 
 PSKeyboard::~PSKeyboard()
@@ -96,7 +98,10 @@ void PSKeyboard::Queue (bool noteOn, int midiChannel, int note, float velocity)
         velocity = 0.0f;
     {
         const juce::ScopedLock sl (pendingLock);
-        pendingKeys.push_back ({ noteOn, juce::jlimit (1, 16, midiChannel), note, juce::jlimit (0.0f, 1.0f, velocity) });
+        if (pendingKeys.size() < PendingCapacity)
+            pendingKeys.push_back ({ noteOn, juce::jlimit (1, 16, midiChannel), note, juce::jlimit (0.0f, 1.0f, velocity) });
+        else
+            ++droppedKeys;
     }
     triggerAsyncUpdate();
 }
@@ -155,7 +160,13 @@ void PSKeyboard::handleAsyncUpdate()
             skipNextNoteOff = false;
         }
     }
-    std::vector<PendingKey>().swap (pendingKeys);
+    pendingKeys.clear();
+    if (droppedKeys > 0)
+    {
+        LogText ("Keyboard '" + GetName() + "': " + juce::String (droppedKeys)
+                 + " key events from the audio thread were not shown: the display fell behind.");
+        droppedKeys = 0;
+    }
 }
 
 //==============================================================================

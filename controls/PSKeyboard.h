@@ -89,7 +89,12 @@ private:
     std::atomic<int> lowestNote { 0 };
     std::atomic<int> highestNote { 127 };
     juce::CriticalSection pendingLock;
+    // Reserved once: the audio thread queues without a heap call (and so does a renderer on
+    // the message thread itself), and what found no room before the message thread came
+    // round is counted and logged there.
+    static constexpr size_t PendingCapacity = 1024;
     std::vector<PendingKey> pendingKeys;
+    int droppedKeys = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PSKeyboard)
 };

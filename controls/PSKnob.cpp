@@ -275,7 +275,8 @@ void PSKnob::mouseUp (const juce::MouseEvent& event)
     if (HasPopupMenu() && event.mods.isRightButtonDown() && ! event.mouseWasDraggedSinceMouseDown())
     {
         mouseIsDown = false;
-        ShowPopupMenu (localPointToGlobal (event.getPosition()), false);
+        if (! ShowPopupMenu (localPointToGlobal (event.getPosition()), false))
+            return;
     }
     juce::Slider::mouseUp (event);
     mouseIsDown = false;

@@ -298,7 +298,8 @@ void PSSlider::mouseUp (const juce::MouseEvent& event)
     dragging = false;
     if (event.mods.isRightButtonDown() && ! event.mouseWasDraggedSinceMouseDown())
     {
-        ShowPopupMenu (localPointToGlobal (event.getPosition()), false);
+        if (! ShowPopupMenu (localPointToGlobal (event.getPosition()), false))
+            return;
         hover = isMouseOver (true);
         repaint();
     }

@@ -1,4 +1,5 @@
 #include "controls/PSSound.h"
+#include "controls/ControlHold.h"
 #include "controls/MemoryPositionableSource.h"
 #include "controls/PSSoundManager.h"
 #include "controls/resources/ResourceManager.h"
@@ -30,6 +31,7 @@ void PSSound::Destroy()
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
+        ControlHold::EndHolds (*this);
         delete this;
         return;
     }

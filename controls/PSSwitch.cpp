@@ -273,7 +273,8 @@ void PSSwitch::mouseUp (const juce::MouseEvent& event)
         if (! moved)
         {
             mouseIsDown = false;
-            ShowPopupMenu (localPointToGlobal (event.getPosition()), false);
+            if (! ShowPopupMenu (localPointToGlobal (event.getPosition()), false))
+                return;
             hover = isMouseOver();
             repaint();
         }

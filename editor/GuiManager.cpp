@@ -291,7 +291,8 @@ void GuiManager::SavePluginStateToValueTree (juce::ValueTree& state)
 
     if (presetManager != nullptr)
     {
-        const auto& preset = presetManager->CurrentPreset;
+        // The host's thread saves while the message thread may load another preset.
+        const auto preset = presetManager->CopyCurrentPreset();
         juce::ValueTree identity ("curpreset");
         identity.setProperty ("file_location", preset.location, nullptr);
         identity.setProperty ("preset_ID", preset.presetID, nullptr);
@@ -413,6 +414,7 @@ void GuiManager::ApplyPluginState (const juce::ValueTree& state)
     if (presetManager != nullptr)
         if (const auto identity = state.getChildWithName ("curpreset"); identity.isValid())
         {
+            const juce::ScopedLock sl (presetManager->IdentityLock);
             auto& preset = presetManager->CurrentPreset;
             preset.location = identity.getProperty ("file_location", preset.location);
             preset.presetID = identity.getProperty ("preset_ID", preset.presetID);

@@ -1,5 +1,6 @@
 // The module panel's registry of controls: handles and names to controls, from any thread.
 #include "PSContainer.h"
+#include "../controls/ControlHold.h"
 #include "../controls/PSComponent.h"
 #include "controls/updates/ThreadSafeTessaryComponentManager.h"
 #include "controls/updates/TSUpdaters.h"
@@ -162,6 +163,7 @@ void PSContainer::DeleteRegisteredControls()
 
         if (auto* controlComponent = control->GetComponent())
             controlComponent->removeMouseListener (this);
+        ControlHold::EndHolds (*control);
         delete control;
     }
 }

@@ -1,6 +1,7 @@
 // The module panel's state (its controls' values and the module's own bytes), and the
 // host parameters of its controls.
 #include "PSContainer.h"
+#include "controls/ControlHold.h"
 #include <optional>
 #include "GuiManager.h"
 #include "../controls/PSComponent.h"
@@ -63,8 +64,8 @@ juce::Array<juce::WeakReference<PSComponent>> PSContainer::RegisteredControlRefe
 void PSContainer::SaveModuleState (juce::ValueTree& tree)
 {
     for (const auto& reference : RegisteredControlReferences())
-        if (auto* control = reference.get(); control != nullptr && control->HasState())
-            control->SaveState (tree);
+        if (const ControlHold held (reference); held.get() != nullptr && held->HasState())
+            held->SaveState (tree);
 
     auto* module = core.Module;
     if (module == nullptr)
@@ -102,7 +103,8 @@ void PSContainer::LoadModuleState (const juce::ValueTree& tree)
     const bool isDefaultTree = tree == DefaultStateTree;
     for (const auto& reference : RegisteredControlReferences())
     {
-        auto* control = reference.get();
+        const ControlHold held (reference);
+        auto* control = held.get();
         if (control == nullptr || ! control->HasState())
             continue;
 
@@ -129,7 +131,8 @@ void PSContainer::HoldHostParameters (const juce::ValueTree& tree)
 
     for (const auto& reference : RegisteredControlReferences())
     {
-        auto* control = reference.get();
+        const ControlHold held (reference);
+        auto* control = held.get();
         auto* parameter = control != nullptr ? control->GetHostParameter() : nullptr;
         if (parameter == nullptr || ! control->HasState())
             continue;
@@ -142,7 +145,8 @@ void PSContainer::SaveHostParameterValues (juce::ValueTree& tree)
 {
     for (const auto& reference : RegisteredControlReferences())
     {
-        auto* control = reference.get();
+        const ControlHold held (reference);
+        auto* control = held.get();
         auto* parameter = control != nullptr ? control->GetHostParameterInUse() : nullptr;
         if (parameter == nullptr || ! control->HasState())
             continue;
@@ -166,7 +170,8 @@ void PSContainer::ReleaseHostParameters()
 {
     for (const auto& reference : RegisteredControlReferences())
     {
-        auto* control = reference.get();
+        const ControlHold held (reference);
+        auto* control = held.get();
         auto* parameter = control != nullptr ? control->GetHostParameter() : nullptr;
         // Where the control ended up elsewhere than the parameter read, the host hears of it.
         if (parameter != nullptr && parameter->IsHeld() && parameter->ReleaseHold())
@@ -189,7 +194,8 @@ void PSContainer::RefreshValueTexts()
 
     for (const auto& reference : RegisteredControlReferences())
     {
-        auto* control = reference.get();
+        const ControlHold held (reference);
+        auto* control = held.get();
         if (control != nullptr && control->HasDefault() && control->GetModuleControl() != nullptr)
             control->SetDefaultValueText (TextFromModule (module->GetValueText (control->GetModuleControl())));
     }

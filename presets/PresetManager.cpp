@@ -99,7 +99,10 @@ bool PresetManager::SavePreset (PresetInfo& preset, bool addToDatabase, bool sel
                 SelectCategory (preset.category);
         }
         AddToRecents (preset.presetID, false);
-        CurrentPreset = preset;
+        {
+            const juce::ScopedLock sl (IdentityLock);
+            CurrentPreset = preset;
+        }
         SetCollection (preset.collection);
         if (! selectInBrowser)
         {
@@ -140,8 +143,12 @@ bool PresetManager::LoadPresetFile (const juce::String& path, bool settleAfterLo
     if (! in.openedOk() || ! LoadPresetFromStream (in, settleAfterLoad))
         return false;
 
-    CurrentPreset.location = path;
-    CurrentPreset.bIsEditedFactoryPreset = ! database->IsInFactoryFolder (path) && database->FactoryCounterpartExists (path);
+    const bool editedFactoryPreset = ! database->IsInFactoryFolder (path) && database->FactoryCounterpartExists (path);
+    {
+        const juce::ScopedLock sl (IdentityLock);
+        CurrentPreset.location = path;
+        CurrentPreset.bIsEditedFactoryPreset = editedFactoryPreset;
+    }
 
     const int row = FindPresetIndexByLocation (path);
     CurrentPresetIndex = row;
@@ -222,7 +229,10 @@ void PresetManager::NewPreset()
     if (core.Gui != nullptr)
         core.Gui->GetUndoManager().clearUndoHistory();
     CurrentPresetIndex = -1;
-    CurrentPreset = PresetInfo();
+    {
+        const juce::ScopedLock sl (IdentityLock);
+        CurrentPreset = PresetInfo();
+    }
     core.SetTempo (120.0);
     ++freshPresetCount;
     sendChangeMessage();
@@ -304,6 +314,30 @@ void PresetManager::handleAsyncUpdate()
     settlePending = false;
 }
 
+void PresetManager::SetCurrentPresetInfo (const PresetInfo& info)
+{
+    const juce::ScopedLock sl (IdentityLock);
+    CurrentPreset = info;
+}
+
+PresetInfo PresetManager::CopyCurrentPreset() const
+{
+    const juce::ScopedLock sl (IdentityLock);
+    return CurrentPreset;
+}
+
+juce::String PresetManager::GetLoadedKeywords() const
+{
+    const juce::ScopedLock sl (IdentityLock);
+    return loadedKeywords;
+}
+
+juce::String PresetManager::GetSavedCategory() const
+{
+    const juce::ScopedLock sl (IdentityLock);
+    return savedCategory;
+}
+
 //==============================================================================
 bool PresetManager::SavePresetToValueTree (juce::ValueTree& tree, const PresetInfo& preset, bool clearModified, bool allMappings)
 {
@@ -313,9 +347,12 @@ bool PresetManager::SavePresetToValueTree (juce::ValueTree& tree, const PresetIn
     tree.setProperty (PresetFile::KeywordsKey, preset.keywords, nullptr);
     tree.setProperty (PresetFile::TempoKey, core.Tempo, nullptr);
 
-    loadedKeywords = preset.keywords;
-    savedCategory = preset.category;
-    loadedPresetType = preset.presetType;
+    {
+        const juce::ScopedLock sl (IdentityLock);
+        loadedKeywords = preset.keywords;
+        savedCategory = preset.category;
+        loadedPresetType = preset.presetType;
+    }
 
     // Each child joins the tree before it is filled, so it is there even when left empty.
     juce::ValueTree panelState (PresetFile::PanelStateType);
@@ -400,19 +437,27 @@ bool PresetManager::LoadPreset (const juce::ValueTree& tree, bool settleAfterLoa
         LogText ("Loading preset with version " + juce::String (properties.version));
     if (properties.name.isNotEmpty())
         LogText ("Loading preset with name " + properties.name);
-    loadedPresetType = properties.presetType;
-    loadedKeywords = properties.keywords;
+    {
+        const juce::ScopedLock sl (IdentityLock);
+        loadedPresetType = properties.presetType;
+        loadedKeywords = properties.keywords;
+    }
 
     const bool standalone = juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
     if (standalone && properties.tempo.has_value() && PresetFile::IsApplicableTempo (*properties.tempo))
         core.SetTempo (*properties.tempo);
 
-    CurrentPreset.category = GetCurrentCategoryName (false);
-    CurrentPreset.name = properties.name;
-    CurrentPreset.displayName = properties.name;
-    CurrentPreset.collection = GetCurrentCollection();
-    CurrentPreset.keywords = loadedKeywords;
-    CurrentPreset.presetType = loadedPresetType;
+    {
+        const auto category = GetCurrentCategoryName (false);
+        const auto collection = GetCurrentCollection();
+        const juce::ScopedLock sl (IdentityLock);
+        CurrentPreset.category = category;
+        CurrentPreset.name = properties.name;
+        CurrentPreset.displayName = properties.name;
+        CurrentPreset.collection = collection;
+        CurrentPreset.keywords = loadedKeywords;
+        CurrentPreset.presetType = loadedPresetType;
+    }
 
     if (auto* panel = core.Gui != nullptr ? core.Gui->FindContainer() : nullptr)
         panel->LoadState (panelState);

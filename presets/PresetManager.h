@@ -162,7 +162,12 @@ public:
     bool SelectCategory (const juce::String& name);
     bool SelectCategoryAt (int index);
     bool SetCurrentPreset (const PresetInfo& info);
-    void SetCurrentPresetInfo (const PresetInfo& info) { CurrentPreset = info; }
+    void SetCurrentPresetInfo (const PresetInfo& info);
+    // CurrentPreset as it stands, for the host's thread.
+    PresetInfo CopyCurrentPreset() const;
+    // What the last preset written or loaded said of itself, read under IdentityLock.
+    juce::String GetLoadedKeywords() const;
+    juce::String GetSavedCategory() const;
     void RebuildRecentCategory();
     void RebuildFavoritesCategory();
     void SetFavorite (const PresetInfo& info, bool on);
@@ -176,6 +181,10 @@ public:
     // Set by the editor while it loads the standalone program's start-up preset.
     std::atomic<bool> RestoringStartupPreset { false };
 
+    // The message thread changes CurrentPreset under IdentityLock, which the host's thread
+    // holds to copy it while it saves the state; the three after it are written by both
+    // threads, always under the lock.
+    juce::CriticalSection IdentityLock;
     PresetInfo CurrentPreset;
     // What the last preset written or loaded said of itself.
     juce::String loadedKeywords;

@@ -300,7 +300,7 @@ void PresetManager::BuildLists (const juce::String& collection, bool readPseudoC
         GetPresetInfo (row, listed);
         changed = row != rowBefore || listed.presetID != CurrentPreset.presetID;
         CurrentPresetIndex = row;
-        CurrentPreset = listed;
+        SetCurrentPresetInfo (listed);
     }
     RefreshDropList();
     // Only a change of the current preset is announced: the editor takes that for a
@@ -473,7 +473,7 @@ void PresetManager::SelectCollection (const juce::String& collection)
 
 bool PresetManager::SetCurrentPreset (const PresetInfo& info)
 {
-    CurrentPreset = info;
+    SetCurrentPresetInfo (info);
     CurrentPresetIndex = FindPresetIndex (info.presetID);
     return GetCurrentPresetIndex() >= 0;
 }

@@ -1,9 +1,17 @@
 // How the host operations reach the instance behind the host object and find a control by
-// its handle: in the module panel's registry, held by weak reference for the length of the
-// call, so that a control the message thread deletes meanwhile is never touched.
+// its handle in the module panel's registry.
+//
+// The one rule for a control reached from another thread (the audio thread's mapped MIDI,
+// the host's parameters and state saving, the module's own thread): that thread uses it
+// only while a ControlHold on it lives, taken at the lookup and let go when the operation
+// ends, and only the message thread deletes a control, after ControlHold::EndHolds has
+// refused new holds and waited out the ones taken. A weak reference alone only says the
+// control was alive when it was looked at. So a found control is kept in a named variable
+// for as long as it is used, never read off a temporary.
 #pragma once
 
 #include "core/PSCore.h"
+#include "controls/ControlHold.h"
 #include "controls/PSComponent.h"
 #include "controls/updates/TSUpdaters.h"
 #include "editor/GuiManager.h"
@@ -20,10 +28,10 @@ namespace HostLookup
         return core.Gui != nullptr ? core.Gui->FindContainer() : nullptr;
     }
 
-    inline juce::WeakReference<PSComponent> FindControl (void* owner, int handle)
+    inline ControlHold FindControl (void* owner, int handle)
     {
         if (auto* panel = PanelOf (owner))
-            return panel->FindComponentByHandle (handle);
+            return ControlHold (panel->FindComponentByHandle (handle));
         return {};
     }
 
@@ -32,7 +40,7 @@ namespace HostLookup
     template <typename ControlClass>
     struct Found
     {
-        juce::WeakReference<PSComponent> control;
+        ControlHold control;
         ControlClass* get() const { return dynamic_cast<ControlClass*> (control.get()); }
     };
 

@@ -43,27 +43,27 @@ int PSHost::CreateButton (ModuleControl* control)
 
 void PSHost::SetButtonImage (int handle, const char* name)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         if (const auto id = ResolvePicture (*button, name, true); ! id.IsZero())
             button->PSButton::SetStateImage (id, 0);
 }
 
 void PSHost::SetButtonStateImage (int handle, const char* name, int state)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         if (const auto id = ResolvePicture (*button, name, true); AcceptsPicture (id, state))
             button->PSButton::SetStateImage (id, state);
 }
 
 void PSHost::SetButtonAutoRepeat (int handle, bool repeat)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         button->SetAutoRepeat (repeat);
 }
 
 void PSHost::SetButtonContentVisible (int handle, bool shown)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         button->SetContentVisible (shown);
 }
 
@@ -71,7 +71,7 @@ void PSHost::SetButtonContentArea (int handle, const int area[4])
 {
     if (area == nullptr)
         return;
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
     {
         if (area[2] == 0)
             button->SetContentArea (0, 0, 0, 0);
@@ -82,19 +82,19 @@ void PSHost::SetButtonContentArea (int handle, const int area[4])
 
 void PSHost::SetButtonFont (int handle, const char* typeface, int size, bool bold, bool italic)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         button->SetFont (TextFromModule (typeface), (float) size, bold, italic);
 }
 
 void PSHost::SetButtonText (int handle, const char* text)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         button->SetText (TextFromModule (text));
 }
 
 void PSHost::SetButtonTextJustification (int handle, int justificationCode)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
     {
         juce::Justification justification (0);
         JustificationFromCode (justification, justificationCode);
@@ -104,25 +104,25 @@ void PSHost::SetButtonTextJustification (int handle, int justificationCode)
 
 void PSHost::SetButtonDragAcross (int handle, bool on)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         button->SetDragAcross (on);
 }
 
 void PSHost::SetButtonTextColor (int handle, int argb)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         button->SetTextColour ((juce::uint32) argb);
 }
 
 void PSHost::SetButtonStateTextColor (int handle, int argb, int state)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         button->SetStateTextColour ((juce::uint32) argb, state);
 }
 
 bool PSHost::StartFileDrag (int handle, const char* path)
 {
-    if (auto* button = Find<PSButton> (Owner, handle).get())
+    if (const auto found = Find<PSButton> (Owner, handle); auto* button = found.get())
         return juce::DragAndDropContainer::performExternalDragDropOfFiles ({ TextFromModule (path) }, false, button);
     return false;
 }
@@ -140,20 +140,20 @@ int PSHost::CreateSwitch (ModuleControl* control, int defaultValue)
 
 int PSHost::GetSwitchPositionCount (int handle)
 {
-    if (auto* found = Find<PSSwitch> (Owner, handle).get())
+    if (const auto held = Find<PSSwitch> (Owner, handle); auto* found = held.get())
         return found->GetPositionCount();
     return 0;
 }
 
 void PSHost::SetSwitchDragSensitivity (int handle, double sensitivity)
 {
-    if (auto* found = Find<PSSwitch> (Owner, handle).get())
+    if (const auto held = Find<PSSwitch> (Owner, handle); auto* found = held.get())
         found->SetDragSensitivity (sensitivity);
 }
 
 void PSHost::SetSwitchDefault (int handle, int value)
 {
-    if (auto* found = Find<PSSwitch> (Owner, handle).get())
+    if (const auto held = Find<PSSwitch> (Owner, handle); auto* found = held.get())
         found->SetDefault (value);
 }
 
@@ -169,13 +169,13 @@ int PSHost::CreateToggle (ModuleControl* control, bool initialState, int radioGr
 
 void PSHost::SetToggleOverlayImage (int handle, const char* name, int state)
 {
-    if (auto* toggle = Find<PSToggle> (Owner, handle).get())
+    if (const auto found = Find<PSToggle> (Owner, handle); auto* toggle = found.get())
         if (const auto id = ResolvePicture (*toggle, name, false); AcceptsPicture (id, state))
             toggle->SetStateImage (id, state);
 }
 
 void PSHost::SetToggleOnTextColor (int handle, int red, int green, int blue, int alpha, int state)
 {
-    if (auto* toggle = Find<PSToggle> (Owner, handle).get())
+    if (const auto found = Find<PSToggle> (Owner, handle); auto* toggle = found.get())
         toggle->SetOnTextColour (HostLookup::ArgbFromRgba (red, green, blue, alpha), state);
 }

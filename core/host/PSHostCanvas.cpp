@@ -13,14 +13,14 @@ int PSHost::CreateCanvas (ModuleControl* control, int width, int height)
 
 void PSHost::SetCanvasHighResolution (int handle, bool on)
 {
-    if (auto* canvas = Find<PSCanvas> (Owner, handle).get())
+    if (const auto found = Find<PSCanvas> (Owner, handle); auto* canvas = found.get())
         canvas->SetHighResolution (on);
 }
 
 void PSHost::RepaintCanvas (int handle)
 {
     // An empty area stands for the whole canvas, measured when the repaint happens.
-    if (auto* canvas = Find<PSCanvas> (Owner, handle).get())
+    if (const auto found = Find<PSCanvas> (Owner, handle); auto* canvas = found.get())
         canvas->RepaintThreadSafe ({}, false);
 }
 
@@ -28,6 +28,6 @@ void PSHost::RepaintCanvasArea (int handle, int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    if (auto* canvas = Find<PSCanvas> (Owner, handle).get())
+    if (const auto found = Find<PSCanvas> (Owner, handle); auto* canvas = found.get())
         canvas->RepaintThreadSafe ({ x, y, width, height }, false);
 }

@@ -23,7 +23,7 @@ namespace
 
 void PSHost::AddContainerGroup (int handle, const char* name)
 {
-    if (auto* container = Find<PSComponentContainer> (Owner, handle).get())
+    if (const auto found = Find<PSComponentContainer> (Owner, handle); auto* container = found.get())
         container->AddGroup (TextFromModule (name));
 }
 
@@ -34,13 +34,13 @@ int PSHost::CreateContainer (ModuleControl* control)
 
 void PSHost::RemoveContainerGroup (int handle, const char* name)
 {
-    if (auto* container = Find<PSComponentContainer> (Owner, handle).get())
+    if (const auto found = Find<PSComponentContainer> (Owner, handle); auto* container = found.get())
         container->RemoveGroup (TextFromModule (name));
 }
 
 void PSHost::ShowContainerGroup (int handle, const char* name)
 {
-    if (auto* container = Find<PSComponentContainer> (Owner, handle).get())
+    if (const auto found = Find<PSComponentContainer> (Owner, handle); auto* container = found.get())
         container->ShowGroup (TextFromModule (name));
 }
 
@@ -75,6 +75,6 @@ void PSHost::AddControlToContainer2 (int containerHandle, int controlHandle)
 
 void PSHost::ShowAllContainerControls (int handle)
 {
-    if (auto* container = Find<PSComponentContainer> (Owner, handle).get())
+    if (const auto found = Find<PSComponentContainer> (Owner, handle); auto* container = found.get())
         container->ShowAll();
 }

@@ -1,6 +1,6 @@
 // The host object's operations on a control of any kind, and the steps every create
-// slot shares. A control is found by its handle in the panel's registry; the lookup's
-// weak reference keeps a slot from touching a control deleted meanwhile.
+// slot shares. A control is found by its handle in the panel's registry and held for the
+// length of the slot (HostLookup.h).
 #include "core/PSHost.h"
 #include "core/host/HostLookup.h"
 #include "core/processor/AutoParameter.h"
@@ -87,7 +87,7 @@ bool PSHost::AddChildControl (int parentHandle, int childHandle)
         return parent->AddChild (child.get());
 
     parent->QueueUpdate (std::make_unique<TSControlCall> (parent.get(), KeepEveryCall,
-                                                          [child] (PSComponent& p) { p.AddChild (child.get()); }));
+                                                          [child = child.GetReference()] (PSComponent& p) { p.AddChild (child.get()); }));
     return parent->GetComponent() != nullptr && child->GetComponent() != nullptr;
 }
 
@@ -102,7 +102,7 @@ bool PSHost::RemoveChildControl (int parentHandle, int childHandle)
         return parent->RemoveChild (child.get());
 
     parent->QueueUpdate (std::make_unique<TSControlCall> (parent.get(), KeepEveryCall,
-                                                          [child] (PSComponent& p) { p.RemoveChild (child.get()); }));
+                                                          [child = child.GetReference()] (PSComponent& p) { p.RemoveChild (child.get()); }));
     return parent->GetComponent() != nullptr && child->GetComponent() != nullptr;
 }
 
@@ -110,31 +110,31 @@ void PSHost::ReservedSlot29() {}
 
 void PSHost::SetZOrder (int handle, int index)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         RunOnMessageThread (*control, 30, [index] (PSComponent& c) { c.SetZOrder (index); });
 }
 
 void PSHost::SetAlpha (int handle, double alpha)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         RunOnMessageThread (*control, 31, [alpha] (PSComponent& c) { c.SetAlpha ((float) alpha); });
 }
 
 void PSHost::SetSkin (int handle, const char* resourceName)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         control->SetSkinByName (TextFromModule (resourceName));
 }
 
 void PSHost::SetEnabled (int handle, bool enabled)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         control->SetEnabledThreadSafe (enabled);
 }
 
 void PSHost::SetVisible (int handle, bool visible)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
     {
         control->SetVisibleThreadSafe (visible);
         control->SetHiddenByModule (! visible);
@@ -143,49 +143,53 @@ void PSHost::SetVisible (int handle, bool visible)
 
 void PSHost::SetPosition (int handle, int x, int y)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         control->SetPosition (x, y);
 }
 
 void PSHost::SetSize (int handle, int width, int height)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         RunOnMessageThread (*control, 36, [width, height] (PSComponent& c) { c.SetSize (width, height); });
 }
 
 void PSHost::SetWantsMouseEvents (int handle, bool wants)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         RunOnMessageThread (*control, 37, [wants] (PSComponent& c) { c.SetWantsMouseEvents (wants); });
 }
 
 void PSHost::DeleteControl (int handle)
 {
-    if (auto* control = FindControl (Owner, handle).get())
-        RunOnMessageThread (*control, 38, [] (PSComponent& c) { c.Destroy(); });
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
+        RunOnMessageThread (*control, 38, [] (PSComponent& c)
+        {
+            ControlHold::EndHolds (c);
+            c.Destroy();
+        });
 }
 
 void PSHost::SetParameterIndex (int handle, int index)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         control->BindHostParameter (index);
 }
 
 void PSHost::DisableUndo (int handle)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         control->SetRecordsUndo (false);
 }
 
 void PSHost::SetMouseDownWhenDisabled (int handle, bool on)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         control->SetMouseDownWhenDisabled (on);
 }
 
 void PSHost::BringToFront (int handle, bool grabFocus)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         RunOnMessageThread (*control, 42, [grabFocus] (PSComponent& c)
         {
             if (auto* component = c.GetComponent())
@@ -195,7 +199,7 @@ void PSHost::BringToFront (int handle, bool grabFocus)
 
 void PSHost::SendToBack (int handle)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         RunOnMessageThread (*control, 43, [] (PSComponent& c)
         {
             if (auto* component = c.GetComponent())
@@ -205,13 +209,13 @@ void PSHost::SendToBack (int handle)
 
 void PSHost::SetShear (int handle, float shearX, float shearY)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         RunOnMessageThread (*control, 310, [shearX, shearY] (PSComponent& c) { c.SetShear (shearX, shearY); });
 }
 
 bool PSHost::IsMouseOverOrDragging (int handle, bool includeChildren)
 {
-    if (auto* control = FindControl (Owner, handle).get())
+    if (const auto found = FindControl (Owner, handle); auto* control = found.get())
         if (auto* component = control->GetComponent())
             return component->isMouseOverOrDragging (includeChildren);
     return false;

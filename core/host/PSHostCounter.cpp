@@ -17,19 +17,19 @@ int PSHost::CreateDigitalCounter (ModuleControl* control, int digits)
 
 void PSHost::ClearDigitalCounterDigits (int handle, int index)
 {
-    if (auto* counter = Find<PSDigitalCounter> (Owner, handle).get())
+    if (const auto found = Find<PSDigitalCounter> (Owner, handle); auto* counter = found.get())
         counter->ClearDigits (index);
 }
 
 void PSHost::SetDigitalCounterDigit (int handle, int index, int mask)
 {
-    if (auto* counter = Find<PSDigitalCounter> (Owner, handle).get())
+    if (const auto found = Find<PSDigitalCounter> (Owner, handle); auto* counter = found.get())
         counter->SetDigit (index, mask);
 }
 
 void PSHost::SetDigitalCounterJustification (int handle, int justificationCode)
 {
-    if (auto* counter = Find<PSDigitalCounter> (Owner, handle).get())
+    if (const auto found = Find<PSDigitalCounter> (Owner, handle); auto* counter = found.get())
     {
         // Counted from left: a code that sets only the vertical position keeps it.
         juce::Justification justification (juce::Justification::left);

@@ -35,136 +35,141 @@ int PSHost::CreateCurveControl (ModuleControl* control)
 
 void PSHost::SetCurveRange (int handle, float a, float b)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         if (CurveArgumentsAreNumbers ("SetCurveRange", { a, b }))
             curve->SetRange (a, b);
 }
 
 void PSHost::SetCurveStartValue (int handle, float value)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         if (CurveArgumentsAreNumbers ("SetCurveStartValue", { value }))
             curve->SetStartValue (value);
 }
 
 void PSHost::SetCurveEndValue (int handle, float value)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         if (CurveArgumentsAreNumbers ("SetCurveEndValue", { value }))
             curve->SetEndValue (value);
 }
 
 void PSHost::SetCurveControlPoint1 (int handle, float x, float y)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         if (CurveArgumentsAreNumbers ("SetCurveControlPoint1", { x, y }))
             curve->SetControlPoint1 (x, y);
 }
 
 void PSHost::SetCurveControlPoint2 (int handle, float x, float y)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         if (CurveArgumentsAreNumbers ("SetCurveControlPoint2", { x, y }))
             curve->SetControlPoint2 (x, y);
 }
 
 void PSHost::SetCurveLineThickness (int handle, float thickness)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         if (CurveArgumentsAreNumbers ("SetCurveLineThickness", { thickness }))
             curve->SetLineThickness (thickness);
 }
 
 void PSHost::SetCurveOutlineThickness (int handle, float thickness)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         if (CurveArgumentsAreNumbers ("SetCurveOutlineThickness", { thickness }))
             curve->SetOutlineThickness (thickness);
 }
 
 void PSHost::SetCurveRoundedCorners (int handle, bool rounded)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetRoundedCorners (rounded);
 }
 
 void PSHost::SetCurveEditable (int handle, bool editable)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetEditable (editable);
 }
 
 void PSHost::SetCurveHorizontal (int handle, bool horizontal)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetHorizontal (horizontal);
 }
 
 void PSHost::SetCurveBackgroundColor (int handle, int argb, int state)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetBackgroundColor ((juce::uint32) argb, state);
 }
 
 void PSHost::SetCurveLineColor (int handle, int argb, int state)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetLineColor ((juce::uint32) argb, state);
 }
 
 void PSHost::SetCurveOutlineColor (int handle, int argb, int state)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetOutlineColor ((juce::uint32) argb, state);
 }
 
 void PSHost::SetCurveGuideColor (int handle, int argb, int state)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetGuideColor ((juce::uint32) argb, state);
 }
 
 void PSHost::SetCurveType (int handle, int type)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetCurveType (type);
 }
 
 void PSHost::SetCurveSymmetry (int handle, int mode)
 {
-    if (auto* curve = Find<PSCurveControl> (Owner, handle).get())
+    if (const auto found = Find<PSCurveControl> (Owner, handle); auto* curve = found.get())
         curve->SetSymmetry (mode);
 }
 
 bool PSHost::IsCurveEditable (int handle)
 {
-    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    const auto found = Find<PSCurveControl> (Owner, handle);
+    auto* curve = found.get();
     return curve != nullptr && curve->IsEditable();
 }
 
 // Answers true for no curve: only that differs from IsCurveEditable.
 bool PSHost::IsCurveEditable2 (int handle)
 {
-    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    const auto found = Find<PSCurveControl> (Owner, handle);
+    auto* curve = found.get();
     return curve == nullptr || curve->IsEditable();
 }
 
 int PSHost::GetCurveSymmetry (int handle)
 {
-    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    const auto found = Find<PSCurveControl> (Owner, handle);
+    auto* curve = found.get();
     return curve != nullptr ? curve->GetSymmetry() : 0;
 }
 
 // No curve answers quadratic, what a new curve is.
 int PSHost::GetCurveType (int handle)
 {
-    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    const auto found = Find<PSCurveControl> (Owner, handle);
+    auto* curve = found.get();
     return curve != nullptr ? curve->GetCurveType() : PSCurveControl::Quadratic;
 }
 
 void PSHost::GetCurveControlPointPositions (int handle, float point1[2], float point2[2])
 {
-    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    const auto found = Find<PSCurveControl> (Owner, handle);
+    auto* curve = found.get();
     if (curve == nullptr)
         return;
     juce::Point<float> first, second { point2[0], point2[1] };
@@ -177,7 +182,8 @@ void PSHost::GetCurveControlPointPositions (int handle, float point1[2], float p
 
 void PSHost::GetCurveEndPointPositions (int handle, float start[2], float end[2])
 {
-    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    const auto found = Find<PSCurveControl> (Owner, handle);
+    auto* curve = found.get();
     if (curve == nullptr)
         return;
     const auto [startPoint, endPoint] = curve->GetEndPointPositions();
@@ -189,7 +195,8 @@ void PSHost::GetCurveEndPointPositions (int handle, float start[2], float end[2]
 
 void PSHost::GetCurveNormalizedControlPoints (int handle, float* x1, float* y1, float* x2, float* y2)
 {
-    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    const auto found = Find<PSCurveControl> (Owner, handle);
+    auto* curve = found.get();
     if (curve == nullptr)
         return;
     const auto points = curve->GetNormalizedControlPoints();
@@ -201,7 +208,8 @@ void PSHost::GetCurveNormalizedControlPoints (int handle, float* x1, float* y1, 
 
 juce::Point<float> PSHost::EvaluateCurve (int handle, float t)
 {
-    auto* curve = Find<PSCurveControl> (Owner, handle).get();
+    const auto found = Find<PSCurveControl> (Owner, handle);
+    auto* curve = found.get();
     return curve != nullptr ? curve->EvaluateCurve (t) : juce::Point<float>();
 }
 

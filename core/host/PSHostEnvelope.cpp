@@ -15,7 +15,7 @@ namespace
     // Hands the change to the envelope the handle names; nothing for any other handle.
     void ChangeEnvelope (void* owner, int handle, std::function<void (PSGuiADSREnvelope&)> change)
     {
-        if (auto* envelope = Find<PSGuiADSREnvelope> (owner, handle).get())
+        if (const auto found = Find<PSGuiADSREnvelope> (owner, handle); auto* envelope = found.get())
             envelope->Apply ([change = std::move (change)] (PSGuiEnvelope& e) { change (static_cast<PSGuiADSREnvelope&> (e)); });
     }
 
@@ -115,6 +115,14 @@ void PSHost::SetEnvelopeReleaseSkew (int handle, double x)
 
 void PSHost::SetEnvelopeProgress (int handle, bool visible, int segment, double fraction)
 {
+    // The module moves the marker as it renders: from there it reaches the display without
+    // a heap call, only the newest position waiting.
+    if (! HostLookup::OnMessageThread())
+    {
+        if (const auto found = Find<Adsr> (Owner, handle); auto* envelope = found.get())
+            envelope->PostProgress (visible, segment, fraction);
+        return;
+    }
     ChangeEnvelope (Owner, handle, [=] (Adsr& e) { e.SetProgress (visible, segment, fraction, false); });
 }
 

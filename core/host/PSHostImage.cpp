@@ -30,13 +30,13 @@ int PSHost::CreateImage (ModuleControl* control, bool multiFrame)
 
 void PSHost::SetImage (int handle, const char* name)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetImages (ResolveImageName (*image, name), {});
 }
 
 void PSHost::AddImage (int handle, const char* name)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetImageResource (ResolveImageName (*image, name), {});
 }
 
@@ -44,13 +44,13 @@ void PSHost::AddImageFromMemory (int handle, const void* data, int size)
 {
     if (data == nullptr || size <= 0)
         return;
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->LoadImageData (data, size);
 }
 
 void PSHost::ClearImages (int handle)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->ClearImages (true);
 }
 
@@ -62,7 +62,7 @@ int PSHost::GetImageFrameCount (int handle)
 
 void PSHost::SetImageFrame (int handle, int frame)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetFrame (frame);
 }
 
@@ -74,31 +74,31 @@ int PSHost::GetImageFrame (int handle)
 
 void PSHost::StartImageStepAnimation (int handle, int intervalMs, float framesPerTick, bool restart)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetAnimationSpeed (intervalMs, framesPerTick, restart);
 }
 
 void PSHost::StartImageAnimation (int handle, int intervalMs, bool restart)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetAnimationInterval (intervalMs, restart);
 }
 
 void PSHost::SetImageAnimationFlag (int handle, bool loop)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetAnimationLoop (loop);
 }
 
 void PSHost::SetImageAnimationMode (int handle, int mode)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetAnimationMode (mode);
 }
 
 void PSHost::PlayImageAnimation (int handle, int mode, bool loop, int intervalMs, int startFrame)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->PlayAnimation (mode, loop, intervalMs, startFrame);
 }
 
@@ -106,7 +106,8 @@ const void* PSHost::GetImageData (int handle, const char* name, int* size)
 {
     if (size != nullptr)
         *size = 0;
-    auto* image = Find<PSImage> (Owner, handle).get();
+    const auto found = Find<PSImage> (Owner, handle);
+    auto* image = found.get();
     auto* manager = ResourceManager::GetInstance();
     if (image == nullptr || manager == nullptr)
         return nullptr;
@@ -121,7 +122,8 @@ const void* PSHost::GetImageData (int handle, const char* name, int* size)
 
 void PSHost::ReleaseImageResource (int handle, const char* name)
 {
-    auto* image = Find<PSImage> (Owner, handle).get();
+    const auto found = Find<PSImage> (Owner, handle);
+    auto* image = found.get();
     auto* manager = ResourceManager::GetInstance();
     if (image == nullptr || manager == nullptr)
         return;
@@ -131,60 +133,60 @@ void PSHost::ReleaseImageResource (int handle, const char* name)
 
 void PSHost::SetImageWithFullQuality (int handle, const char* name, const char* fullQualityName)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetImages (ResolveImageName (*image, name), ResolveImageName (*image, fullQualityName));
 }
 
 void PSHost::AddImageWithFullQuality (int handle, const char* name, const char* fullQualityName)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetImageResource (ResolveImageName (*image, name), ResolveImageName (*image, fullQualityName));
 }
 
 void PSHost::SetImageFilmstrip (int handle, bool on, int frameWidth, int frameHeight)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetFilmstrip (on, frameWidth, frameHeight);
 }
 
 void PSHost::SetImageFrameGrid (int handle, int rows, int columns, int frameCount)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetFrameGrid (rows, columns, frameCount);
 }
 
 void PSHost::StopImageAnimation (int handle)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->StopAnimation();
 }
 
 void PSHost::SetImageFrameCallback (int handle, int (*callback) (void*), void* data)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetFrameCallback (callback, data);
 }
 
 void PSHost::SetImageRotation (int handle, float radians)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetRotationAngle (radians);
 }
 
 void PSHost::SetImageRotationCenter (int handle, juce::Point<float> centre)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetRotationCentre (centre);
 }
 
 void PSHost::SetImageThemeImages (int handle, const char* theme, const char* name, const char* fullQualityName)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->SetNamedImage (TextFromModule (theme), TextFromModule (name), TextFromModule (fullQualityName));
 }
 
 void PSHost::AddImageAnimation (int handle, const char* name, const char* animationName)
 {
-    if (auto* image = Find<PSImage> (Owner, handle).get())
+    if (const auto found = Find<PSImage> (Owner, handle); auto* image = found.get())
         image->AddAnimation (ResolveImageName (*image, name), TextFromModule (animationName));
 }

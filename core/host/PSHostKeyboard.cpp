@@ -23,9 +23,9 @@ namespace
             change (*found.get());
             return;
         }
-        juce::MessageManager::callAsync ([found, change]
+        juce::MessageManager::callAsync ([control = found.control.GetReference(), change]
         {
-            if (auto* keyboard = found.get())
+            if (auto* keyboard = dynamic_cast<PSKeyboard*> (control.get()))
                 change (*keyboard);
         });
     }
@@ -94,20 +94,20 @@ void PSHost::SetKeyboardMidiChannel (int handle, int channel)
 
 bool PSHost::IsKeyboardNoteOn (int handle, int channel, int note)
 {
-    if (auto* keyboard = Find<PSKeyboard> (Owner, handle).get())
+    if (const auto found = Find<PSKeyboard> (Owner, handle); auto* keyboard = found.get())
         return keyboard->GetNoteState().IsNoteOn (channel, note);
     return false;
 }
 
 void PSHost::KeyboardNoteOn (int handle, int channel, int note, float velocity)
 {
-    if (auto* keyboard = Find<PSKeyboard> (Owner, handle).get())
+    if (const auto found = Find<PSKeyboard> (Owner, handle); auto* keyboard = found.get())
         keyboard->QueueNoteOn (channel, note, velocity);
 }
 
 void PSHost::KeyboardNoteOff (int handle, int channel, int note, float velocity)
 {
-    if (auto* keyboard = Find<PSKeyboard> (Owner, handle).get())
+    if (const auto found = Find<PSKeyboard> (Owner, handle); auto* keyboard = found.get())
         keyboard->QueueNoteOff (channel, note, velocity);
 }
 
@@ -162,7 +162,7 @@ void PSHost::SetKeyboardMiddleCOctave (int handle, int octave)
 
 int PSHost::GetKeyboardMiddleCOctave (int handle)
 {
-    if (auto* keyboard = Find<PSKeyboard> (Owner, handle).get())
+    if (const auto found = Find<PSKeyboard> (Owner, handle); auto* keyboard = found.get())
         return keyboard->GetKeys().GetOctaveForMiddleC();
     return 0;
 }
@@ -176,6 +176,6 @@ void PSHost::KeyboardProcessMidi (int handle, const PSMidiBuffer* midi)
 {
     if (midi == nullptr)
         return;
-    if (auto* keyboard = Find<PSKeyboard> (Owner, handle).get())
+    if (const auto found = Find<PSKeyboard> (Owner, handle); auto* keyboard = found.get())
         keyboard->ShowMidiNotes (midi);
 }

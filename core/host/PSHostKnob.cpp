@@ -18,19 +18,19 @@ int PSHost::CreateKnob (ModuleControl* control, double minimum, double maximum, 
 
 void PSHost::SetKnobRotaryRange (int handle, float startDegrees, float endDegrees)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         knob->SetRotaryRange (startDegrees, endDegrees);
 }
 
 void PSHost::SetKnobDragSensitivity (int handle, double sensitivity)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         knob->SetDragSensitivity (sensitivity);
 }
 
 void PSHost::SetKnobRange (int handle, double minimum, double maximum, double defaultValue, bool panLike, int steps)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
     {
         knob->SetRange (minimum, maximum, defaultValue, panLike, steps);
         knob->SetDefaultValue (defaultValue);
@@ -52,57 +52,57 @@ void PSHost::SetKnobRingSkin (int handle, const char* resourceName)
 
 void PSHost::SetKnobRingFollowsValue (int handle, bool follows)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         knob->SetRingFollowsValue (follows);
 }
 
 void PSHost::SetKnobRingValue (int handle, double value)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         knob->SetRingValue (value);
 }
 
 void PSHost::SetKnobSkew (int handle, double skew, bool symmetric)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         knob->SetSkew (skew, symmetric);
 }
 
 void PSHost::SetKnobSkewMidPoint (int handle, double midValue)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         knob->SetSkewMidPoint (midValue);
 }
 
 double PSHost::KnobValueToNormalized (int handle, double value)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         return knob->valueToProportionOfLength (value);
     return 0.0;
 }
 
 double PSHost::GetKnobNormalizedValue (int handle)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         return knob->valueToProportionOfLength (knob->getValue());
     return 0.0;
 }
 
 double PSHost::KnobNormalizedToValue (int handle, double proportion)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         return knob->proportionOfLengthToValue (proportion);
     return 0.0;
 }
 
 void PSHost::SetKnobImageRotation (int handle, bool back, bool top, bool topmost)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         knob->SetLayerRotation (back, top, topmost);
 }
 
 void PSHost::SetKnobLinearSteps (int handle, bool linear)
 {
-    if (auto* knob = Find<PSKnob> (Owner, handle).get())
+    if (const auto found = Find<PSKnob> (Owner, handle); auto* knob = found.get())
         knob->SetLinearSteps (linear);
 }

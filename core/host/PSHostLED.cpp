@@ -13,18 +13,18 @@ int PSHost::CreateLED (ModuleControl* control)
 
 void PSHost::FlashLED (int handle, int ms)
 {
-    if (auto* led = Find<PSLED> (Owner, handle).get())
+    if (const auto found = Find<PSLED> (Owner, handle); auto* led = found.get())
         led->Flash (ms);
 }
 
 void PSHost::BlinkLED (int handle, int periodMs, int onMs)
 {
-    if (auto* led = Find<PSLED> (Owner, handle).get())
+    if (const auto found = Find<PSLED> (Owner, handle); auto* led = found.get())
         led->Blink (periodMs, onMs);
 }
 
 void PSHost::StopLEDBlink (int handle)
 {
-    if (auto* led = Find<PSLED> (Owner, handle).get())
+    if (const auto found = Find<PSLED> (Owner, handle); auto* led = found.get())
         led->StopBlink();
 }

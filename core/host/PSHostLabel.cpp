@@ -12,7 +12,7 @@ namespace
 {
     void SetLabelColour (void* owner, int handle, int colourId, juce::uint32 argb)
     {
-        if (auto* label = Find<PSLabel> (owner, handle).get())
+        if (const auto found = Find<PSLabel> (owner, handle); auto* label = found.get())
             label->setColour (colourId, juce::Colour (argb));
     }
 }
@@ -26,13 +26,13 @@ int PSHost::CreateLabel (ModuleControl* control, const char* text)
 
 void PSHost::SetLabelText (int handle, const char* text)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetText (TextFromModule (text), false);
 }
 
 void PSHost::SetLabelTextColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetTextColour (ArgbFromRgba (red, green, blue, alpha));
 }
 
@@ -54,49 +54,49 @@ void PSHost::SetLabelEditBackgroundColor (int handle, int red, int green, int bl
 
 void PSHost::SetLabelFont (int handle, const char* typeface, int size, bool bold, bool italic)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetFont (TextFromModule (typeface), size, bold, italic);
 }
 
 void PSHost::SetLabelJustification (int handle, int flags)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetLabelJustification (flags);
 }
 
 void PSHost::SetLabelHoverColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetHoverColour (ArgbFromRgba (red, green, blue, alpha));
 }
 
 void PSHost::SetLabelHoverEnabled (int handle, bool on)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetHoverEnabled (on);
 }
 
 void PSHost::SetLabelNumeric (int handle, bool on)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetNumeric (on);
 }
 
 void PSHost::SetLabelNumberRange (int handle, int minimum, int maximum)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetRange (minimum, maximum);
 }
 
 void PSHost::SetLabelNumberStep (int handle, int step)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetStep (step);
 }
 
 void PSHost::SetLabelWheelStepping (int handle, bool on)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetWheelEnabled (on);
 }
 
@@ -113,49 +113,49 @@ void PSHost::SetLabelEditOutlineColor (int handle, int red, int green, int blue,
 
 void PSHost::SetLabelBorderSize (int handle, int size)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetBorder (size);
 }
 
 void PSHost::SetLabelEditable (int handle, bool onSingleClick, bool onDoubleClick)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetEditable (onSingleClick, onDoubleClick);
 }
 
 void PSHost::SetLabelMultiLine (int handle, bool on)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetMultiLine (on);
 }
 
 void PSHost::SetLabelFontHorizontalScale (int handle, double scale)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetFontHorizontalScale (scale);
 }
 
 void PSHost::SetLabelFontSize (int handle, float height)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetFontHeight (height);
 }
 
 void PSHost::SetLabelLineSpacing (int handle, float spacing)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetLineSpacing (spacing);
 }
 
 void PSHost::SetLabelMaxLines (int handle, int lines)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetMaxLines (lines);
 }
 
 void PSHost::SetLabelAllowHorizontalCompression (int handle, bool allow)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetAllowHorizontalCompression (allow);
 }
 
@@ -164,7 +164,7 @@ void PSHost::SetLabelThemeColors (int handle, const char* theme, int textRed, in
                                   int backRed, int backGreen, int backBlue, int backAlpha, int outlineRed,
                                   int outlineGreen, int outlineBlue, int outlineAlpha)
 {
-    if (auto* label = Find<PSLabel> (Owner, handle).get())
+    if (const auto found = Find<PSLabel> (Owner, handle); auto* label = found.get())
         label->SetNamedColors (TextFromModule (theme), ArgbFromRgba (textRed, textGreen, textBlue, textAlpha),
                                ArgbFromRgba (hoverRed, hoverGreen, hoverBlue, hoverAlpha),
                                ArgbFromRgba (backRed, backGreen, backBlue, backAlpha),

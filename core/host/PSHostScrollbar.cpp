@@ -14,42 +14,42 @@ int PSHost::CreateScrollbar (ModuleControl* control, bool vertical, bool autoHid
 
 void PSHost::SetScrollbarRange (int handle, int minimum, int maximum)
 {
-    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+    if (const auto found = Find<PSScrollbar> (Owner, handle); auto* bar = found.get())
         bar->SetRange (minimum, maximum);
 }
 
 void PSHost::SetScrollbarVisibleSize (int handle, int size)
 {
-    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+    if (const auto found = Find<PSScrollbar> (Owner, handle); auto* bar = found.get())
         bar->SetVisibleSize (size);
 }
 
 void PSHost::SetScrollbarStepSize (int handle, int step)
 {
-    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+    if (const auto found = Find<PSScrollbar> (Owner, handle); auto* bar = found.get())
         bar->SetStepSize (step);
 }
 
 void PSHost::SetScrollbarPosition (int handle, int start)
 {
-    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+    if (const auto found = Find<PSScrollbar> (Owner, handle); auto* bar = found.get())
         bar->SetRangeStart (start);
 }
 
 void PSHost::SetScrollbarThumbColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+    if (const auto found = Find<PSScrollbar> (Owner, handle); auto* bar = found.get())
         bar->SetThumbColor (ArgbFromRgba (red, green, blue, alpha));
 }
 
 void PSHost::SetScrollbarBackgroundColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+    if (const auto found = Find<PSScrollbar> (Owner, handle); auto* bar = found.get())
         bar->SetTrackColor (ArgbFromRgba (red, green, blue, alpha));
 }
 
 void PSHost::SetScrollbarThumbCornerSize (int handle, double radius)
 {
-    if (auto* bar = Find<PSScrollbar> (Owner, handle).get())
+    if (const auto found = Find<PSScrollbar> (Owner, handle); auto* bar = found.get())
         bar->SetThumbCornerSize ((float) radius);
 }

@@ -15,7 +15,7 @@ namespace
 {
     void MoveLine (void* owner, int handle, std::function<void (PSLine&)> call)
     {
-        if (auto* line = Find<PSLine> (owner, handle).get())
+        if (const auto found = Find<PSLine> (owner, handle); auto* line = found.get())
             HostLookup::InOrderOnMessageThread<PSLine> (*line, std::move (call));
     }
 }
@@ -28,19 +28,19 @@ int PSHost::CreateEllipse (ModuleControl* control)
 
 void PSHost::SetEllipseFillColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* ellipse = Find<PSEllipse> (Owner, handle).get())
+    if (const auto found = Find<PSEllipse> (Owner, handle); auto* ellipse = found.get())
         ellipse->SetFillColor (ArgbFromRgba (red, green, blue, alpha));
 }
 
 void PSHost::SetEllipseOutlineColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* ellipse = Find<PSEllipse> (Owner, handle).get())
+    if (const auto found = Find<PSEllipse> (Owner, handle); auto* ellipse = found.get())
         ellipse->SetOutlineColor (ArgbFromRgba (red, green, blue, alpha));
 }
 
 void PSHost::SetEllipseOutlineThickness (int handle, int pixels)
 {
-    if (auto* ellipse = Find<PSEllipse> (Owner, handle).get())
+    if (const auto found = Find<PSEllipse> (Owner, handle); auto* ellipse = found.get())
         ellipse->SetOutlineThickness (pixels);
 }
 
@@ -52,7 +52,7 @@ int PSHost::CreateLine (ModuleControl* control)
 
 void PSHost::SetLineColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* line = Find<PSLine> (Owner, handle).get())
+    if (const auto found = Find<PSLine> (Owner, handle); auto* line = found.get())
         line->SetColor (ArgbFromRgba (red, green, blue, alpha));
 }
 
@@ -88,7 +88,7 @@ void PSHost::SetLineArrowheadWidth (int handle, float pixels)
 
 void PSHost::SetLineArrowheadLength (int handle, float pixels)
 {
-    if (auto* line = Find<PSLine> (Owner, handle).get())
+    if (const auto found = Find<PSLine> (Owner, handle); auto* line = found.get())
         line->SetArrowheadLength (pixels);
 }
 
@@ -100,24 +100,24 @@ int PSHost::CreateRectangle (ModuleControl* control)
 
 void PSHost::SetRectangleFillColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* rectangle = Find<PSRectangle> (Owner, handle).get())
+    if (const auto found = Find<PSRectangle> (Owner, handle); auto* rectangle = found.get())
         rectangle->SetFillColor (ArgbFromRgba (red, green, blue, alpha));
 }
 
 void PSHost::SetRectangleOutlineColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* rectangle = Find<PSRectangle> (Owner, handle).get())
+    if (const auto found = Find<PSRectangle> (Owner, handle); auto* rectangle = found.get())
         rectangle->SetOutlineColor (ArgbFromRgba (red, green, blue, alpha));
 }
 
 void PSHost::SetRectangleOutlineThickness (int handle, int pixels)
 {
-    if (auto* rectangle = Find<PSRectangle> (Owner, handle).get())
+    if (const auto found = Find<PSRectangle> (Owner, handle); auto* rectangle = found.get())
         rectangle->SetOutlineThickness (pixels);
 }
 
 void PSHost::SetRectangleCornerSize (int handle, int pixels)
 {
-    if (auto* rectangle = Find<PSRectangle> (Owner, handle).get())
+    if (const auto found = Find<PSRectangle> (Owner, handle); auto* rectangle = found.get())
         rectangle->SetCornerSize (pixels);
 }

@@ -17,105 +17,105 @@ int PSHost::CreateSlider (ModuleControl* control, int style, double minimum, dou
 
 void PSHost::SetSliderSkew (int handle, double skew, bool symmetric)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->setSkewFactor (skew, symmetric);
 }
 
 void PSHost::SetSliderSkewMidPoint (int handle, double midValue)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetSkewMidPoint (midValue);
 }
 
 void PSHost::SetSliderRange (int handle, double minimum, double maximum, double defaultValue, int steps)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetRange (minimum, maximum, defaultValue, steps);
 }
 
 void PSHost::SetSliderDragSensitivity (int handle, double sensitivity)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetDragSensitivity (sensitivity);
 }
 
 void PSHost::SetSliderThumbSize (int handle, int width, int height)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetThumbSize (width, height);
 }
 
 void PSHost::SetSliderTrackThickness (int handle, int pixels)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetTrackThickness (pixels);
 }
 
 void PSHost::SetSliderRelativeDrag (int handle, bool relative)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->setSliderSnapsToMousePosition (! relative);
 }
 
 void PSHost::SetSliderTrackInsetMin (int handle, int pixels)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetTrackInsets (pixels, slider->GetInsetAtMaximum());
 }
 
 void PSHost::SetSliderTrackInsetMax (int handle, int pixels)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetTrackInsets (slider->GetInsetAtMinimum(), pixels);
 }
 
 double PSHost::SliderValueToNormalized (int handle, double value)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         return slider->valueToProportionOfLength (value);
     return 0.0;
 }
 
 double PSHost::GetSliderNormalizedValue (int handle)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         return slider->valueToProportionOfLength (slider->getValue());
     return 0.0;
 }
 
 double PSHost::SliderNormalizedToValue (int handle, double proportion)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         return slider->proportionOfLengthToValue (proportion);
     return 0.0;
 }
 
 void PSHost::SetSliderHitPathShift (int handle, int bottomShift, int topShift)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetHandleShifts (bottomShift, topShift);
 }
 
 void PSHost::SetSliderHandleMargins (int handle, int top, int bottom)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetHandleMargins (top, bottom);
 }
 
 void PSHost::SetSliderHitPathEnabled (int handle, bool on)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetHitPathEnabled (on);
 }
 
 void PSHost::SetSliderHitPathMargins (int handle, int left, int right, int top, int bottom)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetHitPathMargins (left, right, top, bottom);
 }
 
 void PSHost::SetSliderHandleOverhang (int handle, bool on, int first, int second)
 {
-    if (auto* slider = Find<PSSlider> (Owner, handle).get())
+    if (const auto found = Find<PSSlider> (Owner, handle); auto* slider = found.get())
         slider->SetHandleOverhang (on, first, second);
 }

@@ -13,7 +13,7 @@ namespace
     template <typename SoundClass>
     struct FoundSound
     {
-        juce::WeakReference<PSComponent> control;
+        ControlHold control;
         SoundClass* get() const
         {
             auto* sound = dynamic_cast<SoundClass*> (control.get());
@@ -46,7 +46,8 @@ bool PSHost::LoadSoundFromMemory (int handle, const void* data, int size)
 {
     if (data == nullptr || size < 0)
         return false;
-    auto* sound = FindSound (Owner, handle).get();
+    const auto found = FindSound (Owner, handle);
+    auto* sound = found.get();
     if (sound == nullptr)
         return false;
     // No bytes is no sound: a module's way to empty one, not a damaged file.
@@ -60,7 +61,8 @@ bool PSHost::LoadSoundFromMemory (int handle, const void* data, int size)
 
 bool PSHost::LoadSoundFromFile (int handle, const char* path)
 {
-    auto* sound = FindSound (Owner, handle).get();
+    const auto found = FindSound (Owner, handle);
+    auto* sound = found.get();
     if (sound == nullptr)
         return false;
 
@@ -77,14 +79,15 @@ bool PSHost::LoadSoundFromFile (int handle, const char* path)
 
 bool PSHost::LoadSoundFromResource (int handle, const char* name)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return sound->LoadResource (TextFromModule (name));
     return false;
 }
 
 bool PSHost::LoadSoundFromBuffer (int handle, const float* left, const float* right, int numSamples, int sampleRate)
 {
-    auto* sound = FindSound (Owner, handle).get();
+    const auto found = FindSound (Owner, handle);
+    auto* sound = found.get();
     if (sound == nullptr || left == nullptr || numSamples < 0)
         return false;
     if (numSamples > PSSound::MaxLength)
@@ -111,7 +114,7 @@ bool PSHost::LoadSoundFromBuffer (int handle, const float* left, const float* ri
 
 const char* PSHost::GetSoundMetadata (int handle, const char* key)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
     {
         const auto& value = sound->GetMetadata (TextFromModule (key));
         return value.isEmpty() ? nullptr : value.toRawUTF8();
@@ -121,87 +124,87 @@ const char* PSHost::GetSoundMetadata (int handle, const char* key)
 
 int PSHost::ReadSoundSamples (int handle, int numSamples, float* left, float* right)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return sound->ReadSamples (numSamples, left, right);
     return 0;
 }
 
 int PSHost::GetSoundLength (int handle)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return (int) sound->GetLength();
     return 0;
 }
 
 double PSHost::GetSoundSampleRate (int handle)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return sound->GetSampleRate();
     return 0.0;
 }
 
 void PSHost::SetSoundResampling (int handle, bool on)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         sound->SetResampling (on);
 }
 
 bool PSHost::IsSoundStereo (int handle)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return sound->IsStereo();
     return false;
 }
 
 int PSHost::GetSoundPosition (int handle)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return (int) sound->GetPosition();
     return 0;
 }
 
 bool PSHost::SetSoundPosition (int handle, int position)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return sound->SetPosition (position);
     return false;
 }
 
 bool PSHost::IsSoundLooping (int handle)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return sound->IsLooping();
     return false;
 }
 
 void PSHost::SetSoundLooping (int handle, bool looping)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         sound->SetLooping (looping);
 }
 
 bool PSHost::IsSoundPlaying (int handle)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         return sound->IsPlaying();
     return false;
 }
 
 void PSHost::PlaySound (int handle, bool deleteWhenStopped)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         sound->Play (deleteWhenStopped);
 }
 
 void PSHost::StopSound (int handle)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         sound->Stop();
 }
 
 void PSHost::SetSoundTargetSampleRate (int handle, double rate)
 {
-    if (auto* sound = FindSound (Owner, handle).get())
+    if (const auto found = FindSound (Owner, handle); auto* sound = found.get())
         sound->SetTargetSampleRate (rate);
 }
 
@@ -216,7 +219,7 @@ void PSHost::SetSoundViewColors (int handle, int playedRed, int playedGreen, int
                                  int backgroundRed, int backgroundGreen, int backgroundBlue,
                                  int color4Red, int color4Green, int color4Blue)
 {
-    if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
+    if (const auto found = FindSound<PSSoundView> (Owner, handle); auto* view = found.get())
     {
         const auto played = SoundViewColour (playedRed, playedGreen, playedBlue, 255);
         const auto waveform = SoundViewColour (waveformRed, waveformGreen, waveformBlue, 255);
@@ -228,7 +231,7 @@ void PSHost::SetSoundViewColors (int handle, int playedRed, int playedGreen, int
 
 void PSHost::SetSoundViewPlayedColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
+    if (const auto found = FindSound<PSSoundView> (Owner, handle); auto* view = found.get())
     {
         const auto colour = SoundViewColour (red, green, blue, alpha);
         HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [colour] (PSSoundView& v) { v.SetPlayedColor (colour); });
@@ -237,7 +240,7 @@ void PSHost::SetSoundViewPlayedColor (int handle, int red, int green, int blue, 
 
 void PSHost::SetSoundViewWaveformColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
+    if (const auto found = FindSound<PSSoundView> (Owner, handle); auto* view = found.get())
     {
         const auto colour = SoundViewColour (red, green, blue, alpha);
         HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [colour] (PSSoundView& v) { v.SetWaveformColor (colour); });
@@ -246,7 +249,7 @@ void PSHost::SetSoundViewWaveformColor (int handle, int red, int green, int blue
 
 void PSHost::SetSoundViewBackgroundColor (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
+    if (const auto found = FindSound<PSSoundView> (Owner, handle); auto* view = found.get())
     {
         const auto colour = SoundViewColour (red, green, blue, alpha);
         HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [colour] (PSSoundView& v) { v.SetBackgroundColor (colour); });
@@ -255,7 +258,7 @@ void PSHost::SetSoundViewBackgroundColor (int handle, int red, int green, int bl
 
 void PSHost::SetSoundViewColor4 (int handle, int red, int green, int blue, int alpha)
 {
-    if (auto* view = FindSound<PSSoundView> (Owner, handle).get())
+    if (const auto found = FindSound<PSSoundView> (Owner, handle); auto* view = found.get())
     {
         const auto colour = SoundViewColour (red, green, blue, alpha);
         HostLookup::InOrderOnMessageThread<PSSoundView> (*view, [colour] (PSSoundView& v) { v.SetFourthColor (colour); });

@@ -94,10 +94,14 @@ AutoParameter::AutoParameter (const juce::String& name, const juce::String& grou
 {
 }
 
-juce::WeakReference<PSComponent> AutoParameter::BoundControl() const
+ControlHold AutoParameter::BoundControl() const
 {
-    const juce::SpinLock::ScopedLockType sl (bindingLock);
-    return Control;
+    juce::WeakReference<PSComponent> control;
+    {
+        const juce::SpinLock::ScopedLockType sl (bindingLock);
+        control = Control;
+    }
+    return ControlHold (control);
 }
 
 float AutoParameter::getValue() const
@@ -190,7 +194,7 @@ bool AutoParameter::ReleaseHold()
 
 float AutoParameter::getDefaultValue() const
 {
-    if (auto* control = BoundControl().get())
+    if (const auto bound = BoundControl(); auto* control = bound.get())
         return (float) control->ValueToNormalized (control->GetDefaultValue());
     return 0.0f;
 }
@@ -216,7 +220,7 @@ juce::String AutoParameter::getLabel() const
 
 int AutoParameter::getNumSteps() const
 {
-    if (auto* control = BoundControl().get())
+    if (const auto bound = BoundControl(); auto* control = bound.get())
         if (const int steps = control->GetNumSteps(); steps > 0)
             return steps;
     return std::numeric_limits<int>::max();
@@ -224,14 +228,14 @@ int AutoParameter::getNumSteps() const
 
 bool AutoParameter::isDiscrete() const
 {
-    if (auto* control = BoundControl().get())
+    if (const auto bound = BoundControl(); auto* control = bound.get())
         return control->IsDiscrete();
     return false;
 }
 
 juce::String AutoParameter::getText (float normalisedValue, int maximumLength) const
 {
-    if (auto* control = BoundControl().get())
+    if (const auto bound = BoundControl(); auto* control = bound.get())
     {
         // The host's proportion runs along the control's travel, skew included, as the
         // value it sets does; the control's plain conversion is linear.
@@ -250,7 +254,7 @@ float AutoParameter::getValueForText (const juce::String& text) const
         return Value;
 
     const auto control = BoundControl();
-    const double proportion = control != nullptr ? control->ValueToNormalized (*number) : *number;
+    const double proportion = control.get() != nullptr ? control->ValueToNormalized (*number) : *number;
     return std::isfinite (proportion) ? (float) juce::jlimit (0.0, 1.0, proportion) : Value.load();
 }
 

@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include "controls/ControlHold.h"
 
 class PSComponent;
 
@@ -69,7 +70,7 @@ public:
 
 private:
     // The control as this thread may use it; Unbind may clear the link meanwhile.
-    juce::WeakReference<PSComponent> BoundControl() const;
+    ControlHold BoundControl() const;
 
     // Unbind and SetGroup run on the message thread while the host reads on its own.
     mutable juce::SpinLock bindingLock;

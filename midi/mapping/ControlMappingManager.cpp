@@ -380,7 +380,9 @@ bool ControlMappingManager::ApplyMappedMessage (const juce::uint8* bytes, int si
         if (isNote)
             consumed = true;
 
-        auto* control = ResolveSlot (slot);
+        // Held to the end of this mapping's turn: the message thread may be deleting it.
+        const auto held = ResolveSlot (slot);
+        auto* control = held.get();
         if (control == nullptr)
             continue;
 
@@ -441,7 +443,7 @@ bool ControlMappingManager::ApplyMappedMessage (const juce::uint8* bytes, int si
     return consumed;
 }
 
-PSComponent* ControlMappingManager::ResolveSlot (MappingIndex::ControlSlot& slot)
+ControlHold ControlMappingManager::ResolveSlot (MappingIndex::ControlSlot& slot)
 {
     const auto changes = PSContainer::RegistryChanges.load();
     if (! slot.resolved || slot.resolvedAt != changes)
@@ -452,7 +454,7 @@ PSComponent* ControlMappingManager::ResolveSlot (MappingIndex::ControlSlot& slot
         slot.resolvedAt = changes;
         slot.resolved = true;
     }
-    return slot.control.get();
+    return ControlHold (slot.control);
 }
 
 void ControlMappingManager::SetMappedControl (MappingIndex::ControlSlot& slot, PSComponent& control, double value)

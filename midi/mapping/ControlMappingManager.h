@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "controls/ControlHold.h"
 #include "midi/mapping/MappedValueTimer.h"
 #include "midi/mapping/MappingData.h"
 #include "midi/mapping/MappingIndex.h"
@@ -231,7 +232,7 @@ private:
     // Under MappingLock: applies what the audio thread kept while the lock was taken.
     void ApplyKeptMessages();
     // The control of a slot, found again when the panel changed. Under MappingLock.
-    PSComponent* ResolveSlot (MappingIndex::ControlSlot& slot);
+    ControlHold ResolveSlot (MappingIndex::ControlSlot& slot);
     // Sets a mapped control: directly on the message thread; from the audio thread the
     // module hears of it at once where the control allows and the slot carries the display.
     void SetMappedControl (MappingIndex::ControlSlot& slot, PSComponent& control, double value);

@@ -141,7 +141,7 @@ void SavePresetWindow::Show (std::function<void()> afterSave)
 
     sourceInfo = PresetInfo();
     auto name = presets.CurrentPreset.displayName;
-    auto keywords = presets.loadedKeywords;
+    auto keywords = presets.GetLoadedKeywords();
     if (presets.GetCurrentPresetIndex() >= 0)
     {
         presets.GetPresetInfo (presets.GetCurrentPresetIndex(), sourceInfo);
@@ -207,7 +207,7 @@ void SavePresetWindow::FillCategoryBox (const juce::String&)
 {
     auto category = sourceInfo.category;
     if (category.isEmpty())
-        category = presets.savedCategory;
+        category = presets.GetSavedCategory();
     if (category.isEmpty())
         category = presets.CurrentPreset.category;
     if (IsPseudoCategory (category))
@@ -357,7 +357,6 @@ void SavePresetWindow::DoSave (PresetInfo info)
         }
         else
         {
-            presets.CurrentPreset = info;
             presets.SetCurrentPreset (info);
             presets.sendChangeMessage();
         }

@@ -107,6 +107,30 @@ TEST_F (PSKeyboardTest, NotesQueuedFromAnotherThreadLightKeysAndAreReportedAsSho
     EXPECT_TRUE (midi.messages.empty());
 }
 
+// The audio thread queues into room reserved once; what finds no room while the message
+// thread is away is left out and logged, and the room is there again afterwards.
+TEST_F (PSKeyboardTest, NotesQueuedPastTheReservedRoomAreLeftOutAndLogged)
+{
+    auto& keyboard = MakeKeyboard();
+    const int handle = keyboard.GetHandle();
+    LogCapture log;
+    ScopedShellLog shellLog;
+
+    OffMessageThread ([&]
+    {
+        for (int i = 0; i < 1030; ++i)
+            Host().KeyboardNoteOn (handle, 1 + i % 16, i % 128, 0.5f);
+    });
+    keyboard.handleUpdateNowIfNeeded();
+    EXPECT_EQ (module.events.size(), 1024u);
+    EXPECT_GE (log.IndexOf ("Keyboard 'keys': 6 key events from the audio thread were not shown"), 0);
+
+    OffMessageThread ([&] { Host().KeyboardNoteOff (handle, 1, 0, 0.0f); });
+    keyboard.handleUpdateNowIfNeeded();
+    ASSERT_EQ (module.events.size(), 1025u);
+    EXPECT_EQ (module.events.back().event, ModuleEvent::KeyboardNoteShownOff);
+}
+
 TEST_F (PSKeyboardTest, QueuedValuesOutOfRangeAreClampedAndABadNoteLightsNothing)
 {
     auto& keyboard = MakeKeyboard();

@@ -1,0 +1,39 @@
+// Keeps a control alive while a thread other than the message thread uses it: the message
+// thread ends every hold on a control before that control's destruction begins.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class PSComponent;
+
+class ControlHold
+{
+public:
+    ControlHold() = default;
+    // Holds the control the reference names; get() is null when it is gone or on its way
+    // out. On the message thread, which alone deletes controls, nothing is counted.
+    explicit ControlHold (const juce::WeakReference<PSComponent>& control);
+    ~ControlHold();
+
+    ControlHold (ControlHold&& other) noexcept;
+    ControlHold& operator= (ControlHold&& other) noexcept;
+
+    PSComponent* get() const noexcept           { return control; }
+    PSComponent* operator->() const noexcept    { return control; }
+    // For work handed on to the message thread, which checks it again there.
+    const juce::WeakReference<PSComponent>& GetReference() const noexcept { return reference; }
+
+    // Refuses every later hold on the control and returns once the holds taken before have
+    // been let go. Called on the message thread before the control's destruction begins;
+    // the holders never wait for the message thread, so the wait is as short as their use.
+    static void EndHolds (PSComponent& control);
+
+private:
+    void Release() noexcept;
+
+    juce::WeakReference<PSComponent> reference;
+    PSComponent* control = nullptr;
+    bool counted = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ControlHold)
+};
