@@ -7,6 +7,9 @@
 #include "presets/PresetPaths.h"
 #include "core/logging/Log.h"
 
+#include <utility>
+#include <vector>
+
 struct PresetDB::PresetFileSummary
 {
     PresetFile::Properties properties;
@@ -201,6 +204,7 @@ void PresetDB::ScanPresets()
 bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecord& record, bool factory)
 {
     bool changed = false;
+    std::unordered_set<juce::String> listedFiles;
     const auto categoryFolders = juce::File (folder).findChildFiles (juce::File::findDirectories, false);
     for (const auto& categoryFolder : categoryFolders)
     {
@@ -221,15 +225,18 @@ bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecor
             }
         }
 
-        const auto files = categoryFolder.findChildFiles (juce::File::findFiles, false, "*" + presetExtension);
-        LogText ("Scan folder " + categoryName + " " + juce::String (files.size()) + " preset(s) found");
+        // The listing's own look at each file gives its modification time: one call per file.
+        std::vector<std::pair<juce::File, juce::Time>> files;
+        for (const auto& listed : juce::RangedDirectoryIterator (categoryFolder, false, "*" + presetExtension, juce::File::findFiles))
+            files.emplace_back (listed.getFile(), listed.getModificationTime());
+        LogText ("Scan folder " + categoryName + " " + juce::String ((int) files.size()) + " preset(s) found");
 
-        for (const auto& file : files)
+        for (const auto& [file, lastWrite] : files)
         {
             if (threadShouldExit())
                 break;
 
-            const auto lastWrite = file.getLastModificationTime();
+            listedFiles.insert (file.getFullPathName());
             const auto entryName = file.getFileNameWithoutExtension();
             if (entryName.isEmpty())
                 continue;
@@ -290,10 +297,10 @@ bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecor
     }
 
     const juce::ScopedLock lock (DatabaseLock);
-    return PruneMissingPresets (record.presetTree) || changed;
+    return PruneMissingPresets (record.presetTree, listedFiles) || changed;
 }
 
-bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree)
+bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree, const std::unordered_set<juce::String>& listedFiles)
 {
     const juce::ScopedLock lock (DatabaseLock);
     if (userPresetFolder.isEmpty())
@@ -311,7 +318,8 @@ bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree)
             if ((bool) entry[CollectionFile::EntryIsFactory] || IsInFactoryFolder (location))
                 continue;
             const auto file = PresetPaths::AbsoluteFile (location);
-            if (file.isAChildOf (userRoot) && file.exists())
+            // A file this scan has just listed needs no second look on the disk.
+            if (file.isAChildOf (userRoot) && (listedFiles.count (file.getFullPathName()) > 0 || file.exists()))
                 continue;
             category.removeChild (p, nullptr);
             removed = true;
