@@ -305,7 +305,11 @@ bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree, const std::unord
     const juce::ScopedLock lock (DatabaseLock);
     if (userPresetFolder.isEmpty())
         userPresetFolder = GetDefaultUserPresetFolder();
-    const juce::File userRoot (userPresetFolder);
+    // The same test as File::isAChildOf on these absolute paths, without making a File
+    // for each parent of each entry.
+    const auto userRoot = juce::File (userPresetFolder).getFullPathName();
+    const auto userPrefix = userRoot.endsWithChar (juce::File::getSeparatorChar())
+                                ? userRoot : userRoot + juce::File::getSeparatorString();
 
     bool removed = false;
     for (int k = presetTree.getNumChildren(); --k >= 0;)
@@ -319,7 +323,9 @@ bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree, const std::unord
                 continue;
             const auto file = PresetPaths::AbsoluteFile (location);
             // A file this scan has just listed needs no second look on the disk.
-            if (file.isAChildOf (userRoot) && (listedFiles.count (file.getFullPathName()) > 0 || file.exists()))
+            const auto path = file.getFullPathName();
+            if (userRoot.isNotEmpty() && path.length() > userPrefix.length() && path.startsWith (userPrefix)
+                && (listedFiles.count (path) > 0 || file.exists()))
                 continue;
             category.removeChild (p, nullptr);
             removed = true;
