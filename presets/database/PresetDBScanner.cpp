@@ -240,11 +240,13 @@ bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecor
             const auto entryName = file.getFileNameWithoutExtension();
             if (entryName.isEmpty())
                 continue;
+            // Pooled once: each look-up by a text would search the string pool again.
+            const juce::Identifier entryType (entryName);
 
             juce::String presetID;
             {
                 const juce::ScopedLock lock (DatabaseLock);
-                const auto existing = category.getChildWithName (entryName);
+                const auto existing = category.getChildWithName (entryType);
                 if (existing.isValid())
                 {
                     bool dateTest = true;
@@ -278,12 +280,12 @@ bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecor
                 LogText ("Corrupted preset file : " + file.getFullPathName());
                 continue;
             }
-            if (const auto existing = category.getChildWithName (entryName); existing.isValid())
+            if (const auto existing = category.getChildWithName (entryType); existing.isValid())
                 category.removeChild (existing, nullptr);
             if (presetID.isEmpty())
                 presetID = PresetInfo::NewPresetID();
 
-            juce::ValueTree entry (entryName);
+            juce::ValueTree entry (entryType);
             entry.setProperty (CollectionFile::EntryId, presetID, nullptr);
             entry.setProperty (CollectionFile::EntryType, summary.properties.presetType, nullptr);
             entry.setProperty (CollectionFile::EntryKeywords, summary.properties.keywords, nullptr);
