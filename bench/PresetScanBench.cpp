@@ -156,9 +156,9 @@ int main (int argc, char** argv)
         std::printf ("\n%d runs, medians; %d presets found by each first scan\n\n", runs, presetsFound);
         std::printf ("| work | s | ratio | goal |\n|---|---|---|---|\n");
         std::printf ("| read floor: list and read every preset file | %.4f | | |\n", read);
-        std::printf ("| first scan | %.4f | %.2f x read floor | <= 2 |\n", first, first / read);
+        std::printf ("| first scan | %.4f | %.2f x read floor | <= 1.1 |\n", first, first / read);
         std::printf ("| listing floor: list with modification times | %.4f | | |\n", list);
-        std::printf ("| rescan, nothing changed | %.4f | %.2f x listing floor | <= 3 |\n", same, same / list);
+        std::printf ("| rescan, nothing changed | %.4f | %.2f x listing floor | <= 1.5 |\n", same, same / list);
         std::printf ("| rescan after 10 presets changed | %.4f | %.2f x listing floor | |\n", ten, ten / list);
         std::printf ("| save of the 40 collection files | %.4f | | |\n", Median (save));
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 #include "presets/database/CollectionRecord.h"
 #include "presets/PresetInfo.h"
 #include "presets/database/RecentPresetEntry.h"
@@ -83,7 +84,8 @@ public:
     void run() override;
     void ScanPresets();
     bool ScanCollectionFolder (const juce::String& folder, CollectionRecord& record, bool factory);
-    bool PruneMissingPresets (juce::ValueTree presetTree);
+    // Drops user entries whose files are gone; those in `listedFiles` were just seen.
+    bool PruneMissingPresets (juce::ValueTree presetTree, const std::unordered_set<juce::String>& listedFiles);
     juce::String GetDisplayName (const juce::String& presetFile);
 
     // Factory restore.

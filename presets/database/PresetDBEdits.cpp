@@ -176,7 +176,8 @@ bool PresetDB::IsInFactoryFolder (const juce::String& path)
     if (file == juce::File())
         return false;
     const auto root = file.getParentDirectory().getParentDirectory().getParentDirectory();
-    return root.isDirectory() && root.getFileName() == factoryFolderName;
+    // The name first: the scanner asks this of every entry, and the disk only when it may be.
+    return root.getFileName() == factoryFolderName && root.isDirectory();
 }
 
 juce::String PresetDB::GetFactoryCounterpartPath (const juce::String& path)

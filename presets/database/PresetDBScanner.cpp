@@ -7,6 +7,9 @@
 #include "presets/PresetPaths.h"
 #include "core/logging/Log.h"
 
+#include <utility>
+#include <vector>
+
 struct PresetDB::PresetFileSummary
 {
     PresetFile::Properties properties;
@@ -201,6 +204,7 @@ void PresetDB::ScanPresets()
 bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecord& record, bool factory)
 {
     bool changed = false;
+    std::unordered_set<juce::String> listedFiles;
     const auto categoryFolders = juce::File (folder).findChildFiles (juce::File::findDirectories, false);
     for (const auto& categoryFolder : categoryFolders)
     {
@@ -221,23 +225,28 @@ bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecor
             }
         }
 
-        const auto files = categoryFolder.findChildFiles (juce::File::findFiles, false, "*" + presetExtension);
-        LogText ("Scan folder " + categoryName + " " + juce::String (files.size()) + " preset(s) found");
+        // The listing's own look at each file gives its modification time: one call per file.
+        std::vector<std::pair<juce::File, juce::Time>> files;
+        for (const auto& listed : juce::RangedDirectoryIterator (categoryFolder, false, "*" + presetExtension, juce::File::findFiles))
+            files.emplace_back (listed.getFile(), listed.getModificationTime());
+        LogText ("Scan folder " + categoryName + " " + juce::String ((int) files.size()) + " preset(s) found");
 
-        for (const auto& file : files)
+        for (const auto& [file, lastWrite] : files)
         {
             if (threadShouldExit())
                 break;
 
-            const auto lastWrite = file.getLastModificationTime();
+            listedFiles.insert (file.getFullPathName());
             const auto entryName = file.getFileNameWithoutExtension();
             if (entryName.isEmpty())
                 continue;
+            // Pooled once: each look-up by a text would search the string pool again.
+            const juce::Identifier entryType (entryName);
 
             juce::String presetID;
             {
                 const juce::ScopedLock lock (DatabaseLock);
-                const auto existing = category.getChildWithName (entryName);
+                const auto existing = category.getChildWithName (entryType);
                 if (existing.isValid())
                 {
                     bool dateTest = true;
@@ -271,12 +280,12 @@ bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecor
                 LogText ("Corrupted preset file : " + file.getFullPathName());
                 continue;
             }
-            if (const auto existing = category.getChildWithName (entryName); existing.isValid())
+            if (const auto existing = category.getChildWithName (entryType); existing.isValid())
                 category.removeChild (existing, nullptr);
             if (presetID.isEmpty())
                 presetID = PresetInfo::NewPresetID();
 
-            juce::ValueTree entry (entryName);
+            juce::ValueTree entry (entryType);
             entry.setProperty (CollectionFile::EntryId, presetID, nullptr);
             entry.setProperty (CollectionFile::EntryType, summary.properties.presetType, nullptr);
             entry.setProperty (CollectionFile::EntryKeywords, summary.properties.keywords, nullptr);
@@ -290,15 +299,19 @@ bool PresetDB::ScanCollectionFolder (const juce::String& folder, CollectionRecor
     }
 
     const juce::ScopedLock lock (DatabaseLock);
-    return PruneMissingPresets (record.presetTree) || changed;
+    return PruneMissingPresets (record.presetTree, listedFiles) || changed;
 }
 
-bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree)
+bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree, const std::unordered_set<juce::String>& listedFiles)
 {
     const juce::ScopedLock lock (DatabaseLock);
     if (userPresetFolder.isEmpty())
         userPresetFolder = GetDefaultUserPresetFolder();
-    const juce::File userRoot (userPresetFolder);
+    // The same test as File::isAChildOf on these absolute paths, without making a File
+    // for each parent of each entry.
+    const auto userRoot = juce::File (userPresetFolder).getFullPathName();
+    const auto userPrefix = userRoot.endsWithChar (juce::File::getSeparatorChar())
+                                ? userRoot : userRoot + juce::File::getSeparatorString();
 
     bool removed = false;
     for (int k = presetTree.getNumChildren(); --k >= 0;)
@@ -311,7 +324,10 @@ bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree)
             if ((bool) entry[CollectionFile::EntryIsFactory] || IsInFactoryFolder (location))
                 continue;
             const auto file = PresetPaths::AbsoluteFile (location);
-            if (file.isAChildOf (userRoot) && file.exists())
+            // A file this scan has just listed needs no second look on the disk.
+            const auto path = file.getFullPathName();
+            if (userRoot.isNotEmpty() && path.length() > userPrefix.length() && path.startsWith (userPrefix)
+                && (listedFiles.count (path) > 0 || file.exists()))
                 continue;
             category.removeChild (p, nullptr);
             removed = true;
