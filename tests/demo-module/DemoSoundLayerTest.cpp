@@ -10,6 +10,7 @@
 #include "support/ScreenshotFolder.h"
 #include "support/SoundFiles.h"
 #include "support/WaitUntil.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 namespace

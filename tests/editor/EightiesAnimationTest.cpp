@@ -2,6 +2,7 @@
 // read, pulses its stars and draws its floor of lines in perspective.
 #include "editor/EightiesAnimation.h"
 #include "support/TestControls.h"
+#include "ZenthaDefaultModule.h"
 
 namespace
 {

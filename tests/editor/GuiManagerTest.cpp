@@ -9,6 +9,7 @@
 #include "editor/PSContainer.h"
 #include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 namespace
