@@ -62,8 +62,8 @@ namespace
         { "osc2Square", "Osc 2 Square", "WaveChoice", 182, 262, 48, 22 },
     };
     const PanelPlace transposePlaces[] {
-        { "transposeDown", "Transpose Down", "StepButton", 440, 13, 56, 24 },
-        { "transposeUp", "Transpose Up", "StepButton", 504, 13, 56, 24 },
+        { "transposeDown", "Transpose Down", "StepButton", 430, 13, 52, 24 },
+        { "transposeUp", "Transpose Up", "StepButton", 488, 13, 52, 24 },
     };
     const PanelPlace filterEnvPlace { "filterEnv", "Filter Env", "FilterEnvToggle", 650, 334, 48, 22 };
     constexpr int waveChoiceGroup = 1;

@@ -8,9 +8,12 @@ namespace
     constexpr int viewPlayed[] { 0xf0, 0x91, 0x3a };
     constexpr int viewWaveform[] { 0x8f, 0x8a, 0x82 };
     constexpr int viewBackground[] { 0x14, 0x15, 0x17 };
+
+    const PanelPlace hintPlace { "sampleHint", "Sample Hint", nullptr, DemoSoundLayer::ViewX, DemoSoundLayer::ViewY,
+                                 DemoSoundLayer::ViewWidth, DemoSoundLayer::ViewHeight };
 }
 
-DemoSoundLayer::DemoSoundLayer (PSHost& hostObject) : host (hostObject)
+DemoSoundLayer::DemoSoundLayer (PSHost& hostObject) : host (hostObject), hintControl (hintPlace)
 {
     std::strncpy (viewControl.name, "sampleView", sizeof (viewControl.name) - 1);
     std::strncpy (viewControl.displayName, "Sample", sizeof (viewControl.displayName) - 1);
@@ -26,6 +29,15 @@ void DemoSoundLayer::CreateControls()
                              viewWaveform[0], viewWaveform[1], viewWaveform[2],
                              viewBackground[0], viewBackground[1], viewBackground[2],
                              viewPlayed[0], viewPlayed[1], viewPlayed[2]);
+
+    // Over the empty view; the view keeps its dark well in both themes, so one ink serves.
+    hint = host.CreateLabel (&hintControl, HintText);
+    host.SetPosition (hint, hintPlace.x, hintPlace.y);
+    host.SetSize (hint, hintPlace.width, hintPlace.height);
+    host.SetLabelFont (hint, "DejaVu Sans Condensed Bold", 10, true, false);
+    host.SetLabelJustification (hint, 36);   // centred
+    host.SetLabelTextColor (hint, viewWaveform[0], viewWaveform[1], viewWaveform[2], 0xff);
+    host.SetLabelBackgroundColor (hint, 0, 0, 0, 0);
 }
 
 void DemoSoundLayer::LoadClick()
@@ -53,6 +65,8 @@ bool DemoSoundLayer::LoadSample (const std::string& path)
     sampleLoaded = loaded;
     ratesFor = 0.0;
     host.UnlockAudio();
+    if (path.empty() || loaded)
+        host.SetVisible (hint, ! loaded);
     return loaded || path.empty();
 }
 

@@ -1,11 +1,13 @@
 // The demo's recorded sounds, read through the host's sound slots: a short click from the
 // resources mixed into every note's attack, and the user's sample, shown in a waveform view
-// on the panel where a click moves its play position. Both start again at every note.
+// on the panel where a click moves its play position. Both start again at every note. While
+// no sample is loaded the view shows a hint of how to load one.
 #pragma once
 
 #include <atomic>
 #include <string>
 
+#include "PanelIndicator.h"
 #include "PSHost.h"
 
 class DemoSoundLayer
@@ -30,7 +32,8 @@ public:
     // that it shows the position line.
     void TimerTick();
 
-    static constexpr int ViewX = 460, ViewY = 432, ViewWidth = 240, ViewHeight = 96;
+    static constexpr int ViewX = 460, ViewY = 444, ViewWidth = 240, ViewHeight = 80;
+    static constexpr const char* HintText = "DROP A WAV FILE HERE";
     static constexpr int ViewResolutionMs = 10;
     static constexpr double ClickGain = 0.2;
     static constexpr double SampleGain = 0.5;
@@ -62,6 +65,8 @@ private:
     PSHost& host;
     SoundControl clickControl;
     SoundControl viewControl;
+    PanelIndicator hintControl;
+    int hint = 0;
     Stream click;
     Stream sample;
     std::atomic<bool> sampleLoaded { false };

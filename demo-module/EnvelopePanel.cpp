@@ -2,14 +2,14 @@
 
 namespace
 {
-    // Places inside the well at (20, 432, 420, 96).
+    // Places inside the well at (20, 432, 420, 96), below the captions the panel art prints.
     const PanelEnvelope::Description ampEnvelopeDescription {
         "ampEnvelope", "Amp Envelope", &SynthParameters::attack, &SynthParameters::decay,
-        &SynthParameters::sustain, &SynthParameters::release, 24, 436, 170, 88
+        &SynthParameters::sustain, &SynthParameters::release, 24, 444, 170, 80
     };
     const PanelEnvelope::Description filterEnvelopeDescription {
         "filterEnvelope", "Filter Envelope", &SynthParameters::filterAttack, &SynthParameters::filterDecay,
-        &SynthParameters::filterSustain, &SynthParameters::filterRelease, 202, 436, 170, 88
+        &SynthParameters::filterSustain, &SynthParameters::filterRelease, 202, 444, 170, 80
     };
 }
 
@@ -20,7 +20,7 @@ EnvelopePanel::EnvelopePanel (PSHost& hostObject, SharedParameters& parameters, 
       showOnFader (std::move (moveFader)),
       ampEnvelope (ampEnvelopeDescription, parameters),
       filterEnvelope (filterEnvelopeDescription, parameters),
-      velocityCurve (380, 436, 56, 88)
+      velocityCurve (380, 444, 56, 80)
 {
 }
 

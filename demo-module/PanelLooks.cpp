@@ -6,8 +6,8 @@
 namespace
 {
     // In the header between the transpose buttons and the GATE lamp's caption.
-    const PanelPlace pagePlace { "page", "Page", "StepButton", 568, 13, 50, 24 };
-    const PanelPlace lookPlace { "look", "Look", "StepButton", 624, 13, 50, 24 };
+    const PanelPlace pagePlace { "page", "Page", "StepButton", 546, 13, 52, 24 };
+    const PanelPlace lookPlace { "look", "Look", "StepButton", 604, 13, 52, 24 };
     const PanelPlace mainPagePlace { "mainPage", "Main Page", nullptr, 0, 0, 0, 0 };
     const PanelPlace extrasPagePlace { "extrasPage", "Extras Page", nullptr, 0, 0, 0, 0 };
     // A plain plate over the instrument's wells, which the backdrop draws on every page.

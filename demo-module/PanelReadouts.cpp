@@ -8,6 +8,10 @@ namespace
     const PanelPlace titlePlace { "title", "Title", nullptr, 20, 8, 220, 36 };
     const PanelPlace tuningPlace { "tuning", "Tuning", nullptr, 126, 362, 56, 20 };
     const PanelPlace gatePlace { "gate", "Gate", "GateLed", 712, 15, 20, 20 };
+    // The lamp's and the button's captions belong to the instrument's page, not the backdrop,
+    // so that they leave with the lamp and the button when another page shows.
+    const PanelPlace gateCaptionPlace { "gateCaption", "Gate Caption", nullptr, 662, 13, 44, 24 };
+    const PanelPlace panicCaptionPlace { "panicCaption", "Panic Caption", nullptr, 748, 13, 54, 24 };
     const PanelPlace panicPlace { "panic", "Panic", "PanicButton", 808, 13, 56, 24 };
     const PanelPlace needlePlaces[2] {
         { "outputNeedleLeft", "Output Left", "OutputNeedle", 780, 330, 46, 36 },
@@ -84,6 +88,15 @@ void PanelReadouts::createLabels()
     host.SetLabelFont (title, readoutFont, 19, true, false);
     host.SetLabelJustification (title, 33);   // left, vertically centred
     colourLabelForThemes (host, title, titleInks, 0);
+
+    for (const auto* caption : { &gateCaptionPlace, &panicCaptionPlace })
+    {
+        indicators.push_back (std::make_unique<PanelIndicator> (*caption));
+        const int label = create (host.CreateLabel (indicators.back().get(), caption == &gateCaptionPlace ? "GATE" : "PANIC"), *caption);
+        host.SetLabelFont (label, readoutFont, 12, true, false);
+        host.SetLabelJustification (label, 34);   // right, vertically centred
+        colourLabelForThemes (host, label, titleInks, 0);
+    }
 
     tuningLabel = std::make_unique<PanelTuningLabel> (tuningPlace, tuningCents);
     tuningHandle = create (host.CreateLabel (tuningLabel.get(), "0"), tuningPlace);

@@ -10,6 +10,7 @@
 #include "support/DemoEditorFixture.h"
 #include "support/DesktopHelpers.h"
 #include "support/TestControls.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 class DemoLooksTest : public DemoEditorFixture

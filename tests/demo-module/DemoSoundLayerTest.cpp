@@ -10,6 +10,7 @@
 #include "support/ScreenshotFolder.h"
 #include "support/SoundFiles.h"
 #include "support/WaitUntil.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 namespace
@@ -99,7 +100,7 @@ TEST_F (DemoSoundLayerTest, TheViewShowsTheDroppedSampleAndItsPlayPositionAndACl
     auto processor = MakeDemo();
     auto* view = DemoSoundOfKind<PSSoundView> (*processor, true);
     ASSERT_NE (view, nullptr);
-    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (460, 432, 240, 96));
+    EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (460, 444, 240, 80));
 
     Drop (*processor, WriteTone());
     ASSERT_NE (view->GetThumbnail(), nullptr);

@@ -12,6 +12,7 @@
 #include "editor/dialogs/SafeDialog.h"
 #include "editor/dialogs/SafeMsgDialog.h"
 #include "support/WaitUntil.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 namespace

@@ -8,6 +8,7 @@
 #include "editor/PSContainer.h"
 #include "presets/PresetManager.h"
 #include "support/WaitUntil.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 namespace

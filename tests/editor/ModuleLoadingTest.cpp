@@ -6,6 +6,7 @@
 #include "core/ProcessWide.h"
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 namespace

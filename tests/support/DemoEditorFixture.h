@@ -9,6 +9,7 @@
 #include "support/ModuleFixture.h"
 #include "support/PlaybackSettings.h"
 #include "support/WaitUntil.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 class DemoEditorFixture : public ModuleFixture

@@ -6,6 +6,7 @@
 #include "editor/PSContainer.h"
 #include "support/ModuleFixture.h"
 #include "support/PlaybackSettings.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 class DemoProcessorFixture : public ModuleFixture

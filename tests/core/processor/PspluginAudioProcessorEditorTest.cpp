@@ -6,6 +6,7 @@
 #include "editor/GuiManager.h"
 #include "editor/PSContainer.h"
 #include "support/WaitUntil.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 namespace

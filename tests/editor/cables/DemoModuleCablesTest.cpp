@@ -11,6 +11,7 @@
 #include "editor/cables/CableFormats.h"
 #include "editor/cables/CableMgr.h"
 #include "presets/PresetManager.h"
+#include "ZenthaDefaultModule.h"
 #include "ZenthaTestPaths.h"
 
 namespace
