@@ -21,6 +21,8 @@
 #include "dialogs/AboutBox.h"
 #include "app/preferences/PSPreferencePanel.h"
 #include "dialogs/NotificationDialog.h"
+#include "dialogs/ProductView.h"
+#include "dialogs/PublishDialog.h"
 #include "dialogs/SafeMsgDialog.h"
 #include "core/ProcessWide.h"
 #include "online/client/PSInternet.h"
