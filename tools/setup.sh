@@ -32,10 +32,50 @@ zentha_install_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     echo "Installing: ${missing[*]}"
+    zentha_apt_get update -qq
+    zentha_apt_get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# On a fresh machine another apt-get (an automatic update at boot) often holds the package
+# manager's locks. apt-get waits for dpkg's lock itself when given a timeout, but not for the
+# package lists' lock that "update" takes, so the locks are waited for here first, saying
+# who holds them; the timeout still covers one taken between the look and apt-get's start.
+ZENTHA_APT_LOCK_TIMEOUT="${ZENTHA_APT_LOCK_TIMEOUT:-900}"
+ZENTHA_APT_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock
+                  /var/cache/debconf/config.dat)
+
+# The process holding one of the package manager's locks ("1234 apt-get"), or nothing. The
+# kernel lists every held lock in /proc/locks with its holder and its file's inode.
+zentha_apt_lock_holder() {
+    local lock inode pid
+    for lock in "${ZENTHA_APT_LOCKS[@]}"; do
+        inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+        pid=$(awk -v inode="$inode" '{ sub (/ -> /, " "); split ($6, id, ":"); if (id[3] == inode) { print $5; exit } }' /proc/locks)
+        if [ -n "$pid" ]; then
+            echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null || echo "an ended process")"
+            return 0
+        fi
+    done
+}
+
+zentha_wait_for_apt_locks() {
+    local holder waited=0
+    holder=$(zentha_apt_lock_holder)
+    [ -n "$holder" ] || return 0
+    echo "Waiting for the package manager lock held by ${holder#* } (process ${holder%% *}), up to $ZENTHA_APT_LOCK_TIMEOUT s..."
+    while [ -n "$holder" ] && [ "$waited" -lt "$ZENTHA_APT_LOCK_TIMEOUT" ]; do
+        sleep 2
+        waited=$((waited + 2))
+        holder=$(zentha_apt_lock_holder)
+    done
+    [ -z "$holder" ] || { echo "The package manager lock is still held by ${holder#* } after $waited s" >&2; return 1; }
+}
+
+zentha_apt_get() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    zentha_wait_for_apt_locks
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout="$ZENTHA_APT_LOCK_TIMEOUT" "$@"
 }
 
 zentha_configure() {
@@ -53,9 +93,10 @@ zentha_prepare_jack() {
     if ! dpkg-query -W -f='${Status}' jackd2 2>/dev/null | grep -q "install ok installed"; then
         local sudo=""
         [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        zentha_wait_for_apt_locks
         echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections
-        $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends jackd2
+        zentha_apt_get update -qq
+        zentha_apt_get install -y -qq --no-install-recommends jackd2
     fi
     if command -v pgrep >/dev/null && ! pgrep -x -u "$(id -u)" jackd >/dev/null; then
         find /dev/shm -maxdepth 1 -name 'jack*' -user "$(id -u)" -exec rm -rf {} + 2>/dev/null || true

@@ -461,7 +461,13 @@ void PSHost::SetStandaloneMaximiseButton (bool on)
     if (core.Gui == nullptr || ! OnMessageThread())
         return;
     if (auto* window = core.Gui->findParentComponentOfClass<juce::DocumentWindow>())
+    {
         window->setTitleBarButtonsRequired (on ? juce::DocumentWindow::allButtons
                                                : juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
                                             false);
+        // The system's title bar, which the program's window uses, takes new buttons only
+        // when the window is put on the desktop anew.
+        if (window->isUsingNativeTitleBar() && window->isOnDesktop())
+            window->addToDesktop();
+    }
 }

@@ -1,5 +1,6 @@
 // The instance hub: what it makes, shares and frees, its host object and module timers.
 #include "support/ModuleFixture.h"
+#include "support/WaitUntil.h"
 #include "controls/resources/ResourceManager.h"
 #include "controls/resources/SvgDrawableCache.h"
 #include "controls/opengl/TessaryGLManager.h"
@@ -90,9 +91,7 @@ TEST_F (PSCoreTest, ModuleTimersCallTheModuleWhileOneIsLoaded)
     auto& probe = Probe (*processor);
 
     core->Timers->startTimer (7, 5);
-    for (int turn = 0; turn < 200 && probe.timerTicks.empty(); ++turn)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    ASSERT_FALSE (probe.timerTicks.empty());
+    ASSERT_TRUE (WaitUntil ([&] { return ! probe.timerTicks.empty(); }));
     EXPECT_TRUE (std::all_of (probe.timerTicks.begin(), probe.timerTicks.end(), [] (int id) { return id == 7; }));
 
     // Once the module is gone, a tick reaches nobody.

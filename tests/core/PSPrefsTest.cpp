@@ -1,6 +1,7 @@
 // The settings store: the settings file's keys, order, defaults and limits, what happens to
 // files that cannot be read or written, the shared store's lifetime and its change notice.
 #include "support/ModuleFixture.h"
+#include "support/WaitUntil.h"
 #include "support/TestHome.h"
 #include "core/logging/Log.h"
 #include "core/PSCore.h"
@@ -562,8 +563,7 @@ TEST_F (PSPrefsTest, ChangesReachEveryListenerAsPrefsChanged)
     PSPrefs::GetInstance()->activeTheme = "Midnight";
     prefs->BroadcastChange();
 
-    for (int turn = 0; turn < 100 && (first.messages.isEmpty() || second.messages.isEmpty()); ++turn)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    WaitUntil ([&] { return ! first.messages.isEmpty() && ! second.messages.isEmpty(); });
 
     for (const auto* listener : { &first, &second })
     {

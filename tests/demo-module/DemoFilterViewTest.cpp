@@ -42,8 +42,15 @@ protected:
     void SetKnob (const char* name, double value)
     {
         Panel().FindComponentByName (name)->SetValue (value, true, true, true);
-        // The module draws the curve again on its next GUI tick.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    }
+
+    // Captures the editor once the picture shows what is looked for: the module draws the
+    // curve on its own GUI tick, which a loaded machine may bring late.
+    juce::Image CaptureShowing (const char* fileName, const std::function<bool (const juce::Image&)>& shows)
+    {
+        juce::Image shot;
+        WaitUntil ([&] { shot = CaptureComponent (*editor, fileName); return shows (shot); });
+        return shot;
     }
 };
 
@@ -57,31 +64,38 @@ TEST_F (DemoFilterViewTest, CurveFollowsCutoffResonanceAndTheScrollBar)
     ASSERT_TRUE (separator.isShowing());
     const auto curve = InEditor (canvas.getBounds());
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    const auto first = CaptureComponent (*editor, "demo-filter-view.png");
     // The curve is drawn: many of the canvas's pixels are the curve's orange.
-    int inked = 0;
-    for (int y = curve.getY(); y < curve.getBottom(); ++y)
-        for (int x = curve.getX(); x < curve.getRight(); ++x)
-            inked += first.getPixelAt (x, y).getRed() > 0xc0 && first.getPixelAt (x, y).getBlue() < 0x80 ? 1 : 0;
-    EXPECT_GT (inked, 150);
+    const auto inked = [&] (const juce::Image& shot)
+    {
+        int count = 0;
+        for (int y = curve.getY(); y < curve.getBottom(); ++y)
+            for (int x = curve.getX(); x < curve.getRight(); ++x)
+                count += shot.getPixelAt (x, y).getRed() > 0xc0 && shot.getPixelAt (x, y).getBlue() < 0x80 ? 1 : 0;
+        return count;
+    };
+    const auto first = CaptureShowing ("demo-filter-view.png", [&] (const juce::Image& shot) { return inked (shot) > 150; });
+    EXPECT_GT (inked (first), 150);
     // The separator is a grey line down the panel.
     const auto line = InEditor (separator.getBounds());
     EXPECT_EQ (first.getPixelAt (line.getCentreX(), line.getCentreY()).getRed(), 0x5a);
 
+    // Each change below is captured once the curve has moved.
+    const auto curveMovedFrom = [&] (const juce::Image& before)
+    {
+        return [&, before] (const juce::Image& shot) { return CountChangedPixels (before, shot, curve) > 100; };
+    };
     SetKnob ("cutoff", 1000.0);
-    const auto brighter = CaptureComponent (*editor, "demo-filter-view-cutoff.png");
+    const auto brighter = CaptureShowing ("demo-filter-view-cutoff.png", curveMovedFrom (first));
     EXPECT_GT (CountChangedPixels (first, brighter, curve), 100);
     EXPECT_EQ (CountChangedPixels (first, brighter, InEditor (bar.getBounds())), 0);
 
     SetKnob ("resonance", 1.0);
-    const auto ringing = CaptureComponent (*editor, "demo-filter-view-resonance.png");
+    const auto ringing = CaptureShowing ("demo-filter-view-resonance.png", curveMovedFrom (brighter));
     EXPECT_GT (CountChangedPixels (brighter, ringing, curve), 100);
 
     // The user scrolls up the frequencies: the curve moves left and the thumb right.
     bar.setCurrentRangeStart (10.0, juce::sendNotificationSync);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    const auto scrolled = CaptureComponent (*editor, "demo-filter-view-scrolled.png");
+    const auto scrolled = CaptureShowing ("demo-filter-view-scrolled.png", curveMovedFrom (ringing));
     EXPECT_GT (CountChangedPixels (ringing, scrolled, curve), 100);
     EXPECT_GT (CountChangedPixels (ringing, scrolled, InEditor (bar.getBounds())), 20);
 }

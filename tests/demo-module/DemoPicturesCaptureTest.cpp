@@ -31,9 +31,15 @@ TEST_F (DemoPicturesCaptureTest, OnlyTheAnimatedPicturesChangeBetweenTicks)
     const auto orbit = InEditor ({ 804, 440, 72, 80 });
     const auto panelArea = InEditor (Panel().getLocalBounds());
 
+    // The second capture is taken once the animations have moved on, however long their
+    // ticks take to come.
     const auto first = CaptureDemoEditor (*editor, "1");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
-    const auto second = CaptureDemoEditor (*editor, "2");
+    juce::Image second;
+    WaitUntil ([&]
+    {
+        second = CaptureDemoEditor (*editor, "2");
+        return CountChangedPixels (first, second, orbit) > 50 && CountChangedPixels (first, second, levels) > 50;
+    });
 
     EXPECT_GT (CountChangedPixels (first, second, orbit), 50);
     EXPECT_GT (CountChangedPixels (first, second, levels), 50);
@@ -52,10 +58,20 @@ TEST_F (DemoPicturesCaptureTest, OnlyTheAnimatedPicturesChangeBetweenTicks)
     midi.clear();
     midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
     processor->processBlock (block, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    const auto third = CaptureDemoEditor (*editor, "3-released");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
-    const auto fourth = CaptureDemoEditor (*editor, "4-released");
+    // The strip stops on one of the module's next ticks after the release: pairs of
+    // captures an orbit step apart are taken until the strip stands still within one.
+    auto third = CaptureDemoEditor (*editor, "3-released");
+    juce::Image fourth;
+    WaitUntil ([&]
+    {
+        fourth = CaptureDemoEditor (*editor, "4-released");
+        if (CountChangedPixels (third, fourth, orbit) <= 50)
+            return false;
+        if (CountChangedPixels (third, fourth, levels) == 0)
+            return true;
+        third = fourth;
+        return false;
+    });
     EXPECT_EQ (CountChangedPixels (third, fourth, levels), 0);
     EXPECT_GT (CountChangedPixels (third, fourth, orbit), 50);
 }

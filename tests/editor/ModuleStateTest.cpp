@@ -315,8 +315,7 @@ TEST_F (ModuleStateWithModuleTest, AHostStateFromAnotherThreadIsLoadedOnTheMessa
     processor->getStateInformation (meanwhile);
     EXPECT_EQ (meanwhile, saved);
 
-    for (int i = 0; i < 500 && StateEvents (probe).size() < 2; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    WaitUntil ([&] { return StateEvents (probe).size() >= 2; });
     EXPECT_EQ (knob->getValue(), 60.0);
     const auto events = StateEvents (probe);
     ASSERT_EQ (events.size(), 2u);
@@ -395,7 +394,7 @@ TEST_F (ModuleStateWithModuleTest, AHostStateFromAnotherThreadGivesTheParameters
     EXPECT_EQ (cutoffKnob->getValue(), 10.0);
 
     const double driveMoved = 0.9f * 100.0;
-    ASSERT_TRUE (WaitUntil ([&] { return StateEvents (probe).size() >= 2 && driveKnob->getValue() == driveMoved; }, 10000));
+    ASSERT_TRUE (WaitUntil ([&] { return StateEvents (probe).size() >= 2 && driveKnob->getValue() == driveMoved; }));
     EXPECT_EQ (cutoffKnob->getValue(), 60.0);
     EXPECT_EQ (cutoff->getValue(), 0.6f);
     EXPECT_EQ (drive->getValue(), 0.9f);

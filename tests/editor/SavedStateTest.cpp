@@ -232,9 +232,9 @@ TEST_F (SavedStateTest, AProgramChangeSwitchesToItsPresetWithinTheCategory)
         std::thread audio ([&] { gui.HandleProgramChange (row.program, true); });
         audio.join();
         EXPECT_EQ (presets.GetCurrentPresetIndex(), -1);
-        for (int i = 0; i < 20; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        EXPECT_EQ (presets.GetCurrentPresetIndex(), row.loaded);
+        // The switch is handed to the message thread.
+        DeliverPostedMessages();
+        EXPECT_TRUE (WaitUntil ([&] { return presets.GetCurrentPresetIndex() == row.loaded; }));
     }
 }
 
@@ -299,7 +299,7 @@ TEST_F (SavedStateTest, AModifiedPresetAsksBeforeTheProgramChangeWhenAskingIsOn)
         EXPECT_EQ (presets.GetSaveWindow().IsShowing(), row.saveWindows == 1);
         presets.GetSaveWindow().Close();
         // A switched preset is announced, and the changes are gone with it.
-        EXPECT_TRUE (WaitUntil ([&] { return gui.IsDirty() == (row.loaded < 0); }, 2000));
+        EXPECT_TRUE (WaitUntil ([&] { return gui.IsDirty() == (row.loaded < 0); }));
         PSPrefs::GetInstance()->bAskToSave = false;
     }
 }

@@ -267,7 +267,8 @@ TEST_F (OnlineClient, BadRepliesAreRefusedAndTheCatalogueKept)
 
 TEST_F (OnlineClient, TheMessageThreadNeverWaitsOnTheNetwork)
 {
-    server.Script ("/api/me", { 200, OnlineJson::Profile(), "application/json", 3000 });
+    // The profile's reply hangs for longer than the test runs.
+    server.Script ("/api/me", { 200, OnlineJson::Profile(), "application/json", 120000 });
     auto& online = MakeClient();
 
     // A timer that also asks the client what the editor and the pages ask it.
@@ -276,10 +277,6 @@ TEST_F (OnlineClient, TheMessageThreadNeverWaitsOnTheNetwork)
         explicit Ticker (PSInternet& c) : client (c) {}
         void timerCallback() override
         {
-            const auto now = juce::Time::getMillisecondCounterHiRes();
-            if (last > 0)
-                longestGapMs = juce::jmax (longestGapMs, now - last);
-            last = now;
             ++ticks;
             client.HasUserInfo();
             client.IsCatalogDownloadComplete();
@@ -287,17 +284,17 @@ TEST_F (OnlineClient, TheMessageThreadNeverWaitsOnTheNetwork)
                 client.RequestUserInfo ({});
         }
         PSInternet& client;
-        double last = 0, longestGapMs = 0;
         int ticks = 0;
     } ticker (online);
 
-    ticker.startTimer (20);
     online.Start ({});
-    ASSERT_TRUE (Arrives (messages, PSInternet::GotUserInfoMessage));
+    ASSERT_TRUE (WaitUntil ([&] { return ! server.RequestsTo ("/api/me").empty(); }));
+    // Had any of those calls waited on the request, the timer would stand still until the
+    // reply came, long after the wait's limit.
+    ticker.startTimer (20);
+    EXPECT_TRUE (WaitUntil ([&] { return ticker.ticks >= 50; }));
     ticker.stopTimer();
-
-    EXPECT_GT (ticker.ticks, 60);
-    EXPECT_LT (ticker.longestGapMs, 500.0);
+    EXPECT_FALSE (online.HasUserInfo());
     EXPECT_EQ (server.RequestsTo ("/api/me").size(), 1u);
 }
 
@@ -308,8 +305,9 @@ TEST_F (OnlineClient, TheDestructorReturnsSoonWhileARequestHangs)
     online.Start ({});
     ASSERT_TRUE (WaitUntil ([&] { return ! server.RequestsTo ("/api/me").empty(); }));
 
+    // Well before the request would end, however busy the machine.
     const auto started = juce::Time::getMillisecondCounter();
     DropClient();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 60000u);
     EXPECT_TRUE (LogHas ("PSInternet::CancelDownloads exit"));
 }

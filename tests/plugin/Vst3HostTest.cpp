@@ -400,7 +400,7 @@ TEST_P (Vst3HostStateTest, AStateHoldsTheHostsMovesAndRestoresEveryParameterAtOn
         juce::MemoryBlock saved;
         plugin->getStateInformation (saved);
 
-        ASSERT_TRUE (WaitUntil ([&] { return PositionsReported (parameters); }, 5000));
+        ASSERT_TRUE (WaitUntil ([&] { return PositionsReported (parameters); }));
         LetItSettle();
         const auto expected = ValuesOf (parameters);
         // The knobs and faders are continuous: they keep exactly what the host set.
@@ -453,7 +453,7 @@ TEST_P (Vst3HostStateTest, TheSwitchIsDiscreteAndTheHostSeesThePositionItTook)
     // each step lets that pass before the next value is set.
     const auto takes = [] (juce::AudioProcessorParameter& parameter, float position)
     {
-        const bool reached = WaitUntil ([&] { return parameter.getValue() == position; }, 5000);
+        const bool reached = WaitUntil ([&] { return parameter.getValue() == position; });
         LetItSettle();
         return reached && parameter.getValue() == position;
     };

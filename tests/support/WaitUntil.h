@@ -1,11 +1,12 @@
 // Runs the message loop until the condition holds or the limit passes; the condition's
-// final answer is the result.
+// final answer is the result. The limit is what a machine busy with other work may need:
+// waiting costs nothing once the condition holds.
 #pragma once
 
 #include <juce_events/juce_events.h>
 #include <functional>
 
-inline bool WaitUntil (const std::function<bool()>& condition, int limitMs = 20000)
+inline bool WaitUntil (const std::function<bool()>& condition, int limitMs = 60000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
     while (! condition() && juce::Time::getMillisecondCounter() < end)

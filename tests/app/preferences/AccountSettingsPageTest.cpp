@@ -191,7 +191,46 @@ TEST_F (AccountSettingsPageTest, Capture)
 {
     PublishInstaller ("1.0.10", 3, 3);
     auto page = MakePage();
+    page->Refresh();
+    ASSERT_EQ (page->updateStatus.getText(), "Update Found!");
     ASSERT_TRUE (ScreenshotFolder().createDirectory());
     const auto picture = CaptureComponent (*page, "account-settings-page.png");
-    EXPECT_EQ (picture.getPixelAt (2, 2), juce::Colour (0xFF282828));
+    ASSERT_EQ (picture.getBounds(), page->getLocalBounds());
+
+    // The page's own background where no control lies.
+    const juce::Colour background (0xFF282828);
+    for (const auto corner : { juce::Point<int> (2, 2), { picture.getWidth() - 3, 2 }, { 2, picture.getHeight() - 3 },
+                               { picture.getWidth() - 3, picture.getHeight() - 3 } })
+        EXPECT_EQ (picture.getPixelAt (corner.x, corner.y), background) << corner.toString();
+
+    // Every control with a text is drawn in its place: its area is not bare background.
+    const auto painted = [&] (juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (picture.getPixelAt (x, y) != background)
+                    return true;
+        return false;
+    };
+    for (auto* child : page->getChildren())
+    {
+        const auto* button = dynamic_cast<juce::Button*> (child);
+        const auto* label = dynamic_cast<juce::Label*> (child);
+        if ((button != nullptr && button->getButtonText().isNotEmpty()) || (label != nullptr && label->getText().isNotEmpty()))
+            EXPECT_TRUE (painted (child->getBounds())) << child->getName();
+    }
+
+    // The chosen update mode shows: the ticked radio button's box differs from the others'.
+    const auto tickBox = [&] (const juce::Button& radio)
+    {
+        return picture.getClippedImage (radio.getBounds().withWidth (radio.getHeight()));
+    };
+    std::vector<juce::Image> on, off;
+    for (const auto* radio : { &page->autoInstallUpdates, &page->askBeforeUpdating, &page->doNotInstallUpdates })
+        (radio->getToggleState() ? on : off).push_back (tickBox (*radio));
+    ASSERT_EQ (on.size(), 1u);
+    const auto box = on[0].getBounds();
+    EXPECT_GT (CountChangedPixels (on[0], off[0], box), 0);
+    EXPECT_GT (CountChangedPixels (on[0], off[1], box), 0);
+    EXPECT_EQ (CountChangedPixels (off[0], off[1], box), 0);
 }

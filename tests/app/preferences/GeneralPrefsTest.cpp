@@ -1,6 +1,7 @@
 // The General page: its settings stored and acting, the preset folder it accepts or
 // refuses, and "Clear Cache Files" in the tests' temporary home.
 #include "support/ModuleFixture.h"
+#include "support/LoopbackServer.h"
 #include "support/EditorAccess.h"
 #include "support/WaitUntil.h"
 #include "PageControls.h"
@@ -189,6 +190,10 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
             ASSERT_TRUE (make (file)) << file.getFullPathName();
         }
     client->lastCatalogCheck = 12345;
+    // The client restarted after the clearing asks a server that answers nothing with
+    // success, so no new check can replace the time the clearing leaves.
+    const LoopbackServer refusing;
+    ASSERT_TRUE (client->SetServiceAddresses (refusing.BaseAddress(), refusing.BaseAddress()));
 
     PageControl<juce::TextButton> ("Clear Cache").triggerClick();
     DeliverPostedMessages();
@@ -199,8 +204,8 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
         EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
     // The log that ended went with the old ones; logging goes on in a new one.
     EXPECT_TRUE (GetLogWriterFile().existsAsFile());
-    // The restarted client may already have finished a new check; the old time is gone.
-    EXPECT_NE (client->lastCatalogCheck.load(), 12345);
+    // The next start checks the catalogue afresh.
+    EXPECT_EQ (client->lastCatalogCheck.load(), 0);
     EXPECT_EQ (ShownBoxName(), "delCacheFiles");
     EXPECT_EQ (Box().GetFrame()->GetTitle(), "Cleared Cache!");
 
@@ -222,4 +227,5 @@ TEST_F (GeneralPrefsTest, ClearCacheDeletesExactlyTheCachedFilesAfterCancellingD
     EXPECT_LT (cancelled, deleting);
     EXPECT_LT (deleting, cacheDeleted);
     EXPECT_LT (cacheDeleted, started);
+    EXPECT_TRUE (client->SetServiceAddresses (PSInternet::DefaultServiceAddress, PSInternet::DefaultTestAddress));
 }

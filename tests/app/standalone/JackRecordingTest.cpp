@@ -15,7 +15,7 @@ TEST (StandaloneJackTest, ItsPortsConnectAndRecordSilenceWithoutNotes)
 
     const ScopedJackServer server (program.home);
     const auto launch = LaunchOnJack (program, server);
-    ASSERT_NE (launch.window, 0u) << "the JACK server, the program or its audio did not start\n" << program.Log().getLastCharacters (2000);
+    ASSERT_NE (launch.window, 0u) << launch.failure << "\n" << program.Log().getLastCharacters (2000);
     const auto window = launch.window;
     auto& process = *launch.process;
 

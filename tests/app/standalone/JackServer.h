@@ -57,6 +57,10 @@ public:
     explicit ScopedJackServer (const juce::File& folder)
         : name ("zentha-test-" + juce::String ((int) getpid())),
           serverName ("JACK_DEFAULT_SERVER", name),
+          // A JACK tool asked before the server is up would otherwise start a server of
+          // that name itself, one that fails for want of a sound card and may take the
+          // name from the real one starting beside it.
+          noAutostart ("JACK_NO_START_SERVER", juce::String ("1")),
           pidFile (folder.getChildFile ("jackd.pid"))
     {
         // Started through a shell that notes its process id first: JUCE's child process
@@ -89,7 +93,7 @@ public:
 
 private:
     const juce::String name;
-    const ScopedEnvironment serverName;
+    const ScopedEnvironment serverName, noAutostart;
     const juce::File pidFile;
     juce::ChildProcess jackd;
     bool started = false;
@@ -99,18 +103,25 @@ struct JackLaunch
 {
     juce::ChildProcess* process = nullptr;
     Window window = 0;
+    // What did not come up, when the window is 0.
+    juce::String failure;
 };
 
 // Starts the server's program once the server runs, its settings naming the server's
 // playback ports, and waits until its audio has started; no window when the server, the
-// program or its audio did not come up.
+// program or its audio did not come up, and the failure says which.
 inline JackLaunch LaunchOnJack (StandaloneProgram& program, const ScopedJackServer& server)
 {
     if (! server.WaitUntilRunning())
-        return {};
+        return { nullptr, 0, "the JACK server did not start" };
     program.StoreSettings ({ { "audioDeviceSettings", ScopedJackServer::DeviceSettings() } });
-    JackLaunch launch { &program.Launch(), program.WaitForWindow() };
-    if (launch.window == 0 || ! program.LogShows ("Standalone audio init"))
+    JackLaunch launch { &program.Launch(), 0, {} };
+    launch.window = program.WaitForWindow();
+    if (launch.window == 0)
+        launch.failure = launch.process->isRunning() ? "the program's window did not appear" : "the program ended before its window appeared";
+    else if (! program.LogShows ("Standalone audio init"))
+        launch.failure = "the program's audio did not start";
+    if (launch.failure.isNotEmpty())
         launch.window = 0;
     return launch;
 }

@@ -5,7 +5,6 @@
 // are kept with the screenshots.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
-#include <thread>
 #include "app/standalone/JackServer.h"
 #include "app/standalone/StandaloneOnDisplay.h"
 #include "support/ScreenshotFolder.h"
@@ -34,7 +33,7 @@ TEST_F (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
 
     const ScopedJackServer server (program.home);
     const auto launch = LaunchOnJack (program, server);
-    ASSERT_NE (launch.window, 0u) << "the JACK server, the program or its audio did not start\n" << program.Log().getLastCharacters (2000);
+    ASSERT_NE (launch.window, 0u) << launch.failure << "\n" << program.Log().getLastCharacters (2000);
     const auto window = launch.window;
     auto& process = *launch.process;
     ASSERT_TRUE (WaitUntil ([] { return JackConnectionsOf (RunJackTool ({ "jack_lsp", "-c" }).output, "Zentha:out_2").size() > 0; },
@@ -56,41 +55,41 @@ TEST_F (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
     ASSERT_TRUE (program.WaitForInputHandled (window));
     EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-qwerty-panel.png"));
 
-    // Four seconds recorded; "a" goes down a second after the recording has begun and up a
-    // second later.
+    // Six seconds recorded as 16-bit stereo; "a" goes down once the recording holds a
+    // second and up once it holds two, read from the file's growth rather than from the
+    // wall clock, which a loaded machine runs apart from the recording's.
+    const int rate = ScopedJackServer::sampleRate;
     const auto recording = program.home.getChildFile ("qwerty.wav");
+    const auto recordedSeconds = [&] { return (double) juce::jmax ((juce::int64) 0, recording.getSize() - 44) / (rate * 4); };
     juce::ChildProcess recorder;
-    ASSERT_TRUE (recorder.start ({ "jack_rec", "-f", recording.getFullPathName(), "-d", "4", "Zentha:out_1", "Zentha:out_2" }, 0));
-    // The file grows once the first samples are written, which is when the recording has
-    // begun, give or take a JACK period.
-    ASSERT_TRUE (WaitUntil ([&] { return recording.getSize() > 4096; }, 30000)) << "jack_rec wrote nothing";
-    const auto recordingBegan = juce::Time::getMillisecondCounterHiRes();
-    std::this_thread::sleep_for (std::chrono::seconds (1));
+    ASSERT_TRUE (recorder.start ({ "jack_rec", "-f", recording.getFullPathName(), "-b", "16", "-d", "6", "Zentha:out_1", "Zentha:out_2" }, 0));
+    ASSERT_TRUE (WaitUntil ([&] { return recordedSeconds() >= 1.0; })) << "jack_rec wrote nothing";
     ASSERT_TRUE (program.WaitForInputHandled (window));
-    const double pressedAt = (juce::Time::getMillisecondCounterHiRes() - recordingBegan) / 1000.0;
+    const double pressedAt = recordedSeconds();
     program.SendKey (XK_a, true);
-    std::this_thread::sleep_for (std::chrono::seconds (1));
+    ASSERT_TRUE (WaitUntil ([&] { return recordedSeconds() >= 2.0; }));
     program.SendKey (XK_a, false);
-    ASSERT_TRUE (recorder.waitForProcessToFinish (30000));
+    ASSERT_TRUE (program.WaitForInputHandled (window));
+    const double releaseHandledBy = recordedSeconds();
+    ASSERT_TRUE (recorder.waitForProcessToFinish (60000));
     EXPECT_EQ (recorder.getExitCode(), 0u);
 
     const auto samples = ReadJackRecording (recording);
     ASSERT_EQ (samples.getNumChannels(), 2) << "no recording at " << recording.getFullPathName();
-    const int rate = ScopedJackServer::sampleRate;
-    ASSERT_GE (samples.getNumSamples(), rate * 4);
+    ASSERT_GE (samples.getNumSamples(), rate * 6);
 
     constexpr float silence = 1.0e-4f;
     const int firstSound = FirstSoundingSample (samples, 0, silence);
     ASSERT_GE (firstSound, 0) << "the key press made no sound";
-    // Nothing sounded before the key went down. The dummy server's clock falls behind the
-    // wall clock on a loaded machine, so the press lands earlier in the recording than the
-    // wall clock says: only the recording's first quarter second is sure to come before it.
-    EXPECT_GT (firstSound, rate / 4);
-    std::cout << "key press to first sound: " << juce::String ((firstSound / (double) rate - pressedAt) * 1000.0, 1)
-              << " ms (clocked from when the recording file began to grow)" << std::endl;
-    // Silent again in the last second, a second after the release.
+    // Nothing sounded before the key went down: the file lags what JACK has recorded by
+    // its writer's buffer, so the press came no earlier than the file then showed.
+    EXPECT_GE (firstSound, (int) (pressedAt * rate)) << "pressed at " << pressedAt << " s";
+    std::cout << "key press to first sound: at most " << juce::String ((firstSound / (double) rate - pressedAt) * 1000.0, 1)
+              << " ms (clocked from the file's length at the press)" << std::endl;
+    // Silent again in the last second, which began after the release had been handled.
+    ASSERT_LT (releaseHandledBy, 5.0) << "the release was handled too late to leave a silent second";
     for (int channel = 0; channel < samples.getNumChannels(); ++channel)
-        EXPECT_LT (samples.getMagnitude (channel, rate * 3, rate), silence) << "channel " << channel;
+        EXPECT_LT (samples.getMagnitude (channel, rate * 5, rate), silence) << "channel " << channel;
 
     program.Close (window);
     ASSERT_TRUE (StandaloneProgram::Ends (process));

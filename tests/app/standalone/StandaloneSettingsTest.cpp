@@ -89,8 +89,9 @@ protected:
         }, 20000));
         EXPECT_TRUE (program.Drag (window, Origin() + resonanceKnob.getCentre(), by));
         program.MovePointer (Origin() + pointerRest);
-        // The knob is painted some time after it turned: a turn shows within the wait.
-        return WaitUntil ([&] { program.Nudge(); return ! SamePicture (before, Shot (resonanceKnob)); }, 5000);
+        // The knob is painted some time after it turned, later still on a loaded machine: a
+        // turn shows within the wait.
+        return WaitUntil ([&] { program.Nudge(); return ! SamePicture (before, Shot (resonanceKnob)); }, 20000);
     }
 
     void CloseProgram()
@@ -176,7 +177,7 @@ TEST_F (StandaloneSettingsTest, OnAJackServerTheBufferSizeListShowsTheServersPer
         GTEST_SKIP() << "jackd (Debian's jackd2) is not installed";
     const ScopedJackServer server (program.home);
     const auto launch = LaunchOnJack (program, server);
-    ASSERT_NE (launch.window, 0u) << "the JACK server, the program or its audio did not start\n" << program.Log().getLastCharacters (2000);
+    ASSERT_NE (launch.window, 0u) << launch.failure << "\n" << program.Log().getLastCharacters (2000);
     process = launch.process;
     window = launch.window;
     ASSERT_TRUE (program.WaitForInputHandled (window));

@@ -2,6 +2,7 @@
 // buttons, toggles, radio boxes and tabs, and how long the shared instance lives.
 #include "support/LookAndFeelFixture.h"
 #include "support/ModuleFixture.h"
+#include "support/WaitUntil.h"
 #include "editor/GuiManager.h"
 
 using namespace LookAndFeelPictures;
@@ -168,12 +169,7 @@ TEST_F (PSLookAndFeelTest, FocusedButtonsAndTabsHaveTheirOwnOutlines)
     auto waitForFocus = [] (juce::Component& c)
     {
         c.grabKeyboardFocus();
-        for (int i = 0; i < 500 && ! c.hasKeyboardFocus (false); ++i)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-            c.grabKeyboardFocus();
-        }
-        return c.hasKeyboardFocus (false);
+        return WaitUntil ([&] { c.grabKeyboardFocus(); return c.hasKeyboardFocus (false); });
     };
 
     ASSERT_TRUE (waitForFocus (button));

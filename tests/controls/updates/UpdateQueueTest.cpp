@@ -270,8 +270,7 @@ TEST_F (UpdateQueueTest, TheTimerAppliesWhatAnotherThreadQueued)
         control.SetPosition (7, 8);
     });
 
-    for (int turn = 0; turn < 500 && Queue().GetNumPending() > 0; ++turn)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    WaitUntil ([&] { return Queue().GetNumPending() == 0; });
 
     // Everything in one tick: the queue was emptied at once and nothing was left for later.
     EXPECT_EQ (Queue().GetNumPending(), 0);
@@ -377,5 +376,5 @@ TEST_F (UpdateQueueTest, AWaitForABusyMessageThreadEndsAfterItsTime)
     EXPECT_FALSE (waited);
     EXPECT_TRUE (Applied (log).isEmpty());
     // Nothing is lost: the update applies when the message thread comes.
-    EXPECT_TRUE (WaitUntil ([&] { return Applied (log).contains ("late"); }, 5000));
+    EXPECT_TRUE (WaitUntil ([&] { return Applied (log).contains ("late"); }));
 }

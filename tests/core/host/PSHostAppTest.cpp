@@ -4,6 +4,7 @@
 #include "support/ModuleFixture.h"
 #include "support/EditorAccess.h"
 #include "support/WaitUntil.h"
+#include "app/standalone/PSStandaloneFilterWindow.h"
 #include "controls/PSComponent.h"
 #include "core/host/ModuleFileChooser.h"
 #include "core/PSPrefs.h"
@@ -882,20 +883,29 @@ TEST_F (PSHostStandaloneTest, TheMaximiseButtonOptionReachesTheMainWindowAndLate
     host.SetStandaloneMaximiseButton (true);
     EXPECT_TRUE (StandaloneWindowOptions::MaximiseButton);
 
-    juce::DocumentWindow window ("Zentha", juce::Colours::black,
-                                 juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton);
-    window.setContentNonOwned (&GuiOf (*processor), false);
-    EXPECT_EQ (window.getMaximiseButton(), nullptr);
+    // The program's own window has the system's title bar, whose buttons are those the
+    // window had when it was put on the desktop.
+    const auto titleBarHasMaximise = [] (juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowHasMaximiseButton) != 0;
+    };
+    PSStandaloneFilterWindow window ("Zentha", juce::Colours::black);
+    auto* own = window.getPluginHolder()->getProcessor();
+    ASSERT_NE (own, nullptr);
+    ASSERT_TRUE (window.isUsingNativeTitleBar());
+    ASSERT_NE (window.getPeer(), nullptr);
+    EXPECT_TRUE (titleBarHasMaximise (window));
 
-    host.SetStandaloneMaximiseButton (true);
-    EXPECT_NE (window.getMaximiseButton(), nullptr);
-    EXPECT_NE (window.getMinimiseButton(), nullptr);
-    EXPECT_NE (window.getCloseButton(), nullptr);
-
-    host.SetStandaloneMaximiseButton (false);
+    // The window's own instance turns the button off and on again.
+    auto& ownHost = Host (*own);
+    ownHost.SetStandaloneMaximiseButton (false);
     EXPECT_FALSE (StandaloneWindowOptions::MaximiseButton);
-    EXPECT_EQ (window.getMaximiseButton(), nullptr);
-    EXPECT_NE (window.getCloseButton(), nullptr);
+    EXPECT_FALSE (titleBarHasMaximise (window));
+    EXPECT_NE (window.getPeer()->getStyleFlags() & juce::ComponentPeer::windowHasCloseButton, 0);
 
-    window.clearContentComponent();
+    ownHost.SetStandaloneMaximiseButton (true);
+    EXPECT_TRUE (titleBarHasMaximise (window));
+    EXPECT_NE (window.getPeer()->getStyleFlags() & juce::ComponentPeer::windowHasMinimiseButton, 0);
+    EXPECT_NE (window.getPeer()->getStyleFlags() & juce::ComponentPeer::windowHasCloseButton, 0);
 }

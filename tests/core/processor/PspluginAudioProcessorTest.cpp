@@ -2,6 +2,7 @@
 // oversampling, transport, program changes, bus layouts and the host state.
 #include "support/PresetLists.h"
 #include "support/ModuleFixture.h"
+#include "support/WaitUntil.h"
 #include "support/PlaybackSettings.h"
 #include "core/processor/AntiAliasFilter.h"
 #include "editor/GuiManager.h"
@@ -365,9 +366,10 @@ TEST_F (ProcessorTest, ProgramChangeSwitchesPresetOnlyWhenAllowed)
         // The module hears the program change either way.
         EXPECT_EQ (Probe (*processor).calls[4].midi, (std::vector<uint8_t> { 0xc0, 2 }));
 
-        // The switch happens on the message thread; give a loaded machine time for it.
-        for (int turn = 0; turn < (allowed ? 200 : 5) && presets.GetCurrentPresetIndex() < 0; ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        // The switch is handed to the message thread; a loaded machine may take its time.
+        DeliverPostedMessages();
+        if (allowed)
+            WaitUntil ([&] { return presets.GetCurrentPresetIndex() >= 0; });
         EXPECT_EQ (presets.GetCurrentPresetIndex(), allowed ? 2 : -1) << "allowed " << allowed;
         PSPrefs::GetInstance()->bProgramChangesChangePresets = true;
     }

@@ -82,7 +82,9 @@ namespace
 
         juce::Component root;
         std::unique_ptr<PublishDialog> dialog;
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zentha-publish-dialog", "") };
+        // A unique name: test processes run side by side, and a name merely free when asked
+        // can be taken by two of them at once, one deleting the other's files.
+        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zentha-publish-dialog-" + juce::Uuid().toString()) };
     };
 }
 

@@ -205,7 +205,7 @@ TEST (ColourPickerTest, APressPicksAnOpaqueSwatchAndElsewhereKeepsTheColour)
 
     swatch.mouseUp (MouseAt (swatch, { 1.0f, 1.0f }, {}, { 1.0f, 1.0f }));
     swatch.picker.GetRandomButton().triggerClick();
-    ASSERT_TRUE (WaitUntil ([&] { return swatch.isRandom; }, 2000));
+    ASSERT_TRUE (WaitUntil ([&] { return swatch.isRandom; }));
     EXPECT_EQ (swatch.colour, juce::Colour (0xff9f4423));
     EXPECT_EQ (swatch.picker.getParentComponent(), nullptr);
 
@@ -231,7 +231,7 @@ TEST (ColourPickerTest, TheToolbarItemsSwatchSitsInItsRingAndAnnouncesThePick)
     ChangeCounter changes (item);
 
     item.triggerClick();
-    ASSERT_TRUE (WaitUntil ([&] { return item.Swatch.picker.getParentComponent() == &root; }, 2000));
+    ASSERT_TRUE (WaitUntil ([&] { return item.Swatch.picker.getParentComponent() == &root; }));
     EXPECT_EQ (item.Swatch.picker.getPosition(), juce::Point<int> (100, 37));
     const auto onRoot = juce::Point<float> (6.0f, 5.0f) + item.Swatch.picker.getPosition().toFloat();
     item.Swatch.picker.mouseDown (MouseAt (root, onRoot, juce::ModifierKeys::leftButtonModifier, onRoot));

@@ -36,7 +36,7 @@ TEST_F (TabbedPanelTest, WithoutMPETheMidiTabStandsAloneAndKeepsItsLiveValuesRun
     Manager().AddMapping (MidiMapping (control, CC (7, 0)));
     Manager().ProcessMidiMessage (CC (7, 127));
     Tick();
-    EXPECT_TRUE (WaitUntil ([&] { return Manager().GetLiveValue (0) == 35; }, 2000));
+    EXPECT_TRUE (WaitUntil ([&] { return Manager().GetLiveValue (0) == 35; }));
 }
 
 TEST_F (TabbedPanelTest, TurningMPEOnRebuildsWithBothTabsAndTheMPETabCurrent)

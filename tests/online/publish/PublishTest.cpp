@@ -35,7 +35,9 @@ namespace
             return info;
         }
 
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zentha-publish", "") };
+        // A unique name: test processes run side by side, and a name merely free when asked
+        // can be taken by two of them at once, one deleting the other's files.
+        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zentha-publish-" + juce::Uuid().toString()) };
         juce::File resource { folder.getChildFile ("Demo.resource") };
         juce::File windows { folder.getChildFile ("Demo.so") };
         juce::File mac { folder.getChildFile ("Demo.dylib") };
