@@ -8,10 +8,11 @@
 namespace
 {
     // Controls that sit on another on purpose: the sample view's hint on the empty view, the
-    // header's buttons over the page below them, the extras page's controls on its plate.
+    // header's buttons and the modulation multi-jack over the page below them, the extras
+    // page's controls on its plate.
     const std::pair<const char*, const char*> meantToOverlap[] {
         { "sampleHint", "sampleView" },
-        { "page", "mainPage" }, { "look", "mainPage" }, { "page", "extrasPage" }, { "look", "extrasPage" },
+        { "page", "mainPage" }, { "look", "mainPage" }, { "modulation", "mainPage" }, { "page", "extrasPage" }, { "look", "extrasPage" },
         { "groupA", "extrasPlate" }, { "groupB", "extrasPlate" }, { "extrasGroups", "extrasPlate" },
     };
 

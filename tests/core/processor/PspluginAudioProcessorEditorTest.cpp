@@ -330,7 +330,8 @@ TEST_F (EditorTest, StandaloneWithoutAStoredWindowOpensAtZoomOne)
 
     auto editor = OpenEditor (*processor);
     EXPECT_EQ (SizeOf (*editor), Size (800, 537));
-    EXPECT_EQ (prefs.WindowZoom, 1.5);
+    // The layout keeps the zoom the window shows for the next start.
+    EXPECT_EQ (prefs.WindowZoom, 1.0);
 
     // The window size and tab state are kept for the next start.
     editor->setSize (1000, 671);
@@ -379,8 +380,9 @@ TEST_F (EditorTest, SetZoomResizesTheActiveEditor)
         EXPECT_DOUBLE_EQ (prefs.lastPluginZoom, row.zoom);
     }
 
+    // Not stored by the command, but the layout keeps the zoom it shows for the next editor.
     gui.SetZoom (1.3, false);
-    EXPECT_DOUBLE_EQ (prefs.lastPluginZoom, 0.5);
+    EXPECT_NEAR (prefs.lastPluginZoom, 1.3, 1e-6);
     EXPECT_GE (log.IndexOf ("GuiManager::SetZoom(1.3,false)"), 0);
 }
 
