@@ -4,7 +4,9 @@
 #pragma once
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 #include "app/standalone/StandaloneProgram.h"
 #include "support/ScopedEnvironment.h"
@@ -67,6 +69,8 @@ public:
         // offers only SIGKILL, which leaves the server registered with JACK.
         started = jackd.start ({ "sh", "-c", "echo $$ > \"$0\" && exec jackd --no-realtime -n \"$1\" -d dummy -r \"$2\" -p 256",
                                  pidFile.getFullPathName(), name, juce::String (sampleRate) }, 0);
+        if (! started)
+            startError = std::strerror (errno);
     }
 
     // Ended however the test ends, a failed check included: a server left running, or
@@ -78,6 +82,9 @@ public:
         if (! jackd.waitForProcessToFinish (10000))
             jackd.kill();
     }
+
+    // Why the server's process could not even be started; empty when it was.
+    juce::String StartError() const { return startError; }
 
     bool WaitUntilRunning() const
     {
@@ -97,6 +104,7 @@ private:
     const juce::File pidFile;
     juce::ChildProcess jackd;
     bool started = false;
+    juce::String startError;
 };
 
 struct JackLaunch
@@ -113,7 +121,8 @@ struct JackLaunch
 inline JackLaunch LaunchOnJack (StandaloneProgram& program, const ScopedJackServer& server)
 {
     if (! server.WaitUntilRunning())
-        return { nullptr, 0, "the JACK server did not start" };
+        return { nullptr, 0, server.StartError().isNotEmpty() ? "the JACK server's process could not be started: " + server.StartError()
+                                                              : "the JACK server did not answer within a minute" };
     program.StoreSettings ({ { "audioDeviceSettings", ScopedJackServer::DeviceSettings() } });
     JackLaunch launch { &program.Launch(), 0, {} };
     launch.window = program.WaitForWindow();
