@@ -67,6 +67,10 @@ void ControlHold::EndHolds (PSComponent& control)
         if (control.holdsEnded)
             return;
         control.holdsEnded = true;
+        // Its destruction may begin once the holds are out, and no thread may read it then:
+        // a lookup that comes later finds the reference empty instead of reading the
+        // control to learn that its holds have ended.
+        control.masterReference.clear();
     }
     while (control.holds.load() > 0)
         juce::Thread::yield();
