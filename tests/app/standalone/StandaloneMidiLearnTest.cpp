@@ -81,5 +81,5 @@ TEST_F (StandaloneMidiLearnTest, AKnobLearnsTheQwertyPanelsModulationAndThenFoll
     EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-midi-learn-following.png"));
 
     program.Close (window);
-    ASSERT_TRUE (StandaloneProgram::Ends (*launch.process));
+    ASSERT_TRUE (StandaloneProgram::Ends (*launch.process)) << "the program did not end after its window closed\n" << program.Log().getLastCharacters (3000);
 }
