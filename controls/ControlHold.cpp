@@ -6,6 +6,10 @@ namespace
     // Orders taking a hold with ending them: held for a few instructions only, so the audio
     // thread never waits on it for long.
     juce::SpinLock holdLock;
+    // Controls whose holds have ended, from then until their weak reference is emptied at
+    // the end of their destruction: a lookup asks here rather than read a control that may
+    // be half destroyed or freed. It holds only the controls being deleted at the moment.
+    juce::Array<const PSComponent*> endedControls;
 }
 
 ControlHold::ControlHold (const juce::WeakReference<PSComponent>& target)
@@ -19,7 +23,7 @@ ControlHold::ControlHold (const juce::WeakReference<PSComponent>& target)
 
     const juce::SpinLock::ScopedLockType sl (holdLock);
     auto* found = reference.get();
-    if (found == nullptr || found->holdsEnded)
+    if (found == nullptr || endedControls.contains (found))
         return;
     ++found->holds;
     control = found;
@@ -67,11 +71,15 @@ void ControlHold::EndHolds (PSComponent& control)
         if (control.holdsEnded)
             return;
         control.holdsEnded = true;
-        // Its destruction may begin once the holds are out, and no thread may read it then:
-        // a lookup that comes later finds the reference empty instead of reading the
-        // control to learn that its holds have ended.
-        control.masterReference.clear();
+        endedControls.add (&control);
     }
     while (control.holds.load() > 0)
         juce::Thread::yield();
+}
+
+void ControlHold::Forget (PSComponent& control)
+{
+    const juce::SpinLock::ScopedLockType sl (holdLock);
+    control.masterReference.clear();
+    endedControls.removeFirstMatchingValue (&control);
 }

@@ -27,6 +27,9 @@ public:
     // been let go. Called on the message thread before the control's destruction begins;
     // the holders never wait for the message thread, so the wait is as short as their use.
     static void EndHolds (PSComponent& control);
+    // The last step of a control's destruction: empties its weak reference, after which no
+    // lookup can find it.
+    static void Forget (PSComponent& control);
 
 private:
     void Release() noexcept;

@@ -95,7 +95,7 @@ PSComponent::~PSComponent()
         panel->UnregisterComponent (this);
 
     cancelPendingUpdate();
-    masterReference.clear();
+    ControlHold::Forget (*this);
 }
 
 //==============================================================================
