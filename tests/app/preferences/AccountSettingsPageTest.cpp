@@ -217,7 +217,9 @@ TEST_F (AccountSettingsPageTest, Capture)
         const auto* button = dynamic_cast<juce::Button*> (child);
         const auto* label = dynamic_cast<juce::Label*> (child);
         if ((button != nullptr && button->getButtonText().isNotEmpty()) || (label != nullptr && label->getText().isNotEmpty()))
+        {
             EXPECT_TRUE (painted (child->getBounds())) << child->getName();
+        }
     }
 
     // The chosen update mode shows: the ticked radio button's box differs from the others'.
