@@ -83,12 +83,21 @@ public:
             jackd.kill();
     }
 
-    // Why the server's process could not even be started; empty when it was.
-    juce::String StartError() const { return startError; }
-
-    bool WaitUntilRunning() const
+    // Waits until the server answers; empty then, or what went wrong: the server's process
+    // could not be started, or what its last check found when it never answered.
+    juce::String WaitUntilRunning() const
     {
-        return started && WaitUntil ([] { const auto r = RunJackTool ({ "jack_lsp" }); return r.ended && r.exitCode == 0; }, 60000);
+        if (! started)
+            return "the JACK server's process could not be started: " + startError;
+        int checks = 0;
+        JackToolResult last {};
+        const auto start = juce::Time::getMillisecondCounter();
+        if (WaitUntil ([&] { ++checks; last = RunJackTool ({ "jack_lsp" }); return last.ended && last.exitCode == 0; }, 60000))
+            return {};
+        return "the JACK server did not answer: jack_lsp ran " + juce::String (checks) + " times in "
+             + juce::String (juce::Time::getMillisecondCounter() - start) + " ms, the last "
+             + (last.ended ? "ending with " + juce::String (last.exitCode) : juce::String ("not ending"))
+             + " (\"" + last.output.trim() + "\"); jackd " + (jackd.isRunning() ? "runs" : "has ended");
     }
 
     // The settings value that makes the program play through the server's playback ports.
@@ -120,9 +129,8 @@ struct JackLaunch
 // program or its audio did not come up, and the failure says which.
 inline JackLaunch LaunchOnJack (StandaloneProgram& program, const ScopedJackServer& server)
 {
-    if (! server.WaitUntilRunning())
-        return { nullptr, 0, server.StartError().isNotEmpty() ? "the JACK server's process could not be started: " + server.StartError()
-                                                              : "the JACK server did not answer within a minute" };
+    if (const auto notRunning = server.WaitUntilRunning(); notRunning.isNotEmpty())
+        return { nullptr, 0, notRunning };
     program.StoreSettings ({ { "audioDeviceSettings", ScopedJackServer::DeviceSettings() } });
     JackLaunch launch { &program.Launch(), 0, {} };
     launch.window = program.WaitForWindow();
