@@ -1,6 +1,8 @@
-// Runs the message loop until the condition holds or the limit passes; the condition's
-// final answer is the result. The limit is what a machine busy with other work may need:
-// waiting costs nothing once the condition holds.
+// Runs the message loop until the condition holds or the limit passes, and says whether it
+// held. The condition is asked once more after the limit; the answer that ends the wait is
+// the one returned, since a condition asked yet again may answer otherwise (a tool that
+// reaches a busy server only now and then). The limit is what a machine busy with other work
+// may need: waiting costs nothing once the condition holds.
 #pragma once
 
 #include <juce_events/juce_events.h>
@@ -9,9 +11,15 @@
 inline bool WaitUntil (const std::function<bool()>& condition, int limitMs = 60000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
+    for (;;)
+    {
+        const bool timeUp = juce::Time::getMillisecondCounter() >= end;
+        if (condition())
+            return true;
+        if (timeUp)
+            return false;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
+    }
 }
 
 // Runs every message posted so far, change messages included: a message posted last

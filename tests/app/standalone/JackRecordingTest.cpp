@@ -27,7 +27,7 @@ TEST (StandaloneJackTest, ItsPortsConnectAndRecordSilenceWithoutNotes)
     EXPECT_TRUE (program.Log().contains ("Output device = system buffer size = 256 sample rate = 48000")) << program.Log();
 
     const auto recording = program.home.getChildFile ("silence.wav");
-    const auto recorded = RunJackTool ({ "jack_rec", "-f", recording.getFullPathName(), "-d", "2", "Zentha:out_1", "Zentha:out_2" });
+    const auto recorded = RunJackToolUntilItSucceeds ({ "jack_rec", "-f", recording.getFullPathName(), "-d", "2", "Zentha:out_1", "Zentha:out_2" });
     ASSERT_TRUE (recorded.ended);
     EXPECT_EQ (recorded.exitCode, 0u) << recorded.output;
 

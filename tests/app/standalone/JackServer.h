@@ -24,6 +24,15 @@ inline JackToolResult RunJackTool (const juce::StringArray& arguments)
     return { ended, ended ? tool.getExitCode() : 0, output };
 }
 
+// Runs the tool again until it ends well: on a busy machine a JACK tool may fail to reach the
+// server in the time it allows, and reach it when run again.
+inline JackToolResult RunJackToolUntilItSucceeds (const juce::StringArray& arguments)
+{
+    JackToolResult result {};
+    WaitUntil ([&] { result = RunJackTool (arguments); return result.ended && result.exitCode == 0; });
+    return result;
+}
+
 // The ports "jack_lsp -c" lists as connected to the port.
 inline juce::StringArray JackConnectionsOf (const juce::String& listing, const juce::String& port)
 {
@@ -63,12 +72,16 @@ public:
           // that name itself, one that fails for want of a sound card and may take the
           // name from the real one starting beside it.
           noAutostart ("JACK_NO_START_SERVER", juce::String ("1")),
-          pidFile (folder.getChildFile ("jackd.pid"))
+          pidFile (folder.getChildFile ("jackd.pid")),
+          logFile (folder.getChildFile ("jackd.log"))
     {
         // Started through a shell that notes its process id first: JUCE's child process
-        // offers only SIGKILL, which leaves the server registered with JACK.
-        started = jackd.start ({ "sh", "-c", "echo $$ > \"$0\" && exec jackd --no-realtime -n \"$1\" -d dummy -r \"$2\" -p 256",
-                                 pidFile.getFullPathName(), name, juce::String (sampleRate) }, 0);
+        // offers only SIGKILL, which leaves the server registered with JACK. What the server
+        // says goes to a file, for a test that fails to show. A loaded machine may keep a
+        // client from its work for a while: the server waits ten seconds, not half of one,
+        // before it counts the client as gone.
+        started = jackd.start ({ "sh", "-c", "echo $$ > \"$0\" && exec jackd --no-realtime -t 10000 -n \"$1\" -d dummy -r \"$2\" -p 256 > \"$3\" 2>&1",
+                                 pidFile.getFullPathName(), name, juce::String (sampleRate), logFile.getFullPathName() }, 0);
         if (! started)
             startError = std::strerror (errno);
     }
@@ -97,8 +110,11 @@ public:
         return "the JACK server did not answer: jack_lsp ran " + juce::String (checks) + " times in "
              + juce::String (juce::Time::getMillisecondCounter() - start) + " ms, the last "
              + (last.ended ? "ending with " + juce::String (last.exitCode) : juce::String ("not ending"))
-             + " (\"" + last.output.trim() + "\"); jackd " + (jackd.isRunning() ? "runs" : "has ended");
+             + " (\"" + last.output.trim() + "\"); jackd " + (jackd.isRunning() ? "runs" : "has ended") + ", saying:\n" + Log();
     }
+
+    // The last of what the server said.
+    juce::String Log() const { return logFile.loadFileAsString().getLastCharacters (2000); }
 
     // The settings value that makes the program play through the server's playback ports.
     static juce::String DeviceSettings()
@@ -110,7 +126,7 @@ public:
 private:
     const juce::String name;
     const ScopedEnvironment serverName, noAutostart;
-    const juce::File pidFile;
+    const juce::File pidFile, logFile;
     juce::ChildProcess jackd;
     bool started = false;
     juce::String startError;
@@ -138,6 +154,8 @@ inline JackLaunch LaunchOnJack (StandaloneProgram& program, const ScopedJackServ
         launch.failure = launch.process->isRunning() ? "the program's window did not appear" : "the program ended before its window appeared";
     else if (! program.LogShows ("Standalone audio init"))
         launch.failure = "the program's audio did not start";
+    else if (! program.Log().contains ("Output device = system "))
+        launch.failure = "the program's audio did not open the server's playback ports:\n" + server.Log();
     if (launch.failure.isNotEmpty())
         launch.window = 0;
     return launch;

@@ -57,8 +57,11 @@ TEST_F (StandaloneMidiLearnTest, AKnobLearnsTheQwertyPanelsModulationAndThenFoll
     ASSERT_TRUE (program.PressKey (window, XK_k, { XK_Control_L }));
     ASSERT_TRUE (program.LogShows ("Showing MTK")) << program.Log().getLastCharacters (2000);
     ASSERT_TRUE (program.PressKey (window, XK_5));
-    EXPECT_TRUE (WaitUntil ([&] { program.Nudge(); return ! SamePicture (emptyTable, shot (mappingTable)); }, 20000))
-        << "no row came into the mapping table";
+    if (! WaitUntil ([&] { program.Nudge(); return ! SamePicture (emptyTable, shot (mappingTable)); }, 20000))
+    {
+        SaveScreenshot (program.Capture (window), "standalone-midi-learn-no-row.png");
+        FAIL() << "no row came into the mapping table\n" << program.Log().getLastCharacters (3000) << "\nThe JACK server:\n" << server.Log();
+    }
     EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-midi-learn-mapped.png"));
 
     // Learning off, the next modulation values turn the knob.

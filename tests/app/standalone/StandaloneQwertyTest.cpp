@@ -37,7 +37,7 @@ TEST_F (StandaloneQwertyTest, CtrlKOpensThePanelWhoseKeysSoundUntilLetGo)
     const auto window = launch.window;
     auto& process = *launch.process;
     ASSERT_TRUE (WaitUntil ([] { return JackConnectionsOf (RunJackTool ({ "jack_lsp", "-c" }).output, "Zentha:out_2").size() > 0; },
-                            60000));
+                            60000)) << RunJackTool ({ "jack_lsp", "-c" }).output << "\nThe JACK server:\n" << server.Log();
     ASSERT_TRUE (program.WaitForInputHandled (window));
     EXPECT_TRUE (SaveScreenshot (program.Capture (window), "standalone-keyboard.png"));
 

@@ -189,7 +189,7 @@ TEST_F (StandaloneSettingsTest, OnAJackServerTheBufferSizeListShowsTheServersPer
     const auto listAt256 = Shot (bufferSizeList);
 
     // A JACK server's period is its own: the page, made anew, shows the one it runs now.
-    const auto bufsize = RunJackTool ({ "jack_bufsize", "1024" });
+    const auto bufsize = RunJackToolUntilItSucceeds ({ "jack_bufsize", "1024" });
     ASSERT_TRUE (bufsize.ended && bufsize.exitCode == 0) << bufsize.output;
     ASSERT_TRUE (shownPage (0));
     ASSERT_TRUE (shownPage (3));
