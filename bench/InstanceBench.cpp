@@ -100,6 +100,10 @@ int main (int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        // A host's desktop is up before it opens a plug-in's window. Starting it (JUCE asks
+        // the desktop settings for the dark mode in a child process) is the host's cost, not
+        // the first editor's.
+        juce::Desktop::getInstance();
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> descriptions;
         // Zentha.vst3/Contents/x86_64-linux/Zentha.so: the bundle is three folders up.

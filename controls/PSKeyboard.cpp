@@ -15,6 +15,7 @@ PSKeyboard::PSKeyboard (PSCore* owner, int orientation)
     noteState.AddListener (keys.get());
     keys->SetListener (this);
     pendingKeys.reserve (PendingCapacity);
+    shownKeys.reserve (PendingCapacity);
 }
 
 PSKeyboard::~PSKeyboard()
@@ -138,35 +139,47 @@ void PSKeyboard::handleAsyncUpdate()
 {
     PSComponent::handleAsyncUpdate();
 
-    const juce::ScopedLock sl (pendingLock);
-    // By index: the module may queue more from inside an event, and those join this pass.
-    for (size_t i = 0; i < pendingKeys.size(); ++i)
+    // The module is told outside the lock: the audio thread queuing meanwhile must not wait
+    // for the module's handling of an event, nor for a module that deletes this keyboard
+    // from one (its deletion waits for the audio thread's hold on it).
+    const juce::WeakReference<PSComponent> alive (this);
+    int dropped = 0;
+    for (;;)
     {
-        const auto key = pendingKeys[i];
-        // b keeps the truncated velocity modules were built against; value carries it whole.
-        const int truncatedVelocity = (int) key.velocity;
-        if (key.noteOn)
         {
-            skipNextNoteOn = true;
-            noteState.NoteOn (key.channel, key.note, key.velocity);
-            TellModule (ModuleEvent::KeyboardNoteShownOn, key.velocity, key.note, truncatedVelocity, key.channel);
-            skipNextNoteOn = false;
+            const juce::ScopedLock sl (pendingLock);
+            // Keys the module queues from inside an event join this pass.
+            if (pendingKeys.empty())
+                break;
+            std::swap (pendingKeys, shownKeys);
+            dropped += std::exchange (droppedKeys, 0);
         }
-        else
+        for (const auto& key : shownKeys)
         {
-            skipNextNoteOff = true;
-            noteState.NoteOff (key.channel, key.note, key.velocity);
-            TellModule (ModuleEvent::KeyboardNoteShownOff, key.velocity, key.note, truncatedVelocity, key.channel);
+            // b keeps the truncated velocity modules were built against; value carries it whole.
+            const int truncatedVelocity = (int) key.velocity;
+            if (key.noteOn)
+            {
+                skipNextNoteOn = true;
+                noteState.NoteOn (key.channel, key.note, key.velocity);
+                TellModule (ModuleEvent::KeyboardNoteShownOn, key.velocity, key.note, truncatedVelocity, key.channel);
+            }
+            else
+            {
+                skipNextNoteOff = true;
+                noteState.NoteOff (key.channel, key.note, key.velocity);
+                TellModule (ModuleEvent::KeyboardNoteShownOff, key.velocity, key.note, truncatedVelocity, key.channel);
+            }
+            if (alive == nullptr)
+                return;
+            skipNextNoteOn = false;
             skipNextNoteOff = false;
         }
+        shownKeys.clear();
     }
-    pendingKeys.clear();
-    if (droppedKeys > 0)
-    {
-        LogText ("Keyboard '" + GetName() + "': " + juce::String (droppedKeys)
+    if (dropped > 0)
+        LogText ("Keyboard '" + GetName() + "': " + juce::String (dropped)
                  + " key events from the audio thread were not shown: the display fell behind.");
-        droppedKeys = 0;
-    }
 }
 
 //==============================================================================

@@ -94,6 +94,9 @@ private:
     // round is counted and logged there.
     static constexpr size_t PendingCapacity = 1024;
     std::vector<PendingKey> pendingKeys;
+    // The message thread's side of the queue, swapped with pendingKeys under the lock and
+    // shown outside it.
+    std::vector<PendingKey> shownKeys;
     int droppedKeys = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PSKeyboard)

@@ -416,7 +416,12 @@ public:
     virtual void SetSize (int handle, int width, int height);                    // 36
     // 37: whether the control's mouse events reach its module control.
     virtual void SetWantsMouseEvents (int handle, bool wants);
-    virtual void DeleteControl (int handle);                                      // 38
+    // 38: the control goes on the message thread (called elsewhere, it is queued there),
+    // once no other thread uses it: the audio thread may be applying a mapped value to it
+    // and the host's thread a parameter, calling into the module meanwhile. So on the
+    // message thread a module must not hold, across this call, a lock of its own that it
+    // takes in those calls: that thread would wait for the module, and this call for it.
+    virtual void DeleteControl (int handle);
     // 39: the control's host parameter index; in a plug-in the control makes its host parameter.
     virtual void SetParameterIndex (int handle, int index);
     // 40: the control's own edits make no undo steps.

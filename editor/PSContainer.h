@@ -72,6 +72,7 @@ public:
     void resized() override;
     virtual void OnTextMessage (juce::String) {}
     bool HasBackdrop() const { return backdropSkin.IsLoaded (true) || backdropSkin.IsLoaded (false); }
+    const SkinImage& GetBackdrop() const { return backdropSkin; }
 
     juce::Rectangle<int> MinimumSize { 0, 0, 200, 200 };
     juce::Rectangle<int> MaximumSize { 0, 0, 3000, 3000 };

@@ -41,9 +41,10 @@ void PSContainer::ApplySkin (PSSkin& newSkin)
         const auto id = newSkin.GetImageId (hiRes ? "back hi-res" : "back", "background");
         if (id.IsZero() || manager == nullptr)
             continue;
-        // The picture takes over the reference on success.
+        // "back" is the low-quality set, drawn while the panel is no larger on screen; the
+        // picture takes over the reference on success.
         if (auto* resource = manager->FindResource (id, true))
-            if (! backdropSkin.LoadResource (resource, ! hiRes, 1.0f, id))
+            if (! backdropSkin.LoadResource (resource, hiRes, 1.0f, id))
                 manager->ReleaseResource (id);
     }
     repaint();

@@ -27,7 +27,9 @@ bool PSContainer::LoadResourceFile (const juce::String& path)
     LogText ("Loading module from file: " + path);
 
     const juce::File file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-    const auto read = ValueTreeStreamReader::ReadFile (file, ResourceManager::ResourceFileLimits);
+    auto* manager = ResourceManager::GetInstance();
+    const auto read = manager != nullptr ? manager->ReadResourceFile (file)
+                                         : ValueTreeStreamReader::ReadFile (file, ResourceManager::ResourceFileLimits);
     if (! read.tree.isValid())
     {
         LogText ("Resource file " + path + " was not read: " + read.problem);

@@ -176,4 +176,12 @@ juce::String FindProblem (const void* data, size_t size)
                + " pixels, more than a picture may have";
     return {};
 }
+
+std::optional<std::pair<int, int>> DeclaredPngSize (const void* data, size_t size)
+{
+    const auto declared = PngSize (data, size);
+    if (! declared || declared->width > MaxSide || declared->height > MaxSide)
+        return {};
+    return std::make_pair ((int) declared->width, (int) declared->height);
+}
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <optional>
+#include <utility>
 
 namespace PictureSize
 {
@@ -13,4 +15,8 @@ namespace PictureSize
     // Why the bytes must not be decoded; empty when their declared size is within the
     // limits or they are not PNG, JPEG or GIF (which the decoders then refuse themselves).
     juce::String FindProblem (const void* data, size_t size);
+
+    // The width and height a PNG's header declares, which its decoded picture has; none
+    // for other bytes.
+    std::optional<std::pair<int, int>> DeclaredPngSize (const void* data, size_t size);
 }

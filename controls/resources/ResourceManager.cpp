@@ -107,6 +107,28 @@ TezzResource* ResourceManager::LoadFileResource (const ResourceId& id, int type,
     return AddOrReference (std::move (fresh), inserted);
 }
 
+ValueTreeStreamReader::Result ResourceManager::ReadResourceFile (const juce::File& file)
+{
+    const auto size = file.getSize();
+    const auto modified = file.getLastModificationTime();
+    {
+        const juce::ScopedLock sl (lock);
+        if (readTree.isValid() && file == readFile && size == readFileSize && modified == readFileTime)
+            return { readTree, {} };
+    }
+
+    auto read = ValueTreeStreamReader::ReadFile (file, ResourceFileLimits);
+    if (read.tree.isValid())
+    {
+        const juce::ScopedLock sl (lock);
+        readFile = file;
+        readFileSize = size;
+        readFileTime = modified;
+        readTree = read.tree;
+    }
+    return read;
+}
+
 void ResourceManager::RegisterFont (const TezzResource& resource)
 {
     const FontResource font (resource.GetData(), (size_t) resource.GetDataSize());

@@ -48,6 +48,12 @@ public:
     // empty or partly read file.
     TezzResource* LoadFileResource (const ResourceId& id, int type, const juce::File& file);
 
+    // The tree of a resource file, read with ResourceFileLimits. Every instance of a process
+    // reads its module's file: while the path, size and modification time stay the same, the
+    // tree read first is handed out again instead of reading and copying the file once more.
+    // A file that does not read is read again next time.
+    ValueTreeStreamReader::Result ReadResourceFile (const juce::File& file);
+
     // Makes a typeface of a font resource and appends it to the font table under the
     // resource's name; damaged resources and bytes the system refuses are logged.
     void RegisterFont (const TezzResource& resource);
@@ -77,6 +83,11 @@ private:
 
     juce::CriticalSection lock;
     juce::ReferenceCountedArray<TezzResource> resources;
+    // The last resource file read, as it was on disk then; guarded by the lock.
+    juce::File readFile;
+    juce::int64 readFileSize = -1;
+    juce::Time readFileTime;
+    juce::ValueTree readTree;
     juce::Array<FontEntry> fonts;
 
     JUCE_DECLARE_NON_COPYABLE (ResourceManager)

@@ -1,5 +1,6 @@
 #include "controls/resources/SkinImage.h"
 #include "controls/resources/PictureDecoder.h"
+#include "controls/resources/PictureSize.h"
 #include "controls/resources/PSSkin.h"
 #include "controls/resources/ResourceManager.h"
 #include "controls/resources/ResourceType.h"
@@ -149,23 +150,65 @@ bool SkinImage::LoadBitmapState (const void* data, int size, int state, bool ful
     auto& picture = set.pictures[state];
     Drop (picture);
 
-    const auto image = DecodeBitmap (data, size, id);
-    if (! image.isValid())
-        return false;
+    std::pair<int, int> side;
+    if (CanDecodeWhenDrawn (data, size, state, id))
+    {
+        side = *PictureSize::DeclaredPngSize (data, (size_t) size);
+        picture.pending = true;
+    }
+    else
+    {
+        const auto image = DecodeBitmap (data, size, id);
+        if (! image.isValid())
+            return false;
+        picture.bitmap = image;
+        RegisterTexture (picture.bitmap);
+        side = { image.getWidth(), image.getHeight() };
+    }
 
     picture.loaded = true;
-    picture.bitmap = image;
-    RegisterTexture (picture.bitmap);
     picture.opacity = opacity;
     picture.id = id;
     set.loaded = true;
     // The hit area and the mask are sized to whatever is drawn; they never size the set.
     if (state <= StateDisabled)
     {
-        set.width = image.getWidth();
-        set.height = image.getHeight();
+        set.width = side.first;
+        set.height = side.second;
     }
     return true;
+}
+
+bool SkinImage::CanDecodeWhenDrawn (const void* data, int size, int state, const ResourceId& id)
+{
+    // Hit areas and masks are read by hit tests and layouts, not drawn.
+    if (state > StateDisabled || id.IsZero() || data == nullptr || size <= 0)
+        return false;
+    if (textureManager != nullptr || OwnersTextureManager() != nullptr)
+        return false;
+    // An outsize picture is refused, and logged, while loading.
+    if (! PictureSize::DeclaredPngSize (data, (size_t) size) || PictureSize::FindProblem (data, (size_t) size).isNotEmpty())
+        return false;
+
+    auto* manager = ResourceManager::GetInstance();
+    const auto* resource = manager != nullptr ? manager->FindResource (id, false) : nullptr;
+    return resource != nullptr && resource->GetData() == data;
+}
+
+void SkinImage::DecodeWaiting (Picture& picture)
+{
+    if (! picture.pending)
+        return;
+    picture.pending = false;
+
+    // The picture holds a reference to its resource, so the manager still has it.
+    auto* manager = ResourceManager::GetInstance();
+    if (const auto* resource = manager != nullptr ? manager->FindResource (picture.id, false) : nullptr)
+        picture.bitmap = ResourceManager::GetImage (*resource);
+    if (picture.bitmap.isValid())
+        RegisterTexture (picture.bitmap);
+    else
+        picture.loaded = false;
 }
 
 juce::Image SkinImage::DecodeBitmap (const void* data, int size, const ResourceId& id)
@@ -291,6 +334,7 @@ void SkinImage::CopyFrom (const SkinImage& other)
             auto& picture = to.pictures[state];
             picture.loaded = source.loaded;
             picture.isSvg = source.isSvg;
+            picture.pending = source.pending;
             picture.opacity = source.opacity;
             picture.bitmap = source.bitmap;
             if (picture.bitmap.isValid())
@@ -371,9 +415,11 @@ void SkinImage::Draw (juce::Graphics& g, int state, bool rotate, float angle, co
 
     bool dim = false;
     auto* picture = &set.pictures[state];
+    DecodeWaiting (*picture);
     if (! picture->loaded)
     {
         picture = &set.pictures[StateNormal];
+        DecodeWaiting (*picture);
         dim = state == StateDisabled;
     }
 

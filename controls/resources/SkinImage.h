@@ -112,6 +112,10 @@ private:
     {
         bool loaded = false;
         bool isSvg = false;
+        // A PNG of a held resource waiting to be decoded when it is first drawn: most
+        // frames of a film strip, and the set that the on-screen size does not choose,
+        // are never shown.
+        bool pending = false;
         juce::Image bitmap;
         // Shared from the SVG drawable cache, which owns it.
         juce::DrawableComposite* drawable = nullptr;
@@ -141,6 +145,13 @@ private:
     // The bitmap of a held resource comes from the resource manager's decoded-picture
     // cache; other bytes are decoded here.
     static juce::Image DecodeBitmap (const void* data, int size, const ResourceId& id);
+    // Whether a drawn state's picture can wait until it is drawn: a PNG held by the
+    // resource manager, whose header gives the size. Not for pictures that become OpenGL
+    // textures, which the manager uploads before the first frame draws them.
+    bool CanDecodeWhenDrawn (const void* data, int size, int state, const ResourceId& id);
+    // Decodes a waiting picture; one that does not decode is no longer loaded, so that
+    // its state falls back as if it had never loaded.
+    void DecodeWaiting (Picture& picture);
     // The hitTest or mask bitmap, full set first.
     const Picture* FindBitmap (int state) const;
 

@@ -7,7 +7,9 @@
 // ends, and only the message thread deletes a control, after ControlHold::EndHolds has
 // refused new holds and waited out the ones taken. A weak reference alone only says the
 // control was alive when it was looked at. So a found control is kept in a named variable
-// for as long as it is used, never read off a temporary.
+// for as long as it is used, never read off a temporary. A holder never waits for the
+// message thread, so no lock a holder may wait for is held while a control is deleted:
+// none of ours, and none of the module's (see PSHost::DeleteControl).
 #pragma once
 
 #include "core/PSCore.h"

@@ -213,8 +213,15 @@ Result ReadStream (juce::InputStream& in, const Limits& limits)
         return { {}, tooLarge };
 
     // The length can change while reading; never more than the limit and one byte is read.
+    // What the stream announces is read into one block of that size first, so that a large
+    // resource file is not copied again each time a growing block runs full.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) limits.maxBytes + 1);
+    if (const auto announced = in.getTotalLength() - in.getPosition(); announced > 0)
+    {
+        data.setSize ((size_t) announced);
+        data.setSize ((size_t) juce::jmax ((ssize_t) 0, in.read (data.getData(), (size_t) announced)));
+    }
+    in.readIntoMemoryBlock (data, (ssize_t) (limits.maxBytes + 1 - data.getSize()));
     if (data.getSize() > limits.maxBytes)
         return { {}, tooLarge };
     return Read (data.getData(), data.getSize(), limits);

@@ -332,6 +332,9 @@ void MPEManager::ApplyMPEValue (int dimension, int channel, double value, double
     if (! juce::isPositiveAndNotGreaterThan (dimension, ResetChannel))
         return;
 
+    // No hold on the controls is needed: a control's links leave the list under this lock
+    // (ForgetControl) before its destruction clears what SetMPEValue reads, the link and the
+    // module's object, both the control's own members.
     const juce::ScopedLock sl (AssignmentLock);
     for (const auto& assignment : assignments)
     {

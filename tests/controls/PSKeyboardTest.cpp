@@ -2,7 +2,9 @@
 // thread and reported as events 41 and 42 (never as 39/40 or MIDI); keys the user plays
 // reach the module as 39 and 40 and an attached MIDI listener as MIDI; the note range; and
 // that no note is left held when the listener goes or the keyboard is destroyed.
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 #include "controls/PSKeyboard.h"
 #include "support/KeyboardRecorders.h"
@@ -129,6 +131,60 @@ TEST_F (PSKeyboardTest, NotesQueuedPastTheReservedRoomAreLeftOutAndLogged)
     keyboard.handleUpdateNowIfNeeded();
     ASSERT_EQ (module.events.size(), 1025u);
     EXPECT_EQ (module.events.back().event, ModuleEvent::KeyboardNoteShownOff);
+}
+
+// The module hears of a shown note outside the queue's lock: a note the audio thread queues
+// meanwhile never waits for the module's handling of the event, and joins the same pass.
+TEST_F (PSKeyboardTest, QueuingNeverWaitsForTheModuleToHandleAShownNote)
+{
+    auto& keyboard = MakeKeyboard();
+    const int handle = keyboard.GetHandle();
+    std::atomic<bool> queued { false };
+    bool queuedWhileHandling = false;
+    std::thread audio;
+    module.onEvent = [&] (const KeyboardEventModule::Event& e)
+    {
+        if (e.event != ModuleEvent::KeyboardNoteShownOn || audio.joinable())
+            return;
+        audio = std::thread ([&] { Host().KeyboardNoteOff (handle, 1, 60, 0.0f); queued = true; });
+        // A module busy with the event: it waits, within a generous limit, for the audio thread.
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        while (! queued.load() && juce::Time::getMillisecondCounter() < end)
+            std::this_thread::yield();
+        queuedWhileHandling = queued.load();
+    };
+
+    keyboard.QueueNoteOn (1, 60, 1.0f);
+    keyboard.handleUpdateNowIfNeeded();
+    audio.join();
+
+    EXPECT_TRUE (queuedWhileHandling);
+    ASSERT_EQ (module.events.size(), 2u);
+    ExpectEvent (1, ModuleEvent::KeyboardNoteShownOff, 60);
+    EXPECT_FALSE (keyboard.GetNoteState().IsNoteOn (1, 60));
+}
+
+// A module may delete the keyboard while it is told of a shown note: the keys still queued
+// go with the keyboard, and nothing reaches the module from it afterwards.
+TEST_F (PSKeyboardTest, AKeyboardTheModuleDeletesWhileToldOfANoteTellsNothingMore)
+{
+    auto& keyboard = MakeKeyboard();
+    const int handle = keyboard.GetHandle();
+    const juce::WeakReference<PSComponent> made (&keyboard);
+    module.onEvent = [&] (const KeyboardEventModule::Event& e)
+    {
+        if (e.event == ModuleEvent::KeyboardNoteShownOn)
+            Host().DeleteControl (handle);
+    };
+
+    keyboard.QueueNoteOn (1, 60, 1.0f);
+    keyboard.QueueNoteOn (1, 62, 1.0f);
+    keyboard.QueueNoteOff (1, 60, 0.0f);
+    keyboard.handleUpdateNowIfNeeded();
+
+    EXPECT_FALSE (IsAlive (made));
+    EXPECT_EQ (module.Count (ModuleEvent::KeyboardNoteShownOn), 1);
+    EXPECT_EQ (module.Count (ModuleEvent::KeyboardNoteShownOff), 0);
 }
 
 TEST_F (PSKeyboardTest, QueuedValuesOutOfRangeAreClampedAndABadNoteLightsNothing)

@@ -147,6 +147,11 @@ TEST_F (ModulePanelTest, TheDemoPanelTakesItsSizeAndTheBackdropOfItsTheme)
     EXPECT_EQ (panel.MinimumSize, Rect (0, 0, 405, 288));
     EXPECT_EQ (panel.MaximumSize, Rect (0, 0, 1530, 1088));
     EXPECT_TRUE (panel.HasBackdrop());
+    // "back hi-res" is the full-quality set, "back" the low-quality one that the panel's
+    // own size draws.
+    const auto& backdrop = panel.GetBackdrop();
+    EXPECT_EQ (juce::Point<int> (backdrop.GetWidth (true), backdrop.GetHeight (true)), juce::Point<int> (1800, 1280));
+    EXPECT_EQ (juce::Point<int> (backdrop.GetWidth (false), backdrop.GetHeight (false)), juce::Point<int> (900, 640));
 }
 
 TEST_F (ModulePanelTest, TheDemoControlsShowOnThePanelOfAnEditorOnTheDesktop)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include "core/PSHost.h"
 #include "core/processor/PSMidiMessageListener.h"
@@ -27,6 +28,8 @@ public:
     int HandleEvent (ModuleControl* control, int event, double value, int a, int b, int c, const void*) override
     {
         events.push_back ({ control, event, value, a, b, c });
+        if (onEvent)
+            onEvent (events.back());
         return 0;
     }
     const char* GetValueText (ModuleControl*) override { return nullptr; }
@@ -40,6 +43,8 @@ public:
     }
 
     std::vector<Event> events;
+    // What the module does on an event, after keeping it.
+    std::function<void (const Event&)> onEvent;
 };
 
 class MidiMessageRecorder final : public PSMidiMessageListener

@@ -485,3 +485,46 @@ TEST_F (ResourceManagerTest, ReadersOnOtherThreadsMeetAConsistentStore)
     EXPECT_NE (manager.FindFont ("Threaded"), nullptr);
     manager.ReleaseResource (Id (0, 0x30));
 }
+
+// Each instance reads its module's resource file: one unchanged on disk is read once.
+TEST_F (ResourceManagerTest, AnUnchangedResourceFileIsReadOnceAndAChangedOneAgain)
+{
+    ScopedFolder folder;
+    const auto tree = [] (int n, juce::Colour colour)
+    {
+        return juce::ValueTree ("module", {}, { Resources ({ Entry (IdText (n), ResourceType::Image, PngBytes (colour)) }) });
+    };
+    const auto write = [&] (const juce::ValueTree& content)
+    {
+        juce::MemoryOutputStream out;
+        content.writeToStream (out);
+        return folder.Write ("module.resource", out.getMemoryBlock());
+    };
+
+    const auto missing = folder.folder.getChildFile ("module.resource");
+    EXPECT_FALSE (manager.ReadResourceFile (missing).tree.isValid());
+
+    // A file that did not read is read once it is there.
+    const auto file = write (tree (1, juce::Colours::red));
+    const auto first = manager.ReadResourceFile (file);
+    ASSERT_TRUE (first.tree.isValid()) << first.problem;
+    EXPECT_TRUE (first.tree.isEquivalentTo (tree (1, juce::Colours::red)));
+    // The same tree, not another copy of its bytes.
+    EXPECT_EQ (manager.ReadResourceFile (file).tree, first.tree);
+
+    // Another size, or the same size written later, is another file.
+    const auto changedSize = tree (22, juce::Colours::green).setProperty ("name", "longer", nullptr);
+    write (changedSize);
+    EXPECT_TRUE (manager.ReadResourceFile (file).tree.isEquivalentTo (changedSize));
+
+    const auto sizeBefore = file.getSize();
+    const auto sameSize = tree (23, juce::Colours::green).setProperty ("name", "longer", nullptr);
+    write (sameSize);
+    ASSERT_EQ (file.getSize(), sizeBefore);
+    file.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime::seconds (2));
+    EXPECT_TRUE (manager.ReadResourceFile (file).tree.isEquivalentTo (sameSize));
+
+    // A damaged file is refused, not taken for the last good one.
+    folder.Write ("module.resource", TextBytes ("not a tree"));
+    EXPECT_FALSE (manager.ReadResourceFile (file).tree.isValid());
+}

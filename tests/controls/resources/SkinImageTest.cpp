@@ -202,6 +202,24 @@ TEST_F (SkinImageTest, MissingStatesFallBackToNormalOfTheSameSet)
     }
 }
 
+// A PNG whose header is sound is decoded when first drawn; when its body then fails, its
+// state falls back as if it had never loaded, and the failure is logged.
+TEST_F (SkinImageTest, APictureThatFailsWhenDrawnFallsBackToNormal)
+{
+    SkinImage picture;
+    ASSERT_TRUE (LoadSkin (picture, { { "knob", { { "normal", PngBytes (red, 20, 20) }, { "disabled", PngClaiming (20, 20) } } } }));
+    EXPECT_TRUE (picture.HasPicture (SkinImage::StateDisabled));
+
+    for (int drawing = 0; drawing < 2; ++drawing)
+    {
+        Canvas canvas;
+        canvas.Draw (picture, SkinImage::StateDisabled, { 0, 0, 40, 40 });
+        ExpectNear (canvas.At (20, 20), Dimmed (red));
+    }
+    EXPECT_FALSE (picture.HasPicture (SkinImage::StateDisabled));
+    EXPECT_GE (log.IndexOf ("Picture resource " + IdText (2)), 0) << log.Lines().joinIntoString ("\n");
+}
+
 TEST_F (SkinImageTest, PresentDisabledPictureIsNotDimmed)
 {
     SkinImage picture;
