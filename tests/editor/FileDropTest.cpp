@@ -76,6 +76,9 @@ protected:
         const auto name = ShownDialogName (Box());
         button->triggerClick();
         ASSERT_TRUE (WaitUntil ([&] { return ShownDialogName (Box()) != name; }));
+        // The box hands its answer on through a message of its own: the answer is acted on
+        // once that has run.
+        DeliverPostedMessages();
     }
 
     // The current preset as a user sees it: its name and its modified mark.
@@ -264,7 +267,7 @@ TEST_F (FileDropTest, ImportingUnderAnExistingCollectionNameIsAskedFirst)
         Drop ({ zip.getFullPathName() });
         ASSERT_EQ (ShownDialogName (Box()), "importPresetName");
         Answer (SafeMsgDialog::okResult);
-        ASSERT_EQ (ShownDialogName (Box()), "importIntoExistingCollection");
+        ASSERT_TRUE (WaitUntil ([&] { return ShownDialogName (Box()) == "importIntoExistingCollection"; })) << ShownDialogName (Box());
         EXPECT_TRUE (Box().GetBody().getText().contains ("Mine"));
         EXPECT_EQ (existing.loadFileAsString(), "the user's own");
         Answer (answer);
@@ -293,7 +296,7 @@ TEST_F (FileDropTest, AnImportThatWritesNothingIsReported)
         }
         Box().GetTextField()->setText (name, false);
         Answer (SafeMsgDialog::okResult);
-        EXPECT_EQ (ShownDialogName (Box()), "errorImporting") << name;
+        EXPECT_TRUE (WaitUntil ([&] { return ShownDialogName (Box()) == "errorImporting"; })) << ShownDialogName (Box()) << ", " << name;
         EXPECT_EQ (Box().GetFrame()->GetTitle(), "Presets Were Not Imported From Zip File!");
         Answer (SafeMsgDialog::okResult);
     }
@@ -335,7 +338,7 @@ TEST_F (FileDropTest, AMixedDropAsksForTheZipAndTheSaveQuestionWaitsItsTurn)
     EXPECT_EQ (Box().GetNumWaiting(), 1);
 
     Answer (SafeMsgDialog::cancelResult);
-    ASSERT_EQ (ShownDialogName (Box()), "droppedPresetFile");
+    ASSERT_TRUE (WaitUntil ([&] { return ShownDialogName (Box()) == "droppedPresetFile"; })) << ShownDialogName (Box());
     ExpectPresetUntouched ("Work In Progress");
 
     Answer (SafeMsgDialog::noResult);

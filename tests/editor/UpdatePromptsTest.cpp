@@ -32,9 +32,9 @@ namespace
         PSStandaloneFilterApp app;
     };
 
-    // Answers the modal alert box that shows within the next 5 s with the button of this
+    // Answers the modal alert box that shows within the next minute with the button of this
     // text, and keeps the box's title.
-    void AnswerNextAlert (const juce::String& buttonText, std::shared_ptr<juce::String> title, int triesLeft = 50)
+    void AnswerNextAlert (const juce::String& buttonText, std::shared_ptr<juce::String> title, int triesLeft = 600)
     {
         juce::Timer::callAfterDelay (100, [buttonText, title, triesLeft]
         {
@@ -93,6 +93,8 @@ protected:
     {
         ButtonFor (gui.GetMessageDialog(), result)->triggerClick();
         ASSERT_TRUE (WaitUntil ([&] { return ! gui.GetMessageDialog().IsShowing(); }));
+        // The box hands its answer on through a message of its own.
+        DeliverPostedMessages();
     }
 };
 

@@ -87,6 +87,8 @@ protected:
             if (auto& button = box.GetButton (i); button.isVisible() && button.getComponentID().getIntValue() == result)
                 button.triggerClick();
         ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
+        // The box hands its answer on through a message of its own.
+        DeliverPostedMessages();
     }
 };
 

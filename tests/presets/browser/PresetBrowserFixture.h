@@ -70,6 +70,8 @@ protected:
         ASSERT_NE (button, nullptr);
         button->triggerClick();
         ASSERT_TRUE (WaitUntil ([&] { return ! box.IsShowing(); }));
+        // The box hands its answer on through a message of its own.
+        DeliverPostedMessages();
     }
 
     static juce::String TitleOf (SafeMsgDialog& box)
