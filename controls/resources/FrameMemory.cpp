@@ -1,11 +1,21 @@
 #include "controls/resources/FrameMemory.h"
 #include <sys/mman.h>
 #include <unistd.h>
+#if __has_include(<sanitizer/asan_interface.h>)
+ #include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+ #define ASAN_POISON_MEMORY_REGION(address, size) ((void) (address), (void) (size))
+ #define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void) (address), (void) (size))
+#endif
 
 namespace
 {
     constexpr size_t hugePageSize = 2 * 1024 * 1024;
     constexpr size_t imageAlignment = 64;
+    // Unused bytes before each image: under AddressSanitizer they are poisoned, so a write
+    // just past an image or just before it is caught as it would be on the heap.
+    constexpr size_t guardBytes = 64;
 
     size_t RoundUp (size_t value, size_t step)
     {
@@ -62,10 +72,10 @@ private:
 
 FrameMemory::Ptr FrameMemory::Reserve (juce::int64 totalPixels, int maxImages)
 {
-    // A row takes at most four bytes a pixel, its padding included; each image may start
-    // up to one alignment step after the one before.
+    // A row takes at most four bytes a pixel, its padding included; each image starts after
+    // its guard, rounded up to the alignment.
     const size_t capacity = RoundUp ((size_t) juce::jmax ((juce::int64) 1, totalPixels) * 4
-                                         + (size_t) juce::jmax (0, maxImages) * imageAlignment,
+                                         + (size_t) juce::jmax (0, maxImages) * (guardBytes + imageAlignment),
                                      (size_t) sysconf (_SC_PAGESIZE));
     // Only address space: pages are committed when a frame first writes them.
     void* start = mmap (nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -80,6 +90,8 @@ FrameMemory::FrameMemory (juce::uint8* start, size_t size) : base (start), capac
 
 FrameMemory::~FrameMemory()
 {
+    // The guards lie before the last image's end; the memory may be handed out again.
+    ASAN_UNPOISON_MEMORY_REGION (base, used);
     if (capacity > 0)
         munmap (base, capacity);
 }
@@ -88,10 +100,11 @@ juce::Image FrameMemory::AddImage (juce::Image::PixelFormat format, int width, i
 {
     const int pixelStride = format == juce::Image::RGB ? 3 : (format == juce::Image::ARGB ? 4 : 1);
     const int lineStride = (pixelStride * juce::jmax (1, width) + 3) & ~3;
-    const size_t start = RoundUp (used, imageAlignment);
+    const size_t start = RoundUp (used + guardBytes, imageAlignment);
     const size_t size = (size_t) lineStride * (size_t) juce::jmax (1, height);
     if (width <= 0 || height <= 0 || start > capacity || size > capacity - start)
         return {};
+    ASAN_POISON_MEMORY_REGION (base + used, start - used);
     used = start + size;
 
     // A small animation stays in ordinary pages; once it is past the first huge page's worth
