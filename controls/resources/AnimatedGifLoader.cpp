@@ -1,5 +1,6 @@
 #include "controls/resources/AnimatedGifLoader.h"
 #include <cstring>
+#include "controls/resources/FrameMemory.h"
 
 namespace
 {
@@ -110,6 +111,32 @@ namespace
         return rows;
     }
 
+    // The previous frame's pixels into a new frame of its size and format.
+    void GifCopyPixels (const juce::Image& from, juce::Image& to)
+    {
+        const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData target (to, juce::Image::BitmapData::writeOnly);
+        const auto rowBytes = (size_t) source.width * (size_t) source.pixelStride;
+        for (int y = 0; y < source.height; ++y)
+            std::memcpy (target.getLinePointer (y), source.getLinePointer (y), rowBytes);
+    }
+
+    // One row of an image into a frame's row: the decoded pixels that are not transparent,
+    // then, without transparency, black for those the data did not reach.
+    template <typename Pixel>
+    void GifWriteRow (Pixel* out, const juce::uint8* indexes, int numDecoded, int count,
+                      const juce::PixelARGB* palette, int transparent)
+    {
+        for (int x = 0; x < numDecoded; ++x)
+            if (indexes[x] != transparent)
+                out[x].set (palette[indexes[x]]);
+        if (transparent >= 0)
+            return;
+        const juce::PixelARGB opaqueBlack (0xff, 0, 0, 0);
+        for (int x = numDecoded; x < count; ++x)
+            out[x].set (opaqueBlack);
+    }
+
     // Writes the decoded pixels of an image placed at (left, top) into the frame, dropping
     // those outside it and, with a transparent index, the transparent ones. Pixels the data
     // did not reach stay as the frame holds them when the image has transparency, and are
@@ -123,31 +150,22 @@ namespace
         const int width = placed.getWidth();
         const int firstX = juce::jmax (0, -placed.getX());
         const int endX = juce::jmin (width, pixels.width - placed.getX());
-        const juce::PixelARGB opaqueBlack (0xff, 0, 0, 0);
+        if (firstX >= endX)
+            return;
 
         for (size_t row = 0; row < rows.size(); ++row)
         {
             const int y = placed.getY() + rows[row];
             if (y < 0 || y >= pixels.height)
                 continue;
-            const size_t rowStart = row * (size_t) width;
-            auto* line = pixels.getLinePointer (y);
-            for (int x = firstX; x < endX; ++x)
-            {
-                const size_t i = rowStart + (size_t) x;
-                const bool decoded = i < numDecoded;
-                if (! decoded && transparent >= 0)
-                    continue;
-                const int index = decoded ? indexes[i] : -1;
-                if (index >= 0 && index == transparent)
-                    continue;
-                const auto& colour = index >= 0 ? palette[index] : opaqueBlack;
-                auto* pixel = line + (size_t) (placed.getX() + x) * (size_t) pixels.pixelStride;
-                if (argb)
-                    reinterpret_cast<juce::PixelARGB*> (pixel)->set (colour);
-                else
-                    reinterpret_cast<juce::PixelRGB*> (pixel)->set (colour);
-            }
+            const size_t rowStart = row * (size_t) width + (size_t) firstX;
+            const int count = endX - firstX;
+            const int numRowDecoded = numDecoded <= rowStart ? 0 : (int) juce::jmin ((size_t) count, numDecoded - rowStart);
+            auto* out = pixels.getPixelPointer (placed.getX() + firstX, y);
+            if (argb)
+                GifWriteRow (reinterpret_cast<juce::PixelARGB*> (out), indexes.data() + rowStart, numRowDecoded, count, palette, transparent);
+            else
+                GifWriteRow (reinterpret_cast<juce::PixelRGB*> (out), indexes.data() + rowStart, numRowDecoded, count, palette, transparent);
         }
     }
 }
@@ -256,6 +274,14 @@ bool AnimatedGifLoader::Load (juce::Array<juce::Image>& frames, juce::String& pr
     {
         problem = "is cut short after " + juce::String (frames.size() - firstFrame) + " frames";
     };
+    // An animation's frames share one block of memory; a still picture's frame is an image
+    // of its own.
+    auto memory = maxFrames > 1 ? FrameMemory::Reserve (MaxTotalPixels, maxFrames) : FrameMemory::Ptr();
+    const auto newImage = [&memory] (juce::Image::PixelFormat format, int width, int height)
+    {
+        auto image = memory != nullptr ? memory->AddImage (format, width, height) : juce::Image();
+        return image.isValid() ? image : juce::Image (format, width, height, true);
+    };
 
     for (int tag = 0;;)
     {
@@ -327,8 +353,13 @@ bool AnimatedGifLoader::Load (juce::Array<juce::Image>& frames, juce::String& pr
 
         const bool partial = placed != juce::Rectangle<int> (screenWidth, screenHeight);
         const bool composited = partial && frames.size() > firstFrame;
-        const auto frameSize = composited ? juce::Rectangle<int> (screenWidth, screenHeight) : placed.withZeroOrigin();
-        if (totalPixels + (juce::int64) frameSize.getWidth() * frameSize.getHeight() > MaxTotalPixels)
+        // A composited frame counts as the screen, or as the frame it copies where a partial
+        // first image made that one larger: every copy of it takes that much memory.
+        const auto pixelsOf = [] (juce::Rectangle<int> area) { return (juce::int64) area.getWidth() * area.getHeight(); };
+        const auto framePixels = composited ? juce::jmax (pixelsOf ({ screenWidth, screenHeight }),
+                                                          pixelsOf (frames.getReference (frames.size() - 1).getBounds()))
+                                            : pixelsOf (placed);
+        if (totalPixels + framePixels > MaxTotalPixels)
         {
             problem = "holds more pixels than a picture may have; frames after " + juce::String (frames.size() - firstFrame)
                       + " are left out";
@@ -355,16 +386,23 @@ bool AnimatedGifLoader::Load (juce::Array<juce::Image>& frames, juce::String& pr
 
         juce::Image frame;
         if (composited)
-            frame = frames.getReference (frames.size() - 1).createCopy();
+        {
+            const auto& previous = frames.getReference (frames.size() - 1);
+            frame = newImage (previous.getFormat(), previous.getWidth(), previous.getHeight());
+            GifCopyPixels (previous, frame);
+        }
         else
-            frame = juce::Image (transparent >= 0 ? juce::Image::ARGB : juce::Image::RGB,
-                                 frameSize.getWidth(), frameSize.getHeight(), true);
+        {
+            frame = newImage (transparent >= 0 ? juce::Image::ARGB : juce::Image::RGB, placed.getWidth(), placed.getHeight());
+        }
         frame.getProperties()->set ("originalImageHadAlpha", transparent >= 0);
         GifWritePixels (frame, indexes, numDecoded, composited ? placed : placed.withZeroOrigin(),
                         (imageFlags & 0x40) != 0, palette, transparent);
         frames.add (frame);
-        totalPixels += (juce::int64) frameSize.getWidth() * frameSize.getHeight();
+        totalPixels += framePixels;
         transparent = -1;
     }
+    if (memory != nullptr)
+        memory->Trim();
     return true;
 }

@@ -9,7 +9,8 @@
 // image is a frame of its own size. Delay times and disposal methods are not used: the
 // image control animates frames with its own timer. An image whose data is damaged or cut
 // short ends early and still gives a frame; data cut short after an image keeps the frames
-// before it.
+// before it. The frames of an animation share one block of memory (FrameMemory); each of
+// them is still a software image of its own.
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>

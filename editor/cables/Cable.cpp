@@ -355,8 +355,9 @@ void Cable::InvalidateArea()
 
     if (! body.isEmpty())
     {
+        // The body runs from start to end: its ends need no walk along the curve.
         const auto plug = PlugPictureSize (type);
-        for (auto point : { body.getPointAlongPath (0.0f), body.getPointAlongPath (length) })
+        for (auto point : { start, end })
             drawer->repaint ((int) point.x - plug.x / 2 - 1, (int) point.y - plug.y / 2 - 1, plug.x + 2, plug.y + 2);
     }
     InvalidateSignalDots();

@@ -255,4 +255,15 @@ TEST (AnimatedGifLoader, ThousandsOfImagesStopAtTheFrameLimit)
     const auto cut = GifDecode (large.Finish());
     EXPECT_EQ (cut.frames.size(), 2);
     EXPECT_EQ (cut.problem, "holds more pixels than a picture may have; frames after 2 are left out");
+
+    // Copies of a first image larger than the screen count at their own size: each of them
+    // takes that much memory, however small the screen.
+    GifWriter tiny (2, 2, gifGlobalColours);
+    tiny.AddImage (GifPlainImage ({ 0, 0, 4100, 4096 }, 1));
+    for (int i = 0; i < 3; ++i)
+        tiny.AddImage (GifPlainImage ({ 1, 1, 1, 1 }, 2));
+    const auto copies = GifDecode (tiny.Finish());
+    ASSERT_EQ (copies.frames.size(), 1);
+    EXPECT_EQ (copies.frames[0].getBounds(), juce::Rectangle<int> (4100, 4096));
+    EXPECT_EQ (copies.problem, "holds more pixels than a picture may have; frames after 1 are left out");
 }

@@ -3,7 +3,9 @@
 // and the bend glide, and that hiding the panel leaves no note sounding in the module.
 #include <set>
 #include "editor/GuiManager.h"
+#include "editor/dialogs/SafeDialog.h"
 #include "midi/keyboard/MTK.h"
+#include "presets/PresetManager.h"
 #include "support/KeyboardRecorders.h"
 #include "support/ModuleFixture.h"
 #include "support/TestControls.h"
