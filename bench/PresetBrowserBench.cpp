@@ -90,7 +90,7 @@ int main()
                      presets.GetNumPresetsInCategory(), browser.GetPresetList().GetNumColumns(), median, Worst (steps[(size_t) s]));
     }
     const double slowest = *std::max_element (medians.begin(), medians.end());
-    std::printf ("  slowest keystroke median: %.3f ms, goal < 16.7 ms: %s\n", slowest, slowest < 16.7 ? "met" : "NOT met");
+    std::printf ("  slowest keystroke median: %.3f ms, goal < 4 ms: %s\n", slowest, slowest < 4.0 ? "met" : "NOT met");
 
     presets.HidePresetDropList();
     processor.reset();

@@ -1,5 +1,6 @@
 #include "ControlHold.h"
 #include "PSComponent.h"
+#include <utility>
 
 namespace
 {
@@ -10,6 +11,9 @@ namespace
     // the end of their destruction: a lookup asks here rather than read a control that may
     // be half destroyed or freed. It holds only the controls being deleted at the moment.
     juce::Array<const PSComponent*> endedControls;
+    // Batches open now on threads other than the message thread; changed under the hold lock
+    // when one opens.
+    std::atomic<int> openBatches { 0 };
 }
 
 ControlHold::ControlHold (const juce::WeakReference<PSComponent>& target)
@@ -73,7 +77,8 @@ void ControlHold::EndHolds (PSComponent& control)
         control.holdsEnded = true;
         endedControls.add (&control);
     }
-    while (control.holds.load() > 0)
+    // A batch open now may hold the control; one opened after the lock above does not.
+    while (control.holds.load() > 0 || openBatches.load() > 0)
         juce::Thread::yield();
 }
 
@@ -82,4 +87,36 @@ void ControlHold::Forget (PSComponent& control)
     const juce::SpinLock::ScopedLockType sl (holdLock);
     control.masterReference.clear();
     endedControls.removeFirstMatchingValue (&control);
+}
+
+ControlHold::Batch::Batch (bool onMessageThread)
+{
+    if (onMessageThread)
+        return;
+    holdLock.enter();
+    ++openBatches;
+    counted = true;
+    taking = true;
+}
+
+ControlHold::Batch::~Batch()
+{
+    EndTaking();
+    if (counted)
+        --openBatches;
+}
+
+PSComponent* ControlHold::Batch::Take (const juce::WeakReference<PSComponent>& control) const
+{
+    auto* found = control.get();
+    if (! counted)
+        return found;
+    jassert (taking);
+    return found == nullptr || endedControls.contains (found) ? nullptr : found;
+}
+
+void ControlHold::Batch::EndTaking() noexcept
+{
+    if (std::exchange (taking, false))
+        holdLock.exit();
 }

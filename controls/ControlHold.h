@@ -31,6 +31,33 @@ public:
     // lookup can find it.
     static void Forget (PSComponent& control);
 
+    // Holds many controls with one turn of the hold lock, for a thread that uses them in a
+    // row (one MIDI event driving every control mapped to it), where a hold each would cost
+    // several atomic operations a control. The batch is counted as a whole: while one is
+    // open, EndHolds waits for it whichever control it ends, so a batch must be as short as
+    // a hold and never wait for the message thread. On the message thread nothing is
+    // counted and no lock is taken.
+    class Batch
+    {
+    public:
+        // Takes the hold lock until EndTaking; the caller passes what it knows of its thread.
+        explicit Batch (bool onMessageThread);
+        // Lets go of every control taken.
+        ~Batch();
+
+        // Between construction and EndTaking: the control the reference names, held until
+        // the batch ends; null when it is gone or on its way out.
+        PSComponent* Take (const juce::WeakReference<PSComponent>& control) const;
+        // Gives the hold lock back; the controls taken stay held.
+        void EndTaking() noexcept;
+
+    private:
+        bool counted = false;
+        bool taking = false;
+
+        JUCE_DECLARE_NON_COPYABLE (Batch)
+    };
+
 private:
     void Release() noexcept;
 

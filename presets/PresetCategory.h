@@ -13,5 +13,7 @@ struct PresetCategory
     }
 
     juce::String name;
-    juce::Array<PresetInfo> presets;
+    // The records the manager's list snapshot owns: every list is built again whenever the
+    // snapshot's records change, and a search step then copies no texts, only pointers.
+    juce::Array<const PresetInfo*> presets;
 };

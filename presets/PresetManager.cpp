@@ -200,7 +200,7 @@ bool PresetManager::LoadPresetAtIndex (int index)
     CurrentPresetIndex = FindPresetIndex (CurrentPreset.presetID);
     sendChangeMessage();
     sendActionMessage (PresetLoadedMessage);
-    dropList->Refresh();
+    dropList->Refresh (false);
     dropList->SelectPresetRow (GetCurrentPresetIndex());
     return true;
 }

@@ -236,6 +236,7 @@ private:
     void RebuildForNewFilter (bool readPseudoCategories);
     bool MatchesSearchTexts (const ListSnapshot::Entry& entry) const;
     void ReadPseudoCategory (std::vector<ListSnapshot::Entry>& records, bool recents);
+    // Fills the category from the records; the caller publishes the shown list once.
     void FillPseudoCategory (const juce::String& name, const std::vector<ListSnapshot::Entry>& records);
     void UpdateCurrentRow();
     // Only files inside the user or the factory preset folder are loaded from the lists.
@@ -267,6 +268,10 @@ private:
     // searchWords in upper case (UTF-8).
     std::vector<std::string> searchKeys;
     ListSnapshot listSnapshot;
+    // Set by every new snapshot: the collections the browser offers are read again from the
+    // database (which looks on disk for each one) when the browser next shows the lists,
+    // not at every step of a search.
+    bool collectionsChanged = true;
     std::map<juce::String, int> searchCounts;
     bool settlePending = false;
     std::atomic<int> PublishedPresetCount { 0 };

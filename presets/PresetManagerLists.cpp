@@ -1,6 +1,7 @@
 // The category and preset lists of a PresetManager, built from the preset database.
 #include "PresetManager.h"
 #include <algorithm>
+#include <utility>
 #include "presets/database/PresetDB.h"
 #include "PresetPaths.h"
 #include "../core/PSPrefs.h"
@@ -19,7 +20,7 @@ const PresetCategory& PresetManager::GetCategory (int index) const
 void PresetManager::GetPresetInfo (int index, PresetInfo& info) const
 {
     const auto& presets = GetCategory (currentCategoryIndex).presets;
-    info = juce::isPositiveAndBelow (index, presets.size()) ? presets.getReference (index) : PresetInfo();
+    info = juce::isPositiveAndBelow (index, presets.size()) ? *presets.getUnchecked (index) : PresetInfo();
 }
 
 juce::String PresetManager::GetPublishedPresetName (int index) const
@@ -46,7 +47,7 @@ int PresetManager::FindPresetIndex (const juce::String& presetID) const
 {
     const auto& presets = GetCategory (currentCategoryIndex).presets;
     for (int i = 0; i < presets.size(); ++i)
-        if (presets.getReference (i).presetID == presetID)
+        if (presets.getUnchecked (i)->presetID == presetID)
             return i;
     return -1;
 }
@@ -55,7 +56,7 @@ int PresetManager::FindPresetIndexByLocation (const juce::String& path) const
 {
     const auto& presets = GetCategory (currentCategoryIndex).presets;
     for (int i = 0; i < presets.size(); ++i)
-        if (presets.getReference (i).location.equalsIgnoreCase (path))
+        if (presets.getUnchecked (i)->location.equalsIgnoreCase (path))
             return i;
     return -1;
 }
@@ -64,7 +65,7 @@ int PresetManager::FindPresetIndexByDisplayName (const juce::String& displayName
 {
     const auto& presets = GetCategory (currentCategoryIndex).presets;
     for (int i = 0; i < presets.size(); ++i)
-        if (presets.getReference (i).displayName == displayName)
+        if (presets.getUnchecked (i)->displayName == displayName)
             return i;
     return -1;
 }
@@ -73,7 +74,7 @@ int PresetManager::FindPresetIndexByName (const juce::String& name) const
 {
     const auto& presets = GetCategory (currentCategoryIndex).presets;
     for (int i = presets.size(); --i >= 0;)
-        if (presets.getReference (i).name == name)
+        if (presets.getUnchecked (i)->name == name)
             return i;
     return -1;
 }
@@ -161,6 +162,11 @@ void PresetManager::RebuildForNewFilter (bool readPseudoCategories)
 
 void PresetManager::TakeListSnapshot (const juce::String& collection)
 {
+    // The lists point into the records about to go; BuildLists fills them again.
+    for (auto& category : categories)
+        category.presets.clearQuick();
+    collectionsChanged = true;
+
     auto& snapshot = listSnapshot;
     snapshot.taken = true;
     snapshot.collection = SnapshotKey (collection);
@@ -256,7 +262,7 @@ void PresetManager::BuildLists (const juce::String& collection, bool readPseudoC
     {
         if (! shown[i])
             continue;
-        const auto& info = snapshot.presets[i].info;
+        const auto* info = &snapshot.presets[i].info;
         categories.getReference (rows[(size_t) snapshot.sourceNames[(size_t) snapshot.presets[i].source]]).presets.add (info);
         categories.getReference (all).presets.add (info);
     }
@@ -275,14 +281,11 @@ void PresetManager::BuildLists (const juce::String& collection, bool readPseudoC
 
     if (readPseudoCategories)
     {
-        RebuildRecentCategory();
-        RebuildFavoritesCategory();
+        ReadPseudoCategory (listSnapshot.recents, true);
+        ReadPseudoCategory (listSnapshot.favorites, false);
     }
-    else
-    {
-        FillPseudoCategory (RecentCategory, listSnapshot.recents);
-        FillPseudoCategory (FavoritesCategory, listSnapshot.favorites);
-    }
+    FillPseudoCategory (RecentCategory, listSnapshot.recents);
+    FillPseudoCategory (FavoritesCategory, listSnapshot.favorites);
 
     std::stable_sort (categories.begin(), categories.end(), [] (const PresetCategory& a, const PresetCategory& b)
                       { return a.name.compareIgnoreCase (b.name) < 0; });
@@ -290,7 +293,8 @@ void PresetManager::BuildLists (const juce::String& collection, bool readPseudoC
 
     ChooseCategory (categoryNames.contains (previousCategory) ? previousCategory : AllPresetsCategory);
 
-    int row = FindPresetIndex (CurrentPreset.presetID);
+    // ChooseCategory has just looked the current preset up in the chosen list.
+    int row = CurrentPresetIndex.load();
     if (row < 0 && CurrentPreset.location.isNotEmpty())
         row = FindPresetIndexByLocation (CurrentPreset.location);
     bool changed = false;
@@ -313,12 +317,14 @@ void PresetManager::RebuildRecentCategory()
 {
     ReadPseudoCategory (listSnapshot.recents, true);
     FillPseudoCategory (RecentCategory, listSnapshot.recents);
+    PublishList();
 }
 
 void PresetManager::RebuildFavoritesCategory()
 {
     ReadPseudoCategory (listSnapshot.favorites, false);
     FillPseudoCategory (FavoritesCategory, listSnapshot.favorites);
+    PublishList();
 }
 
 void PresetManager::ReadPseudoCategory (std::vector<ListSnapshot::Entry>& records, bool recents)
@@ -342,9 +348,8 @@ void PresetManager::FillPseudoCategory (const juce::String& name, const std::vec
     presets.clearQuick();
     for (const auto& entry : records)
         if (MatchesSearchTexts (entry))
-            presets.add (entry.info);
+            presets.add (&entry.info);
     searchCounts[name] = presets.size();
-    PublishList();
 }
 
 void PresetManager::PublishList()
@@ -352,8 +357,8 @@ void PresetManager::PublishList()
     const auto& presets = GetCategory (currentCategoryIndex).presets;
     juce::StringArray names;
     names.ensureStorageAllocated (presets.size());
-    for (const auto& info : presets)
-        names.add (info.displayName);
+    for (const auto* info : presets)
+        names.add (info->displayName);
     {
         const juce::SpinLock::ScopedLockType lock (PublishedNamesLock);
         PublishedPresetNames.swapWith (names);
@@ -383,7 +388,7 @@ void PresetManager::RefreshDropList()
 {
     if (dropList == nullptr || ! dropList->IsShowing())
         return;
-    dropList->Refresh();
+    dropList->Refresh (std::exchange (collectionsChanged, false));
     const int row = categoryNames.indexOf (GetCurrentCategoryName (false));
     auto& list = dropList->GetCategoryList();
     if (row >= 0)

@@ -373,6 +373,21 @@ bool ControlMappingManager::ApplyMappedMessage (const juce::uint8* bytes, int si
     double lastPosition = -1.0, lastCurve = 0.0, lastBent = 0.0;
 
     const auto [first, last] = matchIndex.Find (bytes, size);
+    if (first == last)
+        return false;
+
+    // Held to the end of this event, all with one turn of the hold lock: the message thread
+    // may be deleting any of them.
+    const auto registryChanges = PSContainer::RegistryChanges.load();
+    for (auto* entry = first; entry != last; ++entry)
+        if (auto& slot = *entry->slot; ! slot.resolved || slot.resolvedAt != registryChanges)
+            ResolveSlot (slot, registryChanges);
+    const bool onMessageThread = OnMessageThread();
+    ControlHold::Batch batch (onMessageThread);
+    for (auto* entry = first; entry != last; ++entry)
+        entry->slot->held = batch.Take (entry->slot->control);
+    batch.EndTaking();
+
     for (auto* entry = first; entry != last; ++entry)
     {
         auto& mapping = *entry->mapping;
@@ -380,9 +395,7 @@ bool ControlMappingManager::ApplyMappedMessage (const juce::uint8* bytes, int si
         if (isNote)
             consumed = true;
 
-        // Held to the end of this mapping's turn: the message thread may be deleting it.
-        const auto held = ResolveSlot (slot);
-        auto* control = held.get();
+        auto* control = slot.held;
         if (control == nullptr)
             continue;
 
@@ -438,29 +451,26 @@ bool ControlMappingManager::ApplyMappedMessage (const juce::uint8* bytes, int si
             lastCurve = data.curve;
             lastBent = ApplyCurve (position, data.curve);
         }
-        SetMappedControl (slot, *control, data.controller_min + (data.controller_max - data.controller_min) * lastBent);
+        SetMappedControl (slot, *control, data.controller_min + (data.controller_max - data.controller_min) * lastBent,
+                          onMessageThread);
     }
     return consumed;
 }
 
-ControlHold ControlMappingManager::ResolveSlot (MappingIndex::ControlSlot& slot)
+void ControlMappingManager::ResolveSlot (MappingIndex::ControlSlot& slot, juce::uint32 registryChanges)
 {
-    const auto changes = PSContainer::RegistryChanges.load();
-    if (! slot.resolved || slot.resolvedAt != changes)
-    {
-        auto* gui = core.Gui.get();
-        auto* panel = gui != nullptr ? gui->FindContainer() : nullptr;
-        slot.control = panel != nullptr ? panel->FindComponentByName (slot.name) : juce::WeakReference<PSComponent>();
-        slot.resolvedAt = changes;
-        slot.resolved = true;
-    }
-    return ControlHold (slot.control);
+    auto* gui = core.Gui.get();
+    auto* panel = gui != nullptr ? gui->FindContainer() : nullptr;
+    slot.control = panel != nullptr ? panel->FindComponentByName (slot.name) : juce::WeakReference<PSComponent>();
+    slot.resolvedAt = registryChanges;
+    slot.resolved = true;
 }
 
-void ControlMappingManager::SetMappedControl (MappingIndex::ControlSlot& slot, PSComponent& control, double value)
+void ControlMappingManager::SetMappedControl (MappingIndex::ControlSlot& slot, PSComponent& control, double value,
+                                              bool onMessageThread)
 {
     auto* parameter = control.GetHostParameter();
-    if (OnMessageThread())
+    if (onMessageThread)
     {
         if (parameter != nullptr)
         {

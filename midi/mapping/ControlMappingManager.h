@@ -231,11 +231,12 @@ private:
     bool LearnFromKey (int keyCode);
     // Under MappingLock: applies what the audio thread kept while the lock was taken.
     void ApplyKeptMessages();
-    // The control of a slot, found again when the panel changed. Under MappingLock.
-    ControlHold ResolveSlot (MappingIndex::ControlSlot& slot);
+    // Finds the control of a slot again, as the panels' registries stand at the count of
+    // their changes given. Under MappingLock.
+    void ResolveSlot (MappingIndex::ControlSlot& slot, juce::uint32 registryChanges);
     // Sets a mapped control: directly on the message thread; from the audio thread the
     // module hears of it at once where the control allows and the slot carries the display.
-    void SetMappedControl (MappingIndex::ControlSlot& slot, PSComponent& control, double value);
+    void SetMappedControl (MappingIndex::ControlSlot& slot, PSComponent& control, double value, bool onMessageThread);
     // Records a step in the instance's undo manager; none without an editor root.
     void RecordUndo (int kind, const MappingData& data);
     // Queued repaints: of a control found by name, and of the editor root.

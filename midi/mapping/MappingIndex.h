@@ -28,6 +28,9 @@ public:
         juce::WeakReference<PSComponent> control;
         juce::uint32 resolvedAt = 0;
         bool resolved = false;
+        // The control as the batch of the event being applied holds it; null when it is
+        // gone. Only under the mapping lock, for the length of one event.
+        PSComponent* held = nullptr;
         // The newest proportion set from the audio thread, until the message thread shows it.
         std::atomic<double> value { 0.0 };
         std::atomic<bool> pending { false };

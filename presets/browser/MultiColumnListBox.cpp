@@ -69,6 +69,9 @@ void MultiColumnListBox::UpdateColumns()
         column.setBounds (i * columnWidth, 0, columnWidth + 1, avail);
         column.setRowSelectedOnMouseDown (selectOnMouseDown);
         column.updateContent();
+        // A column keeps its row components when its rows change, which repaint only when
+        // their row number or selection changes.
+        column.repaint();
         column.setVisible (true);
     }
     for (int i = cols; i < columns.size(); ++i)
@@ -138,7 +141,6 @@ void MultiColumnListBox::paint (juce::Graphics& g)
 void MultiColumnListBox::resized()
 {
     UpdateColumns();
-    RefreshColumns();
 }
 
 bool MultiColumnListBox::keyPressed (const juce::KeyPress& key)

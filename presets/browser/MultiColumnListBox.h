@@ -13,11 +13,13 @@ public:
     explicit MultiColumnListBox (juce::ListBoxModel* fullModel);
     ~MultiColumnListBox() override;
 
-    // Lays the columns out afresh for the component's size and the model's row count.
+    // Lays the columns out afresh for the component's size and the model's row count, their
+    // rows read again from the model and repainted.
     void UpdateColumns();
     // Selects a model row in its column (no row for m < 0); unless keepScrollPosition, the
     // view jumps to the row's column when the row is out of sight.
     void SelectIndex (int m, bool keepScrollPosition);
+    // Reads and repaints the rows of the columns as they are laid out.
     void RefreshColumns();
 
     int GetNumColumns() const { return numColumns; }

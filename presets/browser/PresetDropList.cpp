@@ -52,7 +52,6 @@ void PresetDropList::Show (juce::Component* parent, juce::Point<int> position)
 
     // The lists may have changed while hidden, at the same size.
     presetList.UpdateColumns();
-    presetList.RefreshColumns();
     categoryList.updateContent();
     SelectCurrentCategoryRow();
     presetList.SelectIndex (presets.GetCurrentPresetIndex(), false);
@@ -82,16 +81,16 @@ void PresetDropList::Hide (bool clearSearch)
     getParentComponent()->removeChildComponent (this);
 }
 
-void PresetDropList::Refresh()
+void PresetDropList::Refresh (bool collectionsChanged)
 {
     // A hidden browser is laid out afresh when it shows.
     if (! IsShowing())
         return;
     categoryList.updateContent();
     presetList.UpdateColumns();
-    presetList.RefreshColumns();
     categoryList.repaint();
-    FillCollections();
+    if (collectionsChanged)
+        FillCollections();
 }
 
 void PresetDropList::FillCollections()
@@ -210,7 +209,6 @@ void PresetDropList::changeListenerCallback (juce::ChangeBroadcaster* source)
     SetCategoryHover (row);
 
     presetList.UpdateColumns();
-    presetList.RefreshColumns();
     header.GetSearchField().GetEditor().grabKeyboardFocus();
 
     const int index = presets.FindPresetIndex (presets.CurrentPreset.presetID);

@@ -33,8 +33,9 @@ public:
     // Hides the panel, first clearing the manager's search when asked.
     void Hide (bool clearSearch);
     bool IsShowing() const { return getParentComponent() != nullptr; }
-    // Reads the lists again after the manager rebuilt them.
-    void Refresh();
+    // Reads the lists again after the manager rebuilt them, and the collections it offers
+    // when they may have changed.
+    void Refresh (bool collectionsChanged);
     void SelectPresetRow (int row);
     void SetCollectionText (const juce::String& collection);
 

@@ -321,10 +321,14 @@ bool PresetDB::PruneMissingPresets (juce::ValueTree presetTree, const std::unord
         {
             const auto entry = category.getChild (p);
             const auto location = entry[CollectionFile::EntryLocation].toString();
+            // A file this scan has just listed stays, whichever folder listed it: the first
+            // test, since on a first scan it holds for every entry.
+            if (listedFiles.count (location) > 0)
+                continue;
             if ((bool) entry[CollectionFile::EntryIsFactory] || IsInFactoryFolder (location))
                 continue;
             const auto file = PresetPaths::AbsoluteFile (location);
-            // A file this scan has just listed needs no second look on the disk.
+            // A file this scan has just listed, named another way, needs no look on the disk.
             const auto path = file.getFullPathName();
             if (userRoot.isNotEmpty() && path.length() > userPrefix.length() && path.startsWith (userPrefix)
                 && (listedFiles.count (path) > 0 || file.exists()))

@@ -2,6 +2,7 @@
 // audio road of mapped MIDI, the host's parameters and state saving, the module's own
 // thread driving keyboards, meters and envelopes, and a context menu left open on a control
 // that goes. Run under the sanitizers these show any use of a freed control.
+#include "controls/ControlHold.h"
 #include "controls/PSKnob.h"
 #include "midi/mapping/ControlMappingManager.h"
 #include "presets/PresetManager.h"
@@ -94,6 +95,49 @@ TEST_F (ControlLifetimeTest, BlocksWithMappedInputNeverReachADeletedControl)
     Tick();
     manager.ApplyMappedValues();
     EXPECT_EQ (current->shownValue, 100.0);
+}
+
+// A batch holds its controls together: ending any control's holds waits for a batch open
+// at the time, and a batch opened after that takes the control no more.
+TEST_F (ControlLifetimeTest, EndingHoldsWaitsForAnOpenBatchAndLaterBatchesSkipTheControl)
+{
+    auto& going = MakeControl();
+    auto& staying = MakeControl();
+    const juce::WeakReference<PSComponent> goingReference (&going), stayingReference (&staying);
+
+    std::atomic<bool> taken { false }, ended { false };
+    std::atomic<bool> endedWhileHeld { true }, takenAfterEnd { true };
+    std::thread holder ([&]
+    {
+        {
+            ControlHold::Batch batch (false);
+            auto* first = batch.Take (goingReference);
+            auto* second = batch.Take (stayingReference);
+            batch.EndTaking();
+            EXPECT_EQ (first, &going);
+            EXPECT_EQ (second, &staying);
+            taken = true;
+            // A single hold refused means the message thread has begun to end the holds; it
+            // must still be waiting for this batch.
+            while (ControlHold (goingReference).get() != nullptr)
+                std::this_thread::yield();
+            endedWhileHeld = ended.load();
+        }
+        ControlHold::Batch later (false);
+        takenAfterEnd = later.Take (goingReference) != nullptr;
+        EXPECT_EQ (later.Take (stayingReference), &staying);
+    });
+
+    ASSERT_TRUE (WaitUntil ([&] { return taken.load(); }));
+    ControlHold::EndHolds (going);
+    ended = true;
+    holder.join();
+
+    EXPECT_FALSE (endedWhileHeld.load());
+    EXPECT_FALSE (takenAfterEnd.load());
+    // On the message thread a batch counts nothing and finds what the reference names.
+    ControlHold::Batch here (true);
+    EXPECT_EQ (here.Take (stayingReference), &staying);
 }
 
 // The host sets and reads parameters and saves the instance's state on its own thread

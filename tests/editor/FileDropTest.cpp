@@ -256,6 +256,10 @@ TEST_F (FileDropTest, ImportingUnderAnExistingCollectionNameIsAskedFirst)
 {
     const auto zip = folder.getChildFile ("Mine.zip");
     WriteDroppedZip (zip, { "Leads/Saw" + extension });
+    // The instance's first scan ends with the collections it found on disk: it must be over
+    // before a collection is made that only the database holds.
+    ASSERT_TRUE (WaitUntil ([&] { return ! Database().isThreadRunning(); }));
+    DeliverPostedMessages();
     ASSERT_GE (Database().GetOrCreateCollection ("Mine"), 0);
     const auto collectionFolder = juce::File (Database().GetUserPresetFolder()).getChildFile ("Mine");
     const auto existing = collectionFolder.getChildFile ("Leads/Saw" + extension);

@@ -39,8 +39,8 @@ protected:
         juce::StringArray shown;
         for (int i = 0; i < Presets().GetNumCategories(); ++i)
             if (const auto& category = Presets().GetCategory (i); category.name == categoryName)
-                for (const auto& info : category.presets)
-                    shown.add (Describe (info));
+                for (const auto* info : category.presets)
+                    shown.add (Describe (*info));
         return shown;
     }
 
@@ -56,8 +56,8 @@ protected:
         {
             const auto& category = presets.GetCategory (i);
             lists.add (category.name + " (" + juce::String (presets.GetSearchCount (category.name)) + ")");
-            for (const auto& info : category.presets)
-                lists.add ("  " + Describe (info));
+            for (const auto* info : category.presets)
+                lists.add ("  " + Describe (*info));
         }
         return lists;
     }

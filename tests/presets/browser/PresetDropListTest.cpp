@@ -195,3 +195,34 @@ TEST_F (PresetDropListTest, ARightClickOnAPresetOpensItsMenuWithoutLoadingIt)
     EXPECT_TRUE (WaitUntil ([this] { return ! Presets().menuShowing; }));
     EXPECT_TRUE (Presets().CurrentPreset.name.isEmpty());
 }
+
+TEST_F (PresetDropListTest, TheCollectionBoxFollowsTheDatabaseAndNotTheSearch)
+{
+    Add ("Alpha", "Keys", "Glass");
+    Presets().SetCollection (PresetManager::AllCollections);
+    parent.setSize (1200, 800);
+    Presets().ShowPresetDropList (&parent, { 0, 30 });
+    auto& box = Browser().GetHeader().GetCollectionBox();
+    const auto offered = [&box]
+    {
+        juce::StringArray names;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            names.add (box.getItemText (i));
+        return names;
+    };
+    ASSERT_TRUE (offered().contains ("Alpha"));
+    ASSERT_FALSE (offered().contains ("Gamma"));
+
+    // A collection entered while the browser shows is offered once the lists are rebuilt.
+    Add ("Gamma", "Pads", "Wide");
+    Presets().SetCollection (PresetManager::AllCollections);
+    EXPECT_TRUE (offered().contains ("Gamma"));
+
+    // A search step keeps what is offered, and the lists it filters still hold every record.
+    const auto before = offered();
+    Presets().SetSearchText ("wide");
+    EXPECT_EQ (offered(), before);
+    EXPECT_EQ (ShownIn (PresetManager::AllPresetsCategory), juce::StringArray ({ "Wide" }));
+    Presets().SetSearchText ({});
+    EXPECT_EQ (ShownIn (PresetManager::AllPresetsCategory), juce::StringArray ({ "Glass", "Wide" }));
+}
