@@ -6,12 +6,11 @@ namespace
     // The path from where the install step puts the plug-in's binary to the demo's folder.
     const char* PathToInstalledModule (juce::AudioProcessor::WrapperType wrapper)
     {
-        switch (wrapper)
-        {
-            case juce::AudioProcessor::wrapperType_VST3: return ZENTHA_VST3_TO_INSTALLED_MODULE;
-            case juce::AudioProcessor::wrapperType_VST:  return ZENTHA_VST2_TO_INSTALLED_MODULE;
-            default:                                     return nullptr;
-        }
+        if (wrapper == juce::AudioProcessor::wrapperType_VST3)
+            return ZENTHA_VST3_TO_INSTALLED_MODULE;
+        if (wrapper == juce::AudioProcessor::wrapperType_VST)
+            return ZENTHA_VST2_TO_INSTALLED_MODULE;
+        return nullptr;
     }
 
     juce::String FindDemoFile (const juce::File& built, juce::AudioProcessor::WrapperType wrapper)

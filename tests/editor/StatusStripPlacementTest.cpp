@@ -53,6 +53,8 @@ TEST_F (StatusStripPlacementTest, AMoveOfTheStripFinishesItsFadeOnceThePanelHold
         EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (0, 584, 900, 16));
         EXPECT_EQ (strip->IsAnimating(), c.fadeGoesOn);
         if (! c.fadeGoesOn)
+        {
             EXPECT_EQ (strip->getAlpha(), 1.0f);
+        }
     }
 }
