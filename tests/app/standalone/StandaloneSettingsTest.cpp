@@ -90,8 +90,17 @@ protected:
         EXPECT_TRUE (program.Drag (window, Origin() + resonanceKnob.getCentre(), by));
         program.MovePointer (Origin() + pointerRest);
         // The knob is painted some time after it turned, later still on a loaded machine: a
-        // turn shows within the wait.
-        return WaitUntil ([&] { program.Nudge(); return ! SamePicture (before, Shot (resonanceKnob)); }, 20000);
+        // turn shows within the wait. What the pointer leaves behind on its way (a value
+        // shown beside the knob, its hover look) passes; a turn stays.
+        return WaitUntil ([&]
+        {
+            program.Nudge();
+            const auto now = Shot (resonanceKnob);
+            if (SamePicture (before, now))
+                return false;
+            juce::Thread::sleep (300);
+            return SamePicture (now, Shot (resonanceKnob));
+        }, 20000);
     }
 
     void CloseProgram()
