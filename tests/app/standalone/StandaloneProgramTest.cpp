@@ -77,7 +77,15 @@ TEST_F (StandaloneWindowTest, AMaximisedWindowKeepsThePlaceItHadBefore)
     ASSERT_NE (window, 0u);
     ASSERT_EQ (program.Bounds (window).getPosition(), juce::Point<int> (137, 91));
     program.CoverScreen (window);
-    ASSERT_TRUE (WaitUntil ([&] { return program.Bounds (window) == program.Screen(); }));
+    // The program lays itself out again for the screen it covers; it is closed once it has
+    // settled there.
+    ASSERT_TRUE (WaitUntil ([&]
+    {
+        if (program.Bounds (window) != program.Screen())
+            return false;
+        juce::Thread::sleep (300);
+        return program.Bounds (window) == program.Screen();
+    })) << program.Bounds (window).toString();
     CloseAndWait (window);
     EXPECT_EQ (program.Stored ("WindowX"), "137");
     EXPECT_EQ (program.Stored ("WindowY"), "91");
