@@ -69,13 +69,13 @@ void PSImage::RememberId (const ResourceId& id, const ResourceId& secondId)
 
 bool PSImage::IsLoaded (const ResourceId& id) const
 {
-    const auto holds = [&id] (const std::vector<Frame>& list)
+    const auto hasPicture = [&id] (const std::vector<Frame>& list)
     {
         return std::any_of (list.begin(), list.end(), [&id] (const Frame& f) { return f.id == id; });
     };
     // An animation's pictures stay loaded while hidden and never join the frames.
-    return holds (frames)
-        || std::any_of (animations.begin(), animations.end(), [&holds] (const ImageAnimation& a) { return holds (a.frames); });
+    return hasPicture (frames)
+        || std::any_of (animations.begin(), animations.end(), [&hasPicture] (const ImageAnimation& a) { return hasPicture (a.frames); });
 }
 
 void PSImage::RepaintIfVisible()

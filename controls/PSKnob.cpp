@@ -257,18 +257,7 @@ void PSKnob::DragLinearSteps (const juce::MouseEvent& event)
 
 void PSKnob::mouseUp (const juce::MouseEvent& event)
 {
-    if (! isEnabled())
-    {
-        // Disabled while held: the gesture that the press began still ends, once.
-        if (mouseIsDown)
-        {
-            mouseIsDown = false;
-            dragging = false;
-            juce::Slider::mouseUp (event);
-        }
-        return;
-    }
-    if (EndLearnPress())
+    if (EndDisabledPress (event) || EndLearnPress())
         return;
 
     dragging = false;

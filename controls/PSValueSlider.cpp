@@ -163,6 +163,19 @@ bool PSValueSlider::EndLearnPress()
     return true;
 }
 
+bool PSValueSlider::EndDisabledPress (const juce::MouseEvent& event)
+{
+    if (isEnabled())
+        return false;
+    if (mouseIsDown)
+    {
+        mouseIsDown = false;
+        dragging = false;
+        juce::Slider::mouseUp (event);
+    }
+    return true;
+}
+
 int PSValueSlider::PictureState (bool pointerOver) const
 {
     if (! isEnabled())

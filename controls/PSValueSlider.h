@@ -76,6 +76,9 @@ protected:
     bool PressPicksLearnTarget (const juce::MouseEvent& event);
     // The end of a press that picked the learn target; true when it was one.
     bool EndLearnPress();
+    // A release while the control is disabled: true, after ending once the gesture that a
+    // press made while it was enabled began.
+    bool EndDisabledPress (const juce::MouseEvent& event);
     // Disabled, or hover while the pointer is over the control and no value is being typed
     // into its value tooltip, else normal.
     int PictureState (bool pointerOver) const;

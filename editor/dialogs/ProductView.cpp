@@ -2,21 +2,13 @@
 #include "SafeDialog.h"
 #include "core/logging/Log.h"
 #include "core/system/ExternalOpener.h"
+#include "editor/dialogs/DialogCaption.h"
 #include "online/client/PSInternet.h"
 #include "plugin/ProductCatalogIds.h"
 
 namespace
 {
     const juce::Colour viewText { 0xffffffff };
-
-    void SetUpCaption (juce::Component& parent, juce::Label& label, const juce::String& text, juce::Rectangle<int> bounds)
-    {
-        label.setText (text, juce::dontSendNotification);
-        label.setJustificationType (juce::Justification::centredRight);
-        label.setColour (juce::Label::textColourId, viewText);
-        label.setBounds (bounds);
-        parent.addAndMakeVisible (label);
-    }
 
     juce::String ReviewsText (const ProductReviews& reviews)
     {
@@ -35,7 +27,7 @@ namespace
 ProductView::ProductView (PSCore* owningCore, PSInternet& onlineClient)
     : core (owningCore), client (onlineClient)
 {
-    SetUpCaption (*this, productCaption, "Product:", { 10, 10, 80, 24 });
+    AddDialogCaption (*this, productCaption, "Product:", { 10, 10, 80, 24 }, viewText);
     productBox.setTextWhenNoChoicesAvailable ("(no products)");
     productBox.setBounds (100, 10, 280, 24);
     productBox.addListener (this);
@@ -51,16 +43,16 @@ ProductView::ProductView (PSCore* owningCore, PSInternet& onlineClient)
     reviewsField.setBounds (10, 44, 580, 170);
     addAndMakeVisible (reviewsField);
 
-    SetUpCaption (*this, titleCaption, "Title:", { 10, 226, 80, 24 });
+    AddDialogCaption (*this, titleCaption, "Title:", { 10, 226, 80, 24 }, viewText);
     titleField.setBounds (100, 226, 300, 24);
     addAndMakeVisible (titleField);
-    SetUpCaption (*this, ratingCaption, "Rating:", { 410, 226, 80, 24 });
+    AddDialogCaption (*this, ratingCaption, "Rating:", { 410, 226, 80, 24 }, viewText);
     for (int stars = 1; stars <= 5; ++stars)
         ratingBox.addItem (juce::String (stars), stars);
     ratingBox.setSelectedId (5, juce::dontSendNotification);
     ratingBox.setBounds (500, 226, 90, 24);
     addAndMakeVisible (ratingBox);
-    SetUpCaption (*this, commentCaption, "Comment:", { 10, 258, 80, 24 });
+    AddDialogCaption (*this, commentCaption, "Comment:", { 10, 258, 80, 24 }, viewText);
     commentField.setMultiLine (true, true);
     commentField.setReturnKeyStartsNewLine (true);
     commentField.setBounds (100, 258, 490, 60);
@@ -73,7 +65,7 @@ ProductView::ProductView (PSCore* owningCore, PSInternet& onlineClient)
     postButton.addListener (this);
     addAndMakeVisible (postButton);
 
-    SetUpCaption (*this, soundCaption, "Sounds:", { 10, 366, 80, 24 });
+    AddDialogCaption (*this, soundCaption, "Sounds:", { 10, 366, 80, 24 }, viewText);
     soundBox.setTextWhenNoChoicesAvailable ("(no sounds)");
     soundBox.setBounds (100, 366, 280, 24);
     addAndMakeVisible (soundBox);

@@ -3,6 +3,7 @@
 #include "SafeDialog.h"
 #include "SafeMsgDialog.h"
 #include "core/system/ExternalOpener.h"
+#include "editor/dialogs/DialogCaption.h"
 #include "editor/toolbar/ToolbarArt.h"
 #include "online/client/PSInternet.h"
 
@@ -17,15 +18,6 @@ namespace
         const char* data = ToolbarArt::FindFile (fileName, size);
         return data != nullptr ? juce::Drawable::createFromImageData (data, (size_t) size) : nullptr;
     }
-
-    void SetUpPublishCaption (juce::Component& parent, juce::Label& label, const juce::String& text, juce::Rectangle<int> bounds)
-    {
-        label.setText (text, juce::dontSendNotification);
-        label.setJustificationType (juce::Justification::centredRight);
-        label.setColour (juce::Label::textColourId, publishText);
-        label.setBounds (bounds);
-        parent.addAndMakeVisible (label);
-    }
 }
 
 PublishDialog::PublishDialog (PSInternet& onlineClient, juce::Component* ownerComponent, const PublishInfo& given)
@@ -34,19 +26,19 @@ PublishDialog::PublishDialog (PSInternet& onlineClient, juce::Component* ownerCo
     messageBox = std::make_unique<SafeMsgDialog> (this, ownerComponent != nullptr ? ownerComponent : this);
     successDialog = std::make_unique<PublishSuccessDialog>();
 
-    SetUpPublishCaption (*this, nameCaption, "Name:", { 28, 10, 100, 24 });
+    AddDialogCaption (*this, nameCaption, "Name:", { 28, 10, 100, 24 }, publishText);
     nameField.setText (info.name.isNotEmpty() ? info.name : juce::String ("My Silly Module"), false);
     nameField.setReadOnly (true);
     nameField.setBounds (140, 10, 250, 24);
     addAndMakeVisible (nameField);
 
-    SetUpPublishCaption (*this, buildCaption, "Build#:", { 28, 38, 100, 24 });
+    AddDialogCaption (*this, buildCaption, "Build#:", { 28, 38, 100, 24 }, publishText);
     buildField.setText (info.buildNumber > 0 ? juce::String (info.buildNumber) : juce::String ("1 (should come from server)"), false);
     buildField.setReadOnly (true);
     buildField.setBounds (140, 38, 250, 24);
     addAndMakeVisible (buildField);
 
-    SetUpPublishCaption (*this, manufacturerCaption, "Manufacturer:", { 400, 10, 110, 24 });
+    AddDialogCaption (*this, manufacturerCaption, "Manufacturer:", { 400, 10, 110, 24 }, publishText);
     manufacturerBox.setTextWhenNoChoicesAvailable ("(no choices)");
     int itemId = 1;
     for (const auto& maker : client.GetUserInfo().manufacturers)
@@ -62,7 +54,7 @@ PublishDialog::PublishDialog (PSInternet& onlineClient, juce::Component* ownerCo
     files[1].path.setText (info.windowsCodeFile, true);
     files[2].path.setText (info.macCodeFile, true);
 
-    SetUpPublishCaption (*this, notesCaption, "Notes:", { 28, 325, 100, 24 });
+    AddDialogCaption (*this, notesCaption, "Notes:", { 28, 325, 100, 24 }, publishText);
     notesField.setMultiLine (true, true);
     notesField.setReturnKeyStartsNewLine (true);
     notesField.setText (info.buildComments, false);
@@ -94,7 +86,7 @@ PublishDialog::~PublishDialog()
 
 void PublishDialog::SetUpFileRow (FileRow& row, const juce::String& caption, int y)
 {
-    SetUpPublishCaption (*this, row.caption, caption, { 130, y, 120, 24 });
+    AddDialogCaption (*this, row.caption, caption, { 130, y, 120, 24 }, publishText);
     row.path.setBounds (260, y, 330, 24);
     row.path.addListener (this);
     addAndMakeVisible (row.path);

@@ -72,6 +72,23 @@ protected:
                && WaitUntil ([&] { program.Nudge(); return ! SamePicture (before, Shot (settingsPage)); }, 20000);
     }
 
+    // The knob's picture once it has stayed the same for 300 ms, so that a repaint under way
+    // or the look the pointer leaves on its way (a value shown beside the knob, its hover
+    // look) has passed; invalid when it does not settle.
+    juce::Image SettledKnob()
+    {
+        juce::Image settled;
+        WaitUntil ([&]
+        {
+            program.Nudge();
+            const auto earlier = Shot (resonanceKnob);
+            juce::Thread::sleep (300);
+            settled = Shot (resonanceKnob);
+            return settled.isValid() && SamePicture (earlier, settled);
+        }, 20000);
+        return settled;
+    }
+
     // Drags from the knob's middle by the distance and tells whether the knob turned, read
     // from its pictures with the pointer off it.
     bool DragTurnsKnob (juce::Point<int> by)
@@ -79,27 +96,16 @@ protected:
         program.MovePointer (Origin() + pointerRest);
         EXPECT_TRUE (program.WaitForInputHandled (window));
         // The panel may still be settling from its first showing.
-        juce::Image before;
-        EXPECT_TRUE (WaitUntil ([&]
-        {
-            const auto earlier = Shot (resonanceKnob);
-            juce::Thread::sleep (300);
-            before = Shot (resonanceKnob);
-            return before.isValid() && SamePicture (earlier, before);
-        }, 20000));
+        const auto before = SettledKnob();
+        EXPECT_TRUE (before.isValid());
         EXPECT_TRUE (program.Drag (window, Origin() + resonanceKnob.getCentre(), by));
         program.MovePointer (Origin() + pointerRest);
         // The knob is painted some time after it turned, later still on a loaded machine: a
-        // turn shows within the wait. What the pointer leaves behind on its way (a value
-        // shown beside the knob, its hover look) passes; a turn stays.
+        // turn shows within the wait, and stays.
         return WaitUntil ([&]
         {
-            program.Nudge();
-            const auto now = Shot (resonanceKnob);
-            if (SamePicture (before, now))
-                return false;
-            juce::Thread::sleep (300);
-            return SamePicture (now, Shot (resonanceKnob));
+            const auto now = SettledKnob();
+            return now.isValid() && ! SamePicture (before, now);
         }, 20000);
     }
 
