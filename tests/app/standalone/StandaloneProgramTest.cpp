@@ -76,13 +76,16 @@ TEST_F (StandaloneWindowTest, AMaximisedWindowKeepsThePlaceItHadBefore)
     const auto window = Start();
     ASSERT_NE (window, 0u);
     ASSERT_EQ (program.Bounds (window).getPosition(), juce::Point<int> (137, 91));
-    program.CoverScreen (window);
-    // The program lays itself out again for the screen it covers; it is closed once it has
-    // settled there.
+    // A cover that reaches the window while the program still sizes it after its start is
+    // undone by the program's own resize, as a user's would be: the window is covered again
+    // until it stays over the whole screen, and the program is closed once it has settled.
     ASSERT_TRUE (WaitUntil ([&]
     {
         if (program.Bounds (window) != program.Screen())
+        {
+            program.CoverScreen (window);
             return false;
+        }
         juce::Thread::sleep (300);
         return program.Bounds (window) == program.Screen();
     })) << program.Bounds (window).toString();
