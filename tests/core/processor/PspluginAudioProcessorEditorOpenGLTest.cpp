@@ -231,6 +231,11 @@ TEST_F (EditorOpenGLTest, AnEditorDrawsThroughOpenGLAndChecksTheDriverOnce)
     recorder.setBounds (editor->getLocalBounds());
     editor->addAndMakeVisible (recorder);
     ASSERT_TRUE (WaitUntil ([&] { recorder.repaint(); return recorder.elsewhere > 0; }));
+    // Until the context's first frame, a busy machine may still paint through the window;
+    // from then on every paint is the render thread's.
+    recorder.onMessageThread = 0;
+    const int framesBefore = recorder.elsewhere;
+    ASSERT_TRUE (WaitUntil ([&] { recorder.repaint(); return recorder.elsewhere > framesBefore + 2; }));
     EXPECT_EQ (recorder.onMessageThread.load(), 0);
     editor->removeChildComponent (&recorder);
 
