@@ -12,6 +12,7 @@
 #include "midi/mapping/ControlMappingManager.h"
 #include "midi/mapping/MappingData.h"
 #include "presets/PresetManager.h"
+#include "presets/database/PresetDB.h"
 #include "support/TreeNames.h"
 #include "support/WaitUntil.h"
 #include <thread>
@@ -224,6 +225,10 @@ TEST_F (SavedStateTest, AProgramChangeSwitchesToItsPresetWithinTheCategory)
         auto processor = MakeProcessor();
         auto& gui = GuiOf (*processor);
         auto& presets = gui.GetPresetManager();
+        // The instance's first scan rebuilds the lists when it ends: it must be over before
+        // the test fills a category of its own.
+        ASSERT_TRUE (WaitUntil ([] { return ! PresetDB::GetInstance()->isThreadRunning(); }));
+        DeliverPostedMessages();
         juce::StringArray names;
         for (int i = 0; i < row.presets; ++i)
             names.add ("Preset " + juce::String (i));
