@@ -65,6 +65,7 @@ void ThreadSafeTessaryComponentManager::timerCallback()
         if (pending.empty())
             return;
         work.swap (pending);
+        batchOut = true;
     }
 
     {
@@ -73,6 +74,10 @@ void ThreadSafeTessaryComponentManager::timerCallback()
             updater->Apply();
     }
     work.clear();
+    {
+        const juce::ScopedLock sl (QueueLock);
+        batchOut = false;
+    }
 
     startTimer (PeriodMs);
 }
@@ -94,7 +99,14 @@ bool ThreadSafeTessaryComponentManager::ApplyWaitingUpdates (int timeoutMs)
         return ! applying;
     }
 
-    // Even with nothing waiting, a tick may be applying what was queued just before.
+    {
+        // Nothing waiting and nothing being applied: every earlier update is in place, and
+        // a round trip through a busy message thread would only cost the caller time.
+        const juce::ScopedLock sl (QueueLock);
+        if (pending.empty() && ! batchOut)
+            return true;
+    }
+
     auto applied = std::make_shared<juce::WaitableEvent>();
     AddUpdater (std::make_unique<TSAppliedSignal> (applied));
     ApplySoon();

@@ -45,6 +45,9 @@ private:
     void handleAsyncUpdate() override { timerCallback(); }
 
     std::vector<std::unique_ptr<TSUpdaterBase>> pending;
+    // Under QueueLock: a batch has been taken from the waiting list and is not yet all
+    // applied. With nothing waiting and no batch out, there is nothing to wait for.
+    bool batchOut = false;
     // Message thread.
     bool applying = false;
 

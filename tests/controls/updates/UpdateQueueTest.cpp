@@ -363,6 +363,26 @@ TEST_F (UpdateQueueTest, AThreadWaitsUntilWhatItQueuedHasApplied)
     EXPECT_TRUE (log.contains ("here"));
 }
 
+// Nothing to wait for: a host saving its state while the message thread is busy elsewhere
+// is not held up. An update still applying is waited for, though the list is empty then.
+TEST_F (UpdateQueueTest, AWaitReturnsAtOnceOnlyWhenNothingIsWaitingOrApplying)
+{
+    bool nothingWaiting = false;
+    // The message thread only joins the thread, as if it were busy elsewhere.
+    OffMessageThread ([&] { nothingWaiting = Queue().ApplyWaitingUpdates (100); });
+    EXPECT_TRUE (nothingWaiting);
+
+    auto& control = MakeControl();
+    juce::StringArray log;
+    bool waitedDuringApply = true;
+    Queue().AddUpdater (std::make_unique<LoggedUpdate> (&control, 100, "applying", log, [&] {
+        OffMessageThread ([&] { waitedDuringApply = Queue().ApplyWaitingUpdates (100); });
+    }));
+    Tick();
+    EXPECT_EQ (Applied (log), (juce::StringArray { "applying" }));
+    EXPECT_FALSE (waitedDuringApply);
+}
+
 TEST_F (UpdateQueueTest, AWaitForABusyMessageThreadEndsAfterItsTime)
 {
     auto& control = MakeControl();
