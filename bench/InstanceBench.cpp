@@ -2,18 +2,22 @@
 // one after the other, each made, prepared and shown in its editor, through JUCE's own
 // VST3 hosting as a host would. The first instance against the median of the others,
 // stage by stage: the later ones share the bundle, the resources and the preset database.
+#include "DesktopSettingsManager.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <memory>
 #include <vector>
 
 namespace
@@ -37,33 +41,94 @@ namespace
         return values[values.size() / 2];
     }
 
-    // The colours of a grid of points of the window as the X server shows it, the windows
-    // embedded in it included.
-    size_t ColoursShown (Display* display, Window window, int width, int height)
+    // A grab of the window as the X server shows it, the windows embedded in it included,
+    // through shared memory: a plain XGetImage sends the whole window down the socket each
+    // time (2.4 MB), and the benchmark's own looking then cost as much as the plug-in's paint.
+    class WindowGrab
     {
-        XImage* image = XGetImage (display, window, 0, 0, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return 0;
-        std::set<unsigned long> colours;
-        for (int y = 0; y < height; y += 7)
-            for (int x = 0; x < width; x += 7)
-                colours.insert (XGetPixel (image, x, y));
-        XDestroyImage (image);
-        return colours.size();
-    }
+    public:
+        WindowGrab (Display* d, int width, int height) : display (d)
+        {
+            const int screen = DefaultScreen (display);
+            image = XShmCreateImage (display, DefaultVisual (display, screen), (unsigned int) DefaultDepth (display, screen),
+                                     ZPixmap, nullptr, &segment, (unsigned int) width, (unsigned int) height);
+            if (image == nullptr)
+                return;
+            segment.shmid = shmget (IPC_PRIVATE, (size_t) (image->bytes_per_line * image->height), IPC_CREAT | 0600);
+            if (segment.shmid < 0)
+                return;
+            segment.shmaddr = image->data = static_cast<char*> (shmat (segment.shmid, nullptr, 0));
+            segment.readOnly = False;
+            attached = segment.shmaddr != reinterpret_cast<char*> (-1) && XShmAttach (display, &segment);
+            XSync (display, False);
+            // Gone once both sides have let go of it, even if the benchmark is killed.
+            shmctl (segment.shmid, IPC_RMID, nullptr);
+        }
+
+        ~WindowGrab()
+        {
+            if (attached)
+                XShmDetach (display, &segment);
+            if (segment.shmaddr != nullptr && segment.shmaddr != reinterpret_cast<char*> (-1))
+                shmdt (segment.shmaddr);
+            if (image != nullptr)
+            {
+                image->data = nullptr;
+                XDestroyImage (image);
+            }
+        }
+
+        bool IsUsable() const { return attached; }
+
+        // Whether a grid of points of the window shows at least `wanted` colours.
+        bool ShowsColours (Window window, size_t wanted)
+        {
+            if (! XShmGetImage (display, window, image, 0, 0, AllPlanes))
+                return false;
+            std::vector<unsigned long> colours;
+            for (int y = 0; y < image->height; y += 7)
+                for (int x = 0; x < image->width; x += 7)
+                {
+                    const auto pixel = XGetPixel (image, x, y);
+                    if (std::find (colours.begin(), colours.end(), pixel) == colours.end())
+                    {
+                        colours.push_back (pixel);
+                        if (colours.size() >= wanted)
+                            return true;
+                    }
+                }
+            return false;
+        }
+
+    private:
+        Display* display;
+        XShmSegmentInfo segment {};
+        XImage* image = nullptr;
+        bool attached = false;
+    };
 
     // Runs the message loop until the editor's window shows the plug-in's drawing.
     bool WaitForFirstPaint (Display* display, juce::Component& editor)
     {
         const auto start = Clock::now();
+        std::unique_ptr<WindowGrab> grab;
         while (Since (start) < paintLimitMs)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
             auto* peer = editor.getPeer();
             if (peer == nullptr || editor.getWidth() <= 10 || editor.getHeight() <= 10)
                 continue;
+            if (grab == nullptr)
+            {
+                grab = std::make_unique<WindowGrab> (display, editor.getWidth(), editor.getHeight());
+                if (! grab->IsUsable())
+                {
+                    std::fprintf (stderr, "The X server gave no shared memory to look at the window through\n");
+                    return false;
+                }
+            }
             XSync (display, False);
-            if (ColoursShown (display, (Window) peer->getNativeHandle(), editor.getWidth(), editor.getHeight()) >= paintedColours)
+            if (grab->ShowsColours ((Window) peer->getNativeHandle(), paintedColours))
                 return true;
         }
         return false;
@@ -81,9 +146,14 @@ namespace
 int main (int argc, char** argv)
 {
     int count = 16;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp (argv[i], "--instances") == 0)
+    bool desktopSettings = true;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp (argv[i], "--instances") == 0 && i + 1 < argc)
             count = juce::jmax (2, std::atoi (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--no-desktop-settings") == 0)
+            desktopSettings = false;
+    }
 
     const auto home = UseTemporaryHome ("zentha-instance-bench");
     if (home == juce::File())
@@ -96,6 +166,18 @@ int main (int argc, char** argv)
         return 1;
     }
     XSetErrorHandler (XErrorsIgnored);
+    // A musician's desktop session publishes its theme, as Xvfb alone does not.
+    std::unique_ptr<DesktopSettingsManager> settingsManager;
+    if (desktopSettings)
+    {
+        settingsManager = std::make_unique<DesktopSettingsManager> (display, "Adwaita");
+        std::printf ("Desktop settings: %s\n", settingsManager->OwnsSettings() ? "published by the benchmark, as a desktop session does"
+                                                                                : "published by the session's own manager");
+    }
+    else
+    {
+        std::printf ("Desktop settings: none (JUCE asks gsettings for the theme)\n");
+    }
 
     int result = 0;
     {
@@ -197,6 +279,7 @@ int main (int argc, char** argv)
         instances.clear();
     }
 
+    settingsManager.reset();
     XCloseDisplay (display);
     home.deleteRecursively();
     return result;
