@@ -69,10 +69,12 @@ void PSSkin::Unload()
 
 int PSSkin::FindSection (const juce::String& sectionName) const
 {
-    for (int i = 0; i < sections.getNumChildren(); ++i)
-        if (sections.getChild (i).getType().toString() == sectionName)
-            return i;
-    return -1;
+    // Types are pooled names: comparing them is comparing pointers, where comparing their
+    // texts made a knob's film strip of a hundred sections cost thousands of string
+    // comparisons and tree copies as it looked each frame up.
+    if (sectionName.isEmpty())
+        return -1;
+    return sections.indexOf (sections.getChildWithName (juce::Identifier (sectionName)));
 }
 
 juce::String PSSkin::GetSectionName (int index) const

@@ -143,6 +143,7 @@ TEST_F (PSSkinTest, QueriesAnswerFromTheLoadedTree)
     EXPECT_EQ (skin.FindSection ("knobBack"), 0);
     EXPECT_EQ (skin.FindSection ("knobBack-low-quality"), 1);
     EXPECT_EQ (skin.FindSection ("KnobBack"), -1);
+    EXPECT_EQ (skin.FindSection (""), -1);
     EXPECT_EQ (skin.GetSectionName (1), "knobBack-low-quality");
     EXPECT_EQ (skin.GetSectionName (2), "");
     EXPECT_EQ (skin.GetSectionName (-1), "");
