@@ -242,6 +242,7 @@ public:
     // notifications waiting. The program only ever sets it; tests set it back to act out
     // a fresh process.
     static void SetFirstPaintDone (bool done) { firstPaintDone = done; }
+    static bool IsFirstPaintDone()            { return firstPaintDone; }
     // A control pressed or adjusted shows its value, as far as the settings want it.
     void ShowControlTooltip (PSComponent* control, bool heldByMouse, bool untilMouseMoves);
 

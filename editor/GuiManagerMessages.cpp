@@ -113,12 +113,15 @@ void GuiManager::ShowNotifications()
     auto* client = PSInternet::GetRunning();
     if (client == nullptr)
         return;
+    const auto waiting = client->GetNotifications();
+    if (waiting.isEmpty())
+        return;
+
+    // Made only for a notification to show: every editor asks at its first paint, and the
+    // dialog's text field costs a round trip to the display the panel's first frame waits for.
     if (notificationDialog == nullptr)
         notificationDialog = std::make_unique<NotificationDialog> (&core, *client);
-
-    const auto waiting = client->GetNotifications();
-    if (! waiting.isEmpty())
-        notificationDialog->SetNotification (this, waiting.getFirst());
+    notificationDialog->SetNotification (this, waiting.getFirst());
 }
 
 bool GuiManager::OnCloseButton (juce::String)

@@ -122,3 +122,27 @@ TEST_F (EditorNotificationsTest, NotificationsThatCameFirstAreShownByTheFirstEdi
     EXPECT_EQ (client->GetNotifications().size(), 1);
     client->SetAccessToken ({});
 }
+
+// The first editor to paint asks for notifications; with none waiting it makes no dialog,
+// whose text field would cost its first frame a round trip to the display.
+TEST_F (EditorNotificationsTest, AFirstPaintWithNoNotificationWaitingMakesNoDialog)
+{
+    LoopbackServer server;
+    server.Script ("/api/notifications", { 200, R"({"data":[]})" });
+
+    auto processor = MakeProcessor();
+    auto* client = ClientFor (server, "none");
+    ASSERT_NE (client, nullptr);
+    client->RequestNotifications();
+    ASSERT_TRUE (WaitUntil ([&] { return server.RequestsTo ("/api/notifications").size() == 1 && client->GetNotifications().isEmpty(); }));
+    DeliverPostedMessages();
+
+    FreshProcessForFirstPaint fresh;
+    auto editor = OpenEditorOnDesktop (*processor);
+    auto& gui = *processor->GetCore()->Gui;
+    ASSERT_TRUE (WaitUntil ([&] { return gui.isShowing(); }));
+    ASSERT_TRUE (WaitUntil ([&] { return GuiManager::IsFirstPaintDone(); }));
+    DeliverPostedMessages();
+    EXPECT_EQ (gui.FindNotificationDialog(), nullptr);
+    client->SetAccessToken ({});
+}
