@@ -44,6 +44,14 @@ namespace
             madvise ((void*) first, last - first, MADV_POPULATE_WRITE);
     }
 
+    // A data block's bytes copied into the block that holds them in the tree.
+    void Fill (juce::MemoryBlock& block, const juce::uint8* bytes, size_t numBytes)
+    {
+        block.setSize (numBytes);
+        CommitPages (block.getData(), numBytes);
+        block.copyFrom (bytes, 0, numBytes);
+    }
+
     juce::String SizeText (size_t numBytes)
     {
         constexpr size_t mebibyte = 1024 * 1024;
@@ -54,77 +62,26 @@ namespace
     // Walks the bytes as ValueTree::readFromStream reads them, stops at the first thing that
     // reader would mishandle, and builds the tree JUCE would build on the way. JUCE's reader
     // copies each data block twice (into a block of its own, then into the value); here
-    // each block is copied once, straight into the tree: a resource file's pictures are
-    // megabytes of fresh memory whose page faults cost more than the copying. The bytes are
-    // either all in memory, or a stream of a known length read through a small window, its
-    // larger data blocks read straight into the blocks that keep them.
+    // each block is copied once, from the bytes straight into the tree: a resource file's
+    // pictures are megabytes of fresh memory whose page faults cost more than the copying.
     class TreeReader
     {
     public:
         TreeReader (const void* data, size_t size, const Limits& rules)
             : next (static_cast<const juce::uint8*> (data)), end (next + size), limits (rules) {}
 
-        TreeReader (juce::InputStream& in, size_t length, const Limits& rules)
-            : stream (&in), unread (length), limits (rules) {}
-
         Result Read()
         {
             juce::ValueTree tree;
             if (! Tree (1, tree))
                 return { {}, problem };
-            // A stream that grew after it told its length has bytes beyond it.
-            juce::uint8 beyond;
-            if (Left() != 0 || (stream != nullptr && stream->read (&beyond, 1) > 0))
+            if (next != end)
                 return { {}, "followed by other bytes" };
             return { tree, {} };
         }
 
     private:
-        static constexpr size_t windowChunk = 64 * 1024;
-
-        // The bytes not read yet, in the window and still in the stream.
-        size_t Left() const { return (size_t) (end - next) + unread; }
-        size_t Held() const { return (size_t) (end - next); }
-
-        // Makes the next numBytes bytes readable at next; callers have checked that they are
-        // left. A stream that ends before the length it told is truncated.
-        bool Ensure (size_t numBytes)
-        {
-            const auto held = Held();
-            if (held >= numBytes)
-                return true;
-            if (numBytes > Left())
-                return Truncated();
-
-            // A window that must widen doubles, never past what is left to read.
-            auto capacity = juce::jmax (windowChunk, numBytes, windowCapacity);
-            if (numBytes > windowCapacity)
-                capacity = juce::jmin (juce::jmax (capacity, 2 * windowCapacity), Left());
-            if (capacity > windowCapacity)
-            {
-                juce::HeapBlock<juce::uint8> larger (capacity);
-                if (held > 0)
-                    std::memcpy (larger.get(), next, held);
-                window.swapWith (larger);
-                windowCapacity = capacity;
-            }
-            else if (held > 0)
-            {
-                std::memmove (window.get(), next, held);
-            }
-
-            const auto toRead = juce::jmin (windowCapacity - held, unread);
-            const auto numRead = stream->read (window.get() + held, toRead);
-            next = window.get();
-            end = next + held + (size_t) juce::jmax ((ssize_t) 0, numRead);
-            if (numRead != (ssize_t) toRead)
-            {
-                unread = 0;
-                return Truncated();
-            }
-            unread -= toRead;
-            return true;
-        }
+        size_t Left() const { return (size_t) (end - next); }
 
         bool Fail (const char* why)
         {
@@ -138,8 +95,6 @@ namespace
         {
             if (numBytes > Left())
                 return Truncated();
-            if (! Ensure (numBytes))
-                return false;
             next += numBytes;
             return true;
         }
@@ -155,14 +110,10 @@ namespace
         {
             if (Left() == 0)
                 return Truncated();
-            if (! Ensure (1))
-                return false;
             const int sizeByte = *next++;
             const int numBytes = sizeByte & 0x7f;
             if ((sizeByte & 0x80) != 0 || numBytes > 4 || (size_t) numBytes > Left())
                 return Truncated();
-            if (! Ensure ((size_t) numBytes))
-                return false;
 
             juce::uint32 bits = 0;
             for (int i = 0; i < numBytes; ++i)
@@ -172,54 +123,11 @@ namespace
             return value >= 0 || Truncated();
         }
 
-        // A data block's bytes, copied into the block that holds them in the tree: what the
-        // window holds of them from there, the rest read from the stream straight into it.
-        bool ReadBlock (juce::MemoryBlock& block, size_t numBytes)
-        {
-            if (numBytes == 0)
-            {
-                block.reset();
-                return true;
-            }
-            block.setSize (numBytes);
-            CommitPages (block.getData(), numBytes);
-            auto* target = static_cast<juce::uint8*> (block.getData());
-            const auto fromWindow = juce::jmin (numBytes, Held());
-            if (fromWindow > 0)
-                std::memcpy (target, next, fromWindow);
-            next += fromWindow;
-
-            const auto rest = numBytes - fromWindow;
-            if (rest == 0)
-                return true;
-            if (rest > unread)
-                return Truncated();
-            const auto numRead = stream->read (target + fromWindow, rest);
-            if (numRead != (ssize_t) rest)
-            {
-                unread = 0;
-                return Truncated();
-            }
-            unread -= rest;
-            return true;
-        }
-
         // A type or property name: UTF-8, not empty, NUL-terminated.
         bool Name (juce::String& name)
         {
-            // A name longer than the window widens it until its NUL is in.
-            size_t searched = 0;
-            const juce::uint8* nul = nullptr;
-            while ((nul = Held() > searched ? static_cast<const juce::uint8*> (std::memchr (next + searched, 0, Held() - searched))
-                                            : nullptr) == nullptr)
-            {
-                searched = Held();
-                if (unread == 0)
-                    return Truncated();
-                if (! Ensure (searched + 1))
-                    return false;
-            }
-            if (nul == next)
+            const auto* nul = static_cast<const juce::uint8*> (std::memchr (next, 0, Left()));
+            if (nul == nullptr || nul == next)
                 return Truncated();
             const auto* text = reinterpret_cast<const char*> (next);
             if (! StrictUtf8::IsValid (text, (size_t) (nul - next)))
@@ -271,18 +179,21 @@ namespace
         bool Property (juce::ValueTree& tree, const juce::Identifier& name, int depth)
         {
             juce::var value;
+            const juce::uint8* block = nullptr;
             size_t blockSize = 0;
-            if (! Value (depth, value, blockSize))
+            if (! Value (depth, value, block, blockSize))
                 return false;
 
             tree.setProperty (name, value, nullptr);
-            return ! value.isBinaryData() || ReadBlock (*tree.getPropertyPointer (name)->getBinaryData(), blockSize);
+            if (block != nullptr)
+                Fill (*tree.getPropertyPointer (name)->getBinaryData(), block, blockSize);
+            return true;
         }
 
         // var::writeToStream: the length of what follows (0 for void), a marker, the value.
-        // A data block's bytes are left unread, with an empty block as the value and their
-        // length in blockSize: the caller reads them into the block where it is kept.
-        bool Value (int depth, juce::var& value, size_t& blockSize)
+        // A data block is left in the stream, where block and blockSize point, with an empty
+        // block as the value; the caller copies it to where it is kept.
+        bool Value (int depth, juce::var& value, const juce::uint8*& block, size_t& blockSize)
         {
             int length = 0;
             if (! Count (length))
@@ -291,22 +202,21 @@ namespace
                 return true;
             if ((size_t) length > Left())
                 return Truncated();
-            if (! Ensure (1))
-                return false;
 
             const auto marker = *next++;
             const auto payload = (size_t) length - 1;
+            const auto* text = reinterpret_cast<const char*> (next);
             switch (marker)
             {
                 case markerInt:
-                    if (payload != 4 || ! Ensure (4))
+                    if (payload != 4)
                         return Truncated();
                     value = (int) juce::ByteOrder::littleEndianInt (next);
                     return Skip (4);
                 case markerInt64:
                 case markerDouble:
                 {
-                    if (payload != 8 || ! Ensure (8))
+                    if (payload != 8)
                         return Truncated();
                     const auto bits = (juce::int64) juce::ByteOrder::littleEndianInt64 (next);
                     if (marker == markerInt64)
@@ -322,22 +232,18 @@ namespace
                     value = (marker == markerBoolTrue);
                     return true;
                 case markerString:
-                {
-                    if (payload == 0 || ! Ensure (payload))
-                        return Truncated();
-                    const auto* text = reinterpret_cast<const char*> (next);
-                    if (text[payload - 1] != 0)
+                    if (payload == 0 || text[payload - 1] != 0)
                         return Truncated();
                     if (! StrictUtf8::IsValid (text, payload - 1))
                         return Fail ("a text value is not UTF-8");
                     // As var::readFromStream makes it: every byte, its NUL included.
                     value = juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + payload));
                     return Skip (payload);
-                }
                 case markerBinary:
                     value = juce::MemoryBlock();
+                    block = next;
                     blockSize = payload;
-                    return true;
+                    return Skip (payload);
                 // JUCE's reader has no case for this marker: it skips the value and gives void.
                 case markerUndefined:  return limits.plainValuesOnly ? Fail ("holds a value of a kind not allowed here")
                                                                      : (payload == 0 || Truncated());
@@ -353,36 +259,32 @@ namespace
             if (depth > limits.maxDepth)
                 return Fail ("nested too deeply");
 
-            // Where the list ends, as the bytes left after it.
-            const auto leftAfterList = Left() - numBytes;
+            const auto* listEnd = next + numBytes;
             int numValues = 0;
             if (! Count (numValues))
                 return false;
             // Every item takes at least one byte.
-            if (Left() < leftAfterList || (size_t) numValues > Left() - leftAfterList)
+            if (next > listEnd || (size_t) numValues > (size_t) (listEnd - next))
                 return Truncated();
 
             juce::Array<juce::var> items;
             for (int i = 0; i < numValues; ++i)
             {
                 juce::var item;
+                const juce::uint8* block = nullptr;
                 size_t blockSize = 0;
-                if (! CountItem() || ! Value (depth, item, blockSize))
+                if (! CountItem() || ! Value (depth, item, block, blockSize))
                     return false;
                 items.add (std::move (item));
-                if (items.getReference (i).isBinaryData() && ! ReadBlock (*items.getReference (i).getBinaryData(), blockSize))
-                    return false;
+                if (block != nullptr)
+                    Fill (*items.getReference (i).getBinaryData(), block, blockSize);
             }
             list = std::move (items);
-            return Left() == leftAfterList || Truncated();
+            return next == listEnd || Truncated();
         }
 
-        const juce::uint8* next = nullptr;
-        const juce::uint8* end = nullptr;
-        juce::InputStream* const stream = nullptr;
-        size_t unread = 0;
-        juce::HeapBlock<juce::uint8> window;
-        size_t windowCapacity = 0;
+        const juce::uint8* next;
+        const juce::uint8* const end;
         const Limits& limits;
         int numItems = 0;
         juce::String problem;
@@ -402,16 +304,20 @@ Result Read (const void* data, size_t size, const Limits& limits)
 Result ReadStream (juce::InputStream& in, const Limits& limits)
 {
     const auto tooLarge = "larger than " + SizeText (limits.maxBytes);
-    const auto announced = in.getTotalLength() - in.getPosition();
-    if (announced > (juce::int64) limits.maxBytes)
+    if (in.getTotalLength() - in.getPosition() > (juce::int64) limits.maxBytes)
         return { {}, tooLarge };
-    if (announced > 0)
-        return TreeReader (in, (size_t) announced, limits).Read();
 
-    // A stream that tells no length is read whole first, never more than the limit and one
-    // byte.
+    // The length can change while reading; never more than the limit and one byte is read.
+    // What the stream announces is read into one block of that size first, so that a large
+    // resource file is not copied again each time a growing block runs full.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) (limits.maxBytes + 1));
+    if (const auto announced = in.getTotalLength() - in.getPosition(); announced > 0)
+    {
+        data.setSize ((size_t) announced);
+        CommitPages (data.getData(), data.getSize());
+        data.setSize ((size_t) juce::jmax ((ssize_t) 0, in.read (data.getData(), (size_t) announced)));
+    }
+    in.readIntoMemoryBlock (data, (ssize_t) (limits.maxBytes + 1 - data.getSize()));
     if (data.getSize() > limits.maxBytes)
         return { {}, tooLarge };
     return Read (data.getData(), data.getSize(), limits);

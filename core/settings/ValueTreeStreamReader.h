@@ -33,9 +33,7 @@ namespace ValueTreeStreamReader
     };
 
     Result Read (const void* data, size_t size, const Limits& limits);
-    // What is left of the stream, which must be exactly one tree. A stream that tells its
-    // length (a file) is read a window at a time, its large data blocks straight into the
-    // tree, and refused when it ends before that length or goes on past it.
+    // What is left of the stream, which must be exactly one tree.
     Result ReadStream (juce::InputStream& in, const Limits& limits);
     Result ReadFile (const juce::File& file, const Limits& limits);
 

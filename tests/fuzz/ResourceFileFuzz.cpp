@@ -17,17 +17,11 @@ void LogText (const juce::String&) {}
 
 namespace
 {
-    // The reader gives the same answer for the bytes in memory and in a stream (read through
-    // its window). When it accepted them, JUCE's reader must have taken every one of them and
+    // The reader accepted the bytes, so JUCE's reader must have taken every one of them and
     // built the very tree the reader built.
     juce::ValueTree ReadCheckingJuceAgrees (const uint8_t* data, size_t size)
     {
         const auto result = ValueTreeStreamReader::Read (data, size, ResourceManager::ResourceFileLimits);
-        juce::MemoryInputStream stream (data, size, false);
-        const auto streamed = ValueTreeStreamReader::ReadStream (stream, ResourceManager::ResourceFileLimits);
-        if (streamed.problem != result.problem || streamed.tree.isValid() != result.tree.isValid()
-            || TreeBytes (streamed.tree) != TreeBytes (result.tree))
-            __builtin_trap();
         if (! result.tree.isValid())
             return {};
 

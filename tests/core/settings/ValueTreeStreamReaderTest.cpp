@@ -55,55 +55,11 @@ namespace
         return value;
     }
 
-    // Larger than the window a stream is read through: a name, a text and blocks that cross
-    // its edges, and blocks many times its size.
-    juce::ValueTree LargeTree()
-    {
-        juce::ValueTree large ("large", { { juce::String::repeatedString ("n", 70000), juce::String::repeatedString ("t", 150000) } });
-        for (const size_t size : { (size_t) 65000, (size_t) 1, (size_t) 300000, (size_t) 65536, (size_t) 0, (size_t) 1000000 })
-        {
-            juce::MemoryBlock block (size);
-            for (size_t i = 0; i < size; ++i)
-                block[i] = (char) (i * 7 + size);
-            large.appendChild (juce::ValueTree ("b", { { "data", block }, { "after", (int) size } }), nullptr);
-        }
-        return large;
-    }
-
-    // A stream that tells another length than it has, as a file does that is written while
-    // it is read.
-    class ToldLengthStream : public juce::MemoryInputStream
-    {
-    public:
-        ToldLengthStream (const juce::MemoryBlock& bytes, juce::int64 toldLength)
-            : juce::MemoryInputStream (bytes, false), told (toldLength) {}
-        juce::int64 getTotalLength() override { return told; }
-
-    private:
-        const juce::int64 told;
-    };
-
     juce::String Utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
-
-    // The bytes read from memory and, through the reader's window, from a stream: both must
-    // give the same tree or the same reason.
-    ValueTreeStreamReader::Result ReadBothWays (const void* data, size_t size, const ValueTreeStreamReader::Limits& limits)
-    {
-        auto fromMemory = ValueTreeStreamReader::Read (data, size, limits);
-        juce::MemoryInputStream in (data, size, false);
-        const auto fromStream = ValueTreeStreamReader::ReadStream (in, limits);
-        EXPECT_EQ (fromStream.problem, fromMemory.problem);
-        EXPECT_EQ (fromStream.tree.isValid(), fromMemory.tree.isValid());
-        if (fromMemory.tree.isValid() && fromStream.tree.isValid())
-        {
-            EXPECT_EQ (TreeBytes (fromStream.tree), TreeBytes (fromMemory.tree));
-        }
-        return fromMemory;
-    }
 
     ValueTreeStreamReader::Result Read (const juce::MemoryBlock& bytes, const ValueTreeStreamReader::Limits& limits = defaultLimits)
     {
-        return ReadBothWays (bytes.getData(), bytes.getSize(), limits);
+        return ValueTreeStreamReader::Read (bytes.getData(), bytes.getSize(), limits);
     }
 }
 
@@ -168,7 +124,6 @@ TEST (ValueTreeStreamReader, BuildsTheTreeJuceReadsFromTheSameBytes)
     const Case cases[] {
         { "every kind of value", TreeBytes (GoodTree()) },
         { "a resource file", TreeBytes (resourceFile) },
-        { "larger than the window", TreeBytes (LargeTree()) },
         { "blocks and void in lists", TreeBytes (juce::ValueTree ("r", { { "l", listOfBlocks }, { "n", nestedList } })) },
         { "doubles of every kind", TreeBytes (juce::ValueTree ("r", { { "nan", std::nan ("") }, { "-0", -0.0 },
                                                                       { "inf", -std::numeric_limits<double>::infinity() },
@@ -205,52 +160,10 @@ TEST (ValueTreeStreamReader, EveryCutShortStreamIsRefused)
     for (size_t length = 0; length < bytes.getSize(); ++length)
     {
         SCOPED_TRACE ("first " + std::to_string (length) + " bytes");
-        const auto result = ReadBothWays (bytes.getData(), length, defaultLimits);
+        const auto result = ValueTreeStreamReader::Read (bytes.getData(), length, defaultLimits);
         EXPECT_FALSE (result.tree.isValid());
         EXPECT_TRUE (result.problem.isNotEmpty());
     }
-}
-
-TEST (ValueTreeStreamReader, AStreamCutShortAcrossItsWindowIsRefused)
-{
-    const auto bytes = TreeBytes (LargeTree());
-    for (const size_t length : { (size_t) 1, (size_t) 65535, (size_t) 65536, (size_t) 65537, (size_t) 70010, (size_t) 131072,
-                                 (size_t) 220100, (size_t) 300000, (size_t) 500000, bytes.getSize() - 1000000, bytes.getSize() - 1 })
-    {
-        SCOPED_TRACE ("first " + std::to_string (length) + " bytes");
-        const auto result = ReadBothWays (bytes.getData(), length, defaultLimits);
-        EXPECT_FALSE (result.tree.isValid());
-        EXPECT_EQ (result.problem, "damaged or truncated");
-    }
-}
-
-TEST (ValueTreeStreamReader, AStreamShorterOrLongerThanItToldIsRefused)
-{
-    const auto bytes = TreeBytes (LargeTree());
-    const auto size = (juce::int64) bytes.getSize();
-    struct Case
-    {
-        const char* label;
-        juce::MemoryBlock bytes;
-        juce::int64 told;
-        const char* problem;
-    };
-    const Case cases[] {
-        { "ends inside a block", juce::MemoryBlock (bytes.getData(), (size_t) size - 1000), size, "damaged or truncated" },
-        { "ends inside the window", juce::MemoryBlock (bytes.getData(), 1000), size, "damaged or truncated" },
-        { "grew after it told its length", Concat (bytes, Bytes ({ 0 })), size, "followed by other bytes" },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.label);
-        ToldLengthStream in (c.bytes, c.told);
-        const auto result = ValueTreeStreamReader::ReadStream (in, defaultLimits);
-        EXPECT_FALSE (result.tree.isValid());
-        EXPECT_EQ (result.problem, c.problem);
-    }
-
-    ToldLengthStream exact (bytes, size);
-    EXPECT_EQ (TreeBytes (ValueTreeStreamReader::ReadStream (exact, defaultLimits).tree), bytes);
 }
 
 TEST (ValueTreeStreamReader, DamagedAndForgedStreamsAreRefusedWithAReason)
