@@ -24,10 +24,10 @@ namespace
     }
 }
 
-TezzResource::TezzResource (const juce::ValueTree& entry, const juce::File& folder)
+TezzResource::TezzResource (const juce::ValueTree& source, const juce::File& folder)
     : resourceFolder (folder), serial (NextSerial())
 {
-    ReadFromTree (entry);
+    ReadFromTree (source);
 }
 
 TezzResource::TezzResource (const ResourceId& resourceId, int resourceType, const juce::File& file)
@@ -47,30 +47,39 @@ TezzResource::TezzResource (const ResourceId& resourceId, int resourceType, cons
 
     id = resourceId;
     type = resourceType;
-    data = std::move (bytes);
+    fileBytes = std::move (bytes);
+    data = fileBytes.getData();
+    dataSize = fileBytes.getSize();
     sourceName = file.getFullPathName();
     resourceFolder = file.getParentDirectory();
 }
 
-void TezzResource::ReadFromTree (const juce::ValueTree& entry)
+void TezzResource::ReadFromTree (const juce::ValueTree& source)
 {
-    id = ResourceId::FromText (entry.getProperty (IdKey).toString());
+    id = ResourceId::FromText (source.getProperty (IdKey).toString());
     type = ResourceType::Empty;
-    data.reset();
+    fileBytes.reset();
+    entry = {};
+    data = nullptr;
+    dataSize = 0;
     if (id.IsZero())
         return;
 
     // A double's int value exists only inside the int range (NaN has none).
-    const auto& typeValue = entry.getProperty (TypeKey);
+    const auto& typeValue = source.getProperty (TypeKey);
     const bool hasIntValue = ! typeValue.isDouble() || std::abs ((double) typeValue) < 2147483648.0;
     type = hasIntValue ? (int) typeValue : ResourceType::Empty;
-    if (const auto* bytes = entry.getProperty (DataKey).getBinaryData())
-        data = *bytes;
+    if (const auto* bytes = source.getProperty (DataKey).getBinaryData())
+    {
+        entry = source;
+        data = bytes->getData();
+        dataSize = bytes->getSize();
+    }
 }
 
 bool TezzResource::LoadSkin (PSSkin& skin) const
 {
-    const auto result = SkinDefinition::Read (data.getData(), data.getSize());
+    const auto result = SkinDefinition::Read (data, dataSize);
     if (result.problem.isNotEmpty())
         LogText ("Skin resource " + id.ToText() + " could not be read: " + result.problem);
     return skin.Load (result.tree, resourceFolder);

@@ -20,7 +20,10 @@ public:
     static constexpr juce::int64 MaxFileBytes = 256 * 1024 * 1024;
 
     // From an entry of the resource file's "resources" tree. The resource keeps the folder
-    // of the file it came from: the skins it holds name picture files relative to it.
+    // of the file it came from: the skins it holds name picture files relative to it. Its
+    // bytes are the entry's data block itself, not a copy (a resource file's pictures are
+    // megabytes): the resource keeps the entry, and a resource file's tree is never
+    // changed once read.
     TezzResource (const juce::ValueTree& entry, const juce::File& resourceFolder);
     // From a file; the resource stays empty with type 0 unless every byte of a regular file
     // of at most MaxFileBytes was read.
@@ -36,8 +39,8 @@ public:
     const ResourceId& GetId() const { return id; }
     int GetType() const { return type; }
     // The bytes stay at one address for the resource's whole life.
-    const void* GetData() const { return data.getData(); }
-    int GetDataSize() const { return (int) data.getSize(); }
+    const void* GetData() const { return data; }
+    int GetDataSize() const { return (int) dataSize; }
     // The file path of a resource read from a file; empty otherwise.
     const juce::String& GetSourceName() const { return sourceName; }
     const juce::File& GetResourceFolder() const { return resourceFolder; }
@@ -49,7 +52,11 @@ public:
 private:
     ResourceId id;
     int type = 0;
-    juce::MemoryBlock data;
+    // Where the bytes are: a file's are read into fileBytes, an entry's stay in the entry.
+    juce::MemoryBlock fileBytes;
+    juce::ValueTree entry;
+    const void* data = nullptr;
+    size_t dataSize = 0;
     juce::String sourceName;
     juce::File resourceFolder;
     const juce::int64 serial;

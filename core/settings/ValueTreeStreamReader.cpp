@@ -1,6 +1,8 @@
 #include "core/settings/ValueTreeStreamReader.h"
 #include "core/text/StrictUtf8.h"
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace ValueTreeStreamReader
 {
@@ -25,6 +27,31 @@ namespace
     constexpr size_t minPropertyBytes = 3;
     constexpr size_t minTreeBytes = 4;
 
+    // Fresh memory is committed a page at a time, at the first write to each page, and on
+    // a virtual machine each of those page faults is costly: the megabytes of a resource
+    // file took longer to fault in than to copy. Asking for a large block's pages in one
+    // call commits them without the faults. Kernels before 5.14 refuse; then the pages come
+    // as before.
+    void CommitPages (void* start, size_t numBytes)
+    {
+        constexpr size_t worthAsking = 64 * 1024;
+        if (numBytes < worthAsking)
+            return;
+        const auto pageSize = (uintptr_t) sysconf (_SC_PAGESIZE);
+        const auto first = ((uintptr_t) start + pageSize - 1) & ~(pageSize - 1);
+        const auto last = ((uintptr_t) start + numBytes) & ~(pageSize - 1);
+        if (last > first)
+            madvise ((void*) first, last - first, MADV_POPULATE_WRITE);
+    }
+
+    // A data block's bytes copied into the block that holds them in the tree.
+    void Fill (juce::MemoryBlock& block, const juce::uint8* bytes, size_t numBytes)
+    {
+        block.setSize (numBytes);
+        CommitPages (block.getData(), numBytes);
+        block.copyFrom (bytes, 0, numBytes);
+    }
+
     juce::String SizeText (size_t numBytes)
     {
         constexpr size_t mebibyte = 1024 * 1024;
@@ -32,22 +59,25 @@ namespace
                                         : juce::String ((juce::int64) numBytes) + " bytes";
     }
 
-    // Walks the bytes exactly as ValueTree::readFromStream will read them and stops at the
-    // first thing that reader would mishandle.
-    class StreamCheck
+    // Walks the bytes as ValueTree::readFromStream reads them, stops at the first thing that
+    // reader would mishandle, and builds the tree JUCE would build on the way. JUCE's reader
+    // copies each data block twice (into a block of its own, then into the value); here
+    // each block is copied once, from the bytes straight into the tree: a resource file's
+    // pictures are megabytes of fresh memory whose page faults cost more than the copying.
+    class TreeReader
     {
     public:
-        StreamCheck (const void* data, size_t size, const Limits& rules)
+        TreeReader (const void* data, size_t size, const Limits& rules)
             : next (static_cast<const juce::uint8*> (data)), end (next + size), limits (rules) {}
 
-        // Empty when the bytes are exactly one acceptable tree.
-        juce::String FindProblem()
+        Result Read()
         {
-            if (! Tree (1))
-                return problem;
+            juce::ValueTree tree;
+            if (! Tree (1, tree))
+                return { {}, problem };
             if (next != end)
-                return "followed by other bytes";
-            return {};
+                return { {}, "followed by other bytes" };
+            return { tree, {} };
         }
 
     private:
@@ -94,30 +124,39 @@ namespace
         }
 
         // A type or property name: UTF-8, not empty, NUL-terminated.
-        bool Name()
+        bool Name (juce::String& name)
         {
             const auto* nul = static_cast<const juce::uint8*> (std::memchr (next, 0, Left()));
             if (nul == nullptr || nul == next)
                 return Truncated();
-            const bool valid = StrictUtf8::IsValid (reinterpret_cast<const char*> (next), (size_t) (nul - next));
+            const auto* text = reinterpret_cast<const char*> (next);
+            if (! StrictUtf8::IsValid (text, (size_t) (nul - next)))
+                return Fail ("a name is not UTF-8 text");
+            // As InputStream::readString makes it: the text up to its NUL.
+            name = juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + (nul - next) + 1));
             next = nul + 1;
-            return valid || Fail ("a name is not UTF-8 text");
+            return true;
         }
 
-        bool Tree (int depth)
+        bool Tree (int depth, juce::ValueTree& tree)
         {
             if (depth > limits.maxDepth)
                 return Fail ("nested too deeply");
 
+            juce::String type;
             int numProperties = 0, numChildren = 0;
-            if (! CountItem() || ! Name() || ! Count (numProperties))
+            if (! CountItem() || ! Name (type) || ! Count (numProperties))
                 return false;
             if ((size_t) numProperties > Left() / minPropertyBytes)
                 return Truncated();
 
+            tree = juce::ValueTree (type);
             for (int i = 0; i < numProperties; ++i)
-                if (! CountItem() || ! Name() || ! Value (depth))
+            {
+                juce::String name;
+                if (! CountItem() || ! Name (name) || ! Property (tree, name, depth))
                     return false;
+            }
 
             if (! Count (numChildren))
                 return false;
@@ -125,13 +164,36 @@ namespace
                 return Truncated();
 
             for (int i = 0; i < numChildren; ++i)
-                if (! Tree (depth + 1))
+            {
+                juce::ValueTree child;
+                if (! Tree (depth + 1, child))
                     return false;
+                tree.appendChild (child, nullptr);
+            }
+            return true;
+        }
+
+        // A later property of the same name replaces the earlier one's value in its place, as
+        // in JUCE's reader. A data block is set empty and then filled where it is stored:
+        // setting a block value copies the block.
+        bool Property (juce::ValueTree& tree, const juce::Identifier& name, int depth)
+        {
+            juce::var value;
+            const juce::uint8* block = nullptr;
+            size_t blockSize = 0;
+            if (! Value (depth, value, block, blockSize))
+                return false;
+
+            tree.setProperty (name, value, nullptr);
+            if (block != nullptr)
+                Fill (*tree.getPropertyPointer (name)->getBinaryData(), block, blockSize);
             return true;
         }
 
         // var::writeToStream: the length of what follows (0 for void), a marker, the value.
-        bool Value (int depth)
+        // A data block is left in the stream, where block and blockSize point, with an empty
+        // block as the value; the caller copies it to where it is kept.
+        bool Value (int depth, juce::var& value, const juce::uint8*& block, size_t& blockSize)
         {
             int length = 0;
             if (! Count (length))
@@ -146,28 +208,53 @@ namespace
             const auto* text = reinterpret_cast<const char*> (next);
             switch (marker)
             {
-                case markerInt:        return (payload == 4 || Truncated()) && Skip (4);
+                case markerInt:
+                    if (payload != 4)
+                        return Truncated();
+                    value = (int) juce::ByteOrder::littleEndianInt (next);
+                    return Skip (4);
                 case markerInt64:
-                case markerDouble:     return (payload == 8 || Truncated()) && Skip (8);
+                case markerDouble:
+                {
+                    if (payload != 8)
+                        return Truncated();
+                    const auto bits = (juce::int64) juce::ByteOrder::littleEndianInt64 (next);
+                    if (marker == markerInt64)
+                        value = bits;
+                    else
+                        value = juce::readUnaligned<double> (&bits);
+                    return Skip (8);
+                }
                 case markerBoolTrue:
-                case markerBoolFalse:  return payload == 0 || Truncated();
+                case markerBoolFalse:
+                    if (payload != 0)
+                        return Truncated();
+                    value = (marker == markerBoolTrue);
+                    return true;
                 case markerString:
                     if (payload == 0 || text[payload - 1] != 0)
                         return Truncated();
                     if (! StrictUtf8::IsValid (text, payload - 1))
                         return Fail ("a text value is not UTF-8");
+                    // As var::readFromStream makes it: every byte, its NUL included.
+                    value = juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + payload));
                     return Skip (payload);
-                case markerBinary:     return Skip (payload);
+                case markerBinary:
+                    value = juce::MemoryBlock();
+                    block = next;
+                    blockSize = payload;
+                    return Skip (payload);
+                // JUCE's reader has no case for this marker: it skips the value and gives void.
                 case markerUndefined:  return limits.plainValuesOnly ? Fail ("holds a value of a kind not allowed here")
                                                                      : (payload == 0 || Truncated());
                 case markerArray:      return limits.plainValuesOnly ? Fail ("holds a value of a kind not allowed here")
-                                                                     : List (payload, depth + 1);
+                                                                     : List (payload, depth + 1, value);
                 default:               return Fail ("holds a value of an unknown kind");
             }
         }
 
         // A list value: its item count, then the items, filling the list's length exactly.
-        bool List (size_t numBytes, int depth)
+        bool List (size_t numBytes, int depth, juce::var& list)
         {
             if (depth > limits.maxDepth)
                 return Fail ("nested too deeply");
@@ -180,9 +267,19 @@ namespace
             if (next > listEnd || (size_t) numValues > (size_t) (listEnd - next))
                 return Truncated();
 
+            juce::Array<juce::var> items;
             for (int i = 0; i < numValues; ++i)
-                if (! CountItem() || ! Value (depth))
+            {
+                juce::var item;
+                const juce::uint8* block = nullptr;
+                size_t blockSize = 0;
+                if (! CountItem() || ! Value (depth, item, block, blockSize))
                     return false;
+                items.add (std::move (item));
+                if (block != nullptr)
+                    Fill (*items.getReference (i).getBinaryData(), block, blockSize);
+            }
+            list = std::move (items);
             return next == listEnd || Truncated();
         }
 
@@ -201,9 +298,7 @@ Result Read (const void* data, size_t size, const Limits& limits)
     if (size > limits.maxBytes)
         return { {}, "larger than " + SizeText (limits.maxBytes) };
 
-    if (auto problem = StreamCheck (data, size, limits).FindProblem(); problem.isNotEmpty())
-        return { {}, problem };
-    return { juce::ValueTree::readFromData (data, size), {} };
+    return TreeReader (data, size, limits).Read();
 }
 
 Result ReadStream (juce::InputStream& in, const Limits& limits)
@@ -219,6 +314,7 @@ Result ReadStream (juce::InputStream& in, const Limits& limits)
     if (const auto announced = in.getTotalLength() - in.getPosition(); announced > 0)
     {
         data.setSize ((size_t) announced);
+        CommitPages (data.getData(), data.getSize());
         data.setSize ((size_t) juce::jmax ((ssize_t) 0, in.read (data.getData(), (size_t) announced)));
     }
     in.readIntoMemoryBlock (data, (ssize_t) (limits.maxBytes + 1 - data.getSize()));

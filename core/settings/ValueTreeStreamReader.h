@@ -3,8 +3,9 @@
 // JUCE's own reader trusts what it reads: a forged child count makes it reserve room for
 // that many children, a forged block length allocates that many bytes, a forged property
 // count keeps it looping long after the data ended, deep nesting exhausts the stack and
-// plain text reads as a tree named after the text. So the stream is walked first; JUCE
-// reads it only when every count and length fits in the bytes that remain.
+// plain text reads as a tree named after the text. So the stream is walked here, every
+// count and length checked against the bytes that remain before it is used, and the tree
+// JUCE's reader would give is built on the way.
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>

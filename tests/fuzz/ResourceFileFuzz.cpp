@@ -10,13 +10,15 @@
 #include "core/logging/Log.h"
 #include "core/ProcessWide.h"
 #include "DecodePicture.h"
+#include "TreeBytes.h"
 
 // The fuzz target keeps no log.
 void LogText (const juce::String&) {}
 
 namespace
 {
-    // The reader accepted the bytes, so JUCE's reader must have taken every one of them.
+    // The reader accepted the bytes, so JUCE's reader must have taken every one of them and
+    // built the very tree the reader built.
     juce::ValueTree ReadCheckingJuceAgrees (const uint8_t* data, size_t size)
     {
         const auto result = ValueTreeStreamReader::Read (data, size, ResourceManager::ResourceFileLimits);
@@ -25,7 +27,7 @@ namespace
 
         juce::MemoryInputStream in (data, size, false);
         const auto tree = juce::ValueTree::readFromStream (in);
-        if (! in.isExhausted() || ! tree.isEquivalentTo (result.tree))
+        if (! in.isExhausted() || TreeBytes (tree) != TreeBytes (result.tree))
             __builtin_trap();
         return result.tree;
     }

@@ -528,3 +528,34 @@ TEST_F (ResourceManagerTest, AnUnchangedResourceFileIsReadOnceAndAChangedOneAgai
     folder.Write ("module.resource", TextBytes ("not a tree"));
     EXPECT_FALSE (manager.ReadResourceFile (file).tree.isValid());
 }
+
+// A resource file's pictures are megabytes: a resource holds its entry's own block instead
+// of a copy, and keeps it when the manager lets go of the file's tree.
+TEST_F (ResourceManagerTest, AResourceHoldsItsEntrysBlockBeyondTheFilesTree)
+{
+    ScopedFolder folder;
+    const auto write = [&] (const juce::String& name, int n, juce::Colour colour)
+    {
+        juce::MemoryOutputStream out;
+        juce::ValueTree ("module", {}, { Resources ({ Entry (IdText (n), ResourceType::Image, PngBytes (colour)) }) }).writeToStream (out);
+        return folder.Write (name, out.getMemoryBlock());
+    };
+
+    {
+        const auto read = manager.ReadResourceFile (write ("first.resource", 1, juce::Colours::red));
+        ASSERT_TRUE (read.tree.isValid()) << read.problem;
+        const auto resources = read.tree.getChild (0);
+        manager.AddResources (resources, folder.folder);
+        const auto* held = manager.FindResource (Id (1), false);
+        ASSERT_NE (held, nullptr);
+        EXPECT_EQ (held->GetData(), resources.getChild (0).getProperty (TezzResource::DataKey).getBinaryData()->getData());
+    }
+
+    // Reading another file drops the first file's tree from the manager.
+    ASSERT_TRUE (manager.ReadResourceFile (write ("second.resource", 2, juce::Colours::blue)).tree.isValid());
+    const auto* held = manager.FindResource (Id (1), false);
+    ASSERT_NE (held, nullptr);
+    EXPECT_EQ (ResourceBytes (*held), PngBytes (juce::Colours::red));
+    EXPECT_EQ (TopLeft (ResourceManager::GetImage (*held)), juce::Colours::red);
+    manager.ReleaseResource (Id (1));
+}

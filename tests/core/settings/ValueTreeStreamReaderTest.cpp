@@ -55,6 +55,8 @@ namespace
         return value;
     }
 
+    juce::String Utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
+
     ValueTreeStreamReader::Result Read (const juce::MemoryBlock& bytes, const ValueTreeStreamReader::Limits& limits = defaultLimits)
     {
         return ValueTreeStreamReader::Read (bytes.getData(), bytes.getSize(), limits);
@@ -78,6 +80,78 @@ TEST (ValueTreeStreamReader, AGoodStreamReadsBackWhole)
     limits = {};
     limits.maxBytes = bytes.getSize();
     EXPECT_TRUE (Read (bytes, limits).tree.isValid());
+}
+
+// The reader builds the tree itself: for every stream it accepts, it must give exactly the
+// tree JUCE's reader gives, compared as the bytes each writes (a loose comparison would let
+// an int pass for a double, a void for an undefined or a block's bytes go unread).
+TEST (ValueTreeStreamReader, BuildsTheTreeJuceReadsFromTheSameBytes)
+{
+    const auto header = Concat (Text ("root"), Bytes ({ 1, 2 }));
+    const auto noChildren = Bytes ({ 0 });
+    const auto intSeven = Bytes ({ 1, 5, 1, 7, 0, 0, 0 });
+    const auto blockXy = Bytes ({ 1, 3, 8, 'x', 'y' });
+    const auto blockZ = Bytes ({ 1, 2, 8, 'z' });
+    const auto emptyBlock = Bytes ({ 1, 1, 8 });
+    const auto undefined = Bytes ({ 1, 1, 9 });
+    // Two properties named "a": the second value replaces the first in its place.
+    const auto twice = [&] (const juce::MemoryBlock& first, const juce::MemoryBlock& second)
+    {
+        return Concat (Concat (Concat (Concat (Concat (header, Text ("a")), first), Text ("a")), second), noChildren);
+    };
+
+    juce::var listOfBlocks;
+    listOfBlocks.append (juce::MemoryBlock ("abc", 3));
+    listOfBlocks.append (juce::MemoryBlock());
+    listOfBlocks.append (juce::var());
+    juce::var nestedList;
+    nestedList.append (listOfBlocks);
+
+    // Shaped as a resource file: a list of entries, each with an id, a type and its bytes.
+    juce::ValueTree resources ("resources");
+    for (int i = 0; i < 20; ++i)
+        resources.appendChild (juce::ValueTree ("resource", { { TezzResource::IdKey, IdText (i) }, { TezzResource::TypeKey, i % 4 },
+                                                             { TezzResource::DataKey, juce::MemoryBlock ((size_t) i * 1000 + 1, true) } }),
+                               nullptr);
+    juce::ValueTree resourceFile ("manifest", { { "apiVersion", 3 } });
+    resourceFile.appendChild (resources, nullptr);
+
+    struct Case
+    {
+        const char* label;
+        juce::MemoryBlock bytes;
+    };
+    const Case cases[] {
+        { "every kind of value", TreeBytes (GoodTree()) },
+        { "a resource file", TreeBytes (resourceFile) },
+        { "blocks and void in lists", TreeBytes (juce::ValueTree ("r", { { "l", listOfBlocks }, { "n", nestedList } })) },
+        { "doubles of every kind", TreeBytes (juce::ValueTree ("r", { { "nan", std::nan ("") }, { "-0", -0.0 },
+                                                                      { "inf", -std::numeric_limits<double>::infinity() },
+                                                                      { "min", std::numeric_limits<double>::denorm_min() } })) },
+        { "ints at their ends", TreeBytes (juce::ValueTree ("r", { { "i", std::numeric_limits<int>::min() },
+                                                                   { "j", std::numeric_limits<juce::int64>::max() } })) },
+        { "texts", TreeBytes (juce::ValueTree (Utf8 ("\xe6\x97\xa5"), { { "e", "" }, { Utf8 ("\xf0\x9f\x8e\xb9"), Utf8 ("\xc3\xa9\xf0\x9f\x8e\xb9") } })) },
+        { "nested trees", TreeBytes (NestedTree (defaultLimits.maxDepth)) },
+        { "a block replaced by an int", twice (blockXy, intSeven) },
+        { "an int replaced by a block", twice (intSeven, blockXy) },
+        { "a block replaced by another", twice (blockXy, blockZ) },
+        { "an empty block replaced by a block", twice (emptyBlock, blockZ) },
+        { "a block replaced by an empty one", twice (blockXy, emptyBlock) },
+        { "an empty block twice", twice (emptyBlock, emptyBlock) },
+        { "undefined written by another program", twice (undefined, undefined) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto result = Read (c.bytes);
+        ASSERT_TRUE (result.tree.isValid()) << result.problem;
+
+        juce::MemoryInputStream in (c.bytes, false);
+        const auto juceTree = juce::ValueTree::readFromStream (in);
+        EXPECT_TRUE (in.isExhausted());
+        EXPECT_EQ (TreeBytes (result.tree), TreeBytes (juceTree)) << result.tree.toXmlString() << juceTree.toXmlString();
+    }
 }
 
 TEST (ValueTreeStreamReader, EveryCutShortStreamIsRefused)
