@@ -1,7 +1,6 @@
 #include "controls/resources/PictureDecoder.h"
 #include "controls/resources/AnimatedGifLoader.h"
 #include "controls/resources/PictureSize.h"
-#include "core/system/PageCommit.h"
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -56,7 +55,6 @@ namespace
         juce::Image image (juce::Image::ARGB, (int) png.width, (int) png.height, false);
         {
             const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-            PageCommit::CommitPages (pixels.data, (size_t) pixels.lineStride * (size_t) pixels.height);
             if (pixels.pixelStride != 4
                 || png_image_finish_read (&png, nullptr, pixels.data, (png_int_32) pixels.lineStride, nullptr) == 0)
             {
@@ -146,7 +144,6 @@ namespace
 
         juce::Image image (juce::Image::RGB, width, height, false);
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-        PageCommit::CommitPages (pixels.data, (size_t) pixels.lineStride * (size_t) pixels.height);
         for (int y = 0; y < height; ++y)
         {
             const auto* source = rgb.data() + (size_t) y * (size_t) width * 3;

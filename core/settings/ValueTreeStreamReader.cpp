@@ -1,7 +1,8 @@
 #include "core/settings/ValueTreeStreamReader.h"
-#include "core/system/PageCommit.h"
 #include "core/text/StrictUtf8.h"
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace ValueTreeStreamReader
 {
@@ -26,11 +27,28 @@ namespace
     constexpr size_t minPropertyBytes = 3;
     constexpr size_t minTreeBytes = 4;
 
+    // Fresh memory is committed a page at a time, at the first write to each page, and on
+    // a virtual machine each of those page faults is costly: the megabytes of a resource
+    // file took longer to fault in than to copy. Asking for a large block's pages in one
+    // call commits them without the faults. Kernels before 5.14 refuse; then the pages come
+    // as before.
+    void CommitPages (void* start, size_t numBytes)
+    {
+        constexpr size_t worthAsking = 64 * 1024;
+        if (numBytes < worthAsking)
+            return;
+        const auto pageSize = (uintptr_t) sysconf (_SC_PAGESIZE);
+        const auto first = ((uintptr_t) start + pageSize - 1) & ~(pageSize - 1);
+        const auto last = ((uintptr_t) start + numBytes) & ~(pageSize - 1);
+        if (last > first)
+            madvise ((void*) first, last - first, MADV_POPULATE_WRITE);
+    }
+
     // A data block's bytes copied into the block that holds them in the tree.
     void Fill (juce::MemoryBlock& block, const juce::uint8* bytes, size_t numBytes)
     {
         block.setSize (numBytes);
-        PageCommit::CommitPages (block.getData(), numBytes);
+        CommitPages (block.getData(), numBytes);
         block.copyFrom (bytes, 0, numBytes);
     }
 
@@ -296,7 +314,7 @@ Result ReadStream (juce::InputStream& in, const Limits& limits)
     if (const auto announced = in.getTotalLength() - in.getPosition(); announced > 0)
     {
         data.setSize ((size_t) announced);
-        PageCommit::CommitPages (data.getData(), data.getSize());
+        CommitPages (data.getData(), data.getSize());
         data.setSize ((size_t) juce::jmax ((ssize_t) 0, in.read (data.getData(), (size_t) announced)));
     }
     in.readIntoMemoryBlock (data, (ssize_t) (limits.maxBytes + 1 - data.getSize()));
