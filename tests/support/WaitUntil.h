@@ -7,6 +7,7 @@
 
 #include <juce_events/juce_events.h>
 #include <functional>
+#include <utility>
 
 inline bool WaitUntil (const std::function<bool()>& condition, int limitMs = 60000)
 {
@@ -20,6 +21,28 @@ inline bool WaitUntil (const std::function<bool()>& condition, int limitMs = 600
             return false;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
+}
+
+// Runs the message loop until the condition has held at every look for holdMs on end (a
+// false answer starts the count again), and says whether it did within the limit. For a
+// state that must have settled, not merely been reached: a picture that stays the same, a
+// window that stays where it was put.
+inline bool WaitUntilHeld (const std::function<bool()>& condition, int holdMs, int limitMs = 60000)
+{
+    juce::uint32 heldSince = 0;
+    bool holding = false;
+    return WaitUntil ([&]
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (! condition())
+        {
+            holding = false;
+            return false;
+        }
+        if (! std::exchange (holding, true))
+            heldSince = now;
+        return now - heldSince >= (juce::uint32) holdMs;
+    }, limitMs);
 }
 
 // Runs every message posted so far, change messages included: a message posted last

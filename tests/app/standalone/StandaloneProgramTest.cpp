@@ -79,16 +79,13 @@ TEST_F (StandaloneWindowTest, AMaximisedWindowKeepsThePlaceItHadBefore)
     // A cover that reaches the window while the program still sizes it after its start is
     // undone by the program's own resize, as a user's would be: the window is covered again
     // until it stays over the whole screen, and the program is closed once it has settled.
-    ASSERT_TRUE (WaitUntil ([&]
+    ASSERT_TRUE (WaitUntilHeld ([&]
     {
-        if (program.Bounds (window) != program.Screen())
-        {
-            program.CoverScreen (window);
-            return false;
-        }
-        juce::Thread::sleep (300);
-        return program.Bounds (window) == program.Screen();
-    })) << program.Bounds (window).toString();
+        if (program.Bounds (window) == program.Screen())
+            return true;
+        program.CoverScreen (window);
+        return false;
+    }, 300)) << program.Bounds (window).toString();
     CloseAndWait (window);
     EXPECT_EQ (program.Stored ("WindowX"), "137");
     EXPECT_EQ (program.Stored ("WindowY"), "91");

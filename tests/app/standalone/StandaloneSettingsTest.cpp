@@ -78,15 +78,15 @@ protected:
     juce::Image SettledKnob()
     {
         juce::Image settled;
-        WaitUntil ([&]
+        const bool held = WaitUntilHeld ([&]
         {
             program.Nudge();
-            const auto earlier = Shot (resonanceKnob);
-            juce::Thread::sleep (300);
-            settled = Shot (resonanceKnob);
-            return settled.isValid() && SamePicture (earlier, settled);
-        }, 20000);
-        return settled;
+            const auto shot = Shot (resonanceKnob);
+            const bool same = shot.isValid() && settled.isValid() && SamePicture (settled, shot);
+            settled = shot;
+            return same;
+        }, 300, 20000);
+        return held ? settled : juce::Image();
     }
 
     // Drags from the knob's middle by the distance and tells whether the knob turned, read
